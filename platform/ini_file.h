@@ -1,0 +1,36 @@
+#pragma once
+// Private-profile INI files with the semantics of the Windows private-profile calls: sections and
+// keys match without regard to case, values are trimmed, a missing key gives the caller's default,
+// an integer is an optional sign and leading digits. A write changes the file in place keeping
+// every other section, key and their order (new keys at the end of their section, new sections at
+// the end) and replaces it atomically.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zelvo::platform {
+
+class IniFile {
+public:
+    // A name without a folder lives in $XDG_CONFIG_HOME/zelvo/; a path with a folder is used as is.
+    explicit IniFile(const std::filesystem::path& nameOrPath);
+
+    static std::filesystem::path resolve(const std::filesystem::path& nameOrPath);
+    const std::filesystem::path& path() const { return path_; }
+
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+    int readInt(std::string_view section, std::string_view key, int defaultValue) const;
+
+    // false when the file could not be written; lastErrorText() says why.
+    bool writeString(std::string_view section, std::string_view key, std::string_view value);
+    bool writeInt(std::string_view section, std::string_view key, int value);
+
+    std::string lastErrorText() const { return error_; }
+
+private:
+    std::filesystem::path path_;
+    std::string error_;
+};
+
+}  // namespace zelvo::platform

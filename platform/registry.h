@@ -1,0 +1,42 @@
+#pragma once
+// The registry store: Windows-style keys ("HKCU\Software\ZelvoAPI\Settings") holding DWORD and
+// string values, kept in one file shared by every program of the user. Reads take a shared
+// flock, changes an exclusive one and replace the file atomically (temp file, fsync, rename).
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelvo::platform {
+
+class Registry {
+public:
+    // $XDG_CONFIG_HOME/zelvo/registry (default ~/.config/zelvo/registry), read at each call.
+    static std::filesystem::path defaultStorePath();
+
+    Registry();  // uses defaultStorePath() as it is at construction
+    explicit Registry(std::filesystem::path storeFile);
+
+    const std::filesystem::path& storeFile() const { return file_; }
+
+    // Keys match without regard to case, value names too. A key exists once created or once it
+    // holds a value.
+    bool keyExists(std::string_view key) const;
+    bool createKey(std::string_view key);  // false when the store cannot be written
+
+    std::optional<std::uint32_t> getDword(std::string_view key, std::string_view name) const;
+    std::optional<std::string> getString(std::string_view key, std::string_view name) const;
+    bool setDword(std::string_view key, std::string_view name, std::uint32_t value);
+    bool setString(std::string_view key, std::string_view name, std::string_view value);
+    bool deleteValue(std::string_view key, std::string_view name);
+
+    // Text of the last failure of this object (for the log), empty when none.
+    std::string lastErrorText() const { return error_; }
+
+private:
+    std::filesystem::path file_;
+    mutable std::string error_;
+};
+
+}  // namespace zelvo::platform
