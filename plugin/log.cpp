@@ -1,0 +1,83 @@
+#include "plugin/log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "plugin/plugin.h"
+
+namespace zelvo {
+
+std::string lineSafe(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+    return out;
+}
+
+std::string_view cutUtf8(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t n = limit;
+    // step back over continuation bytes so the cut lands on a character boundary
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return text.substr(0, n);
+}
+
+std::filesystem::path Log::filePath() const { return plugin_.workFile(kFileName); }
+
+std::string Log::prefix() const {
+    auto t = plugin_.clock().localNow();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "[%d-%02d-%02d %02d:%02d:%02d] ", t.year - 2000, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return buf;
+}
+
+bool Log::appendToFile(const std::string& line) const {
+    int fd = ::open(filePath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    // one write per entry: O_APPEND keeps concurrent entries whole
+    const char* p = line.data();
+    std::size_t left = line.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return ok;
+}
+
+void Log::write(std::string_view text, std::optional<std::string_view> detail, int level) {
+    if (level_.load() < 1) return;
+    const std::string stamp = prefix();
+    const std::string safeText = lineSafe(text);
+    const std::string safeDetail = detail ? lineSafe(*detail) : std::string();
+    if (level < loglevel::kPanelOnly) {
+        std::string line = stamp + safeText;
+        if (detail) line += " " + safeDetail;
+        line += "\r\n";
+        if (!appendToFile(line)) return;  // an entry that cannot be written is dropped whole
+    }
+    if (level != loglevel::kFile && level_.load() >= 2) {
+        std::string command = "LOG " + stamp + " " + safeText + " " + safeDetail;
+        command = std::string(cutUtf8(command, kLogLineLimit - 1)) + "X";
+        plugin_.panel.queueCommand(command);
+    }
+}
+
+void Log::trace(std::string_view text) {
+    if ((plugin_.testFlags.load() & kTestFlagTrace) == 0) return;
+    // the copy handed to _TRACE is given back after the call
+    plugin_.host.call("_TRACE", {HostArg::text(std::string(text))});
+}
+
+}  // namespace zelvo

@@ -1,0 +1,55 @@
+#pragma once
+// The library's log: entries go, by their level and the current log level, to "KivAmi.log" in
+// the working folder and to the panel as LOG lines; `trace` writes to the host's trace output.
+#include <atomic>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelvo {
+
+class Plugin;
+
+namespace loglevel {
+constexpr int kFile = 0;       // technical entry: file only
+constexpr int kUser = 1;       // file, and the panel while the log level is 2 or more
+constexpr int kPanelOnly = 2;  // the panel only (same condition)
+}  // namespace loglevel
+
+class Log {
+public:
+    static constexpr const char* kFileName = "KivAmi.log";
+    static constexpr std::size_t kLogLineLimit = 1023;  // LOG command text, at most
+
+    explicit Log(Plugin& plugin) : plugin_(plugin) {}
+
+    // An absent detail writes nothing after the text; a present one (also empty) writes a blank
+    // and the detail. Appends from several threads never interleave inside a line.
+    void write(std::string_view text, std::optional<std::string_view> detail = std::string_view{},
+               int level = loglevel::kFile);
+
+    // Order details to the host's trace output, while the trace bit of the test flags is set.
+    void trace(std::string_view text);
+
+    // 0 or below: nothing; 1: file; 2 or more: file and panel.
+    void setLevel(int level) { level_.store(level); }
+    int level() const { return level_.load(); }
+
+    std::filesystem::path filePath() const;
+    // "[YY-MM-DD HH:MM:SS] " for the current local time.
+    std::string prefix() const;
+
+private:
+    bool appendToFile(const std::string& line) const;
+
+    Plugin& plugin_;
+    std::atomic<int> level_{2};
+};
+
+// Texts from peers lose CR, LF and NUL before they go into a line of ours.
+std::string lineSafe(std::string_view text);
+// At most `limit` bytes of `text`, never cutting a UTF-8 character.
+std::string_view cutUtf8(std::string_view text, std::size_t limit);
+
+}  // namespace zelvo

@@ -1,0 +1,68 @@
+#include "plugin/plugin.h"
+
+#include <cstdio>
+
+namespace zelvo {
+
+Plugin::Plugin(PluginConfig config)
+    : workDir_(std::move(config.workDir)),
+      clock_(config.clock ? config.clock : &platform::systemClock()) {}
+
+Plugin::~Plugin() { release(); }
+
+std::filesystem::path Plugin::workFile(std::string_view name) const {
+    return workDir_.empty() ? std::filesystem::path(name) : workDir_ / name;
+}
+
+int Plugin::init() {
+    // Locks and the command queue live as long as this object: a second Init changes nothing
+    // that another thread may hold.
+    return 1;
+}
+
+int Plugin::release() { return 1; }
+
+void Plugin::setMessageBoxHandler(MessageBoxHandler handler) {
+    std::lock_guard lock(messageBoxMutex_);
+    messageBox_ = std::move(handler);
+}
+
+void Plugin::showMessage(std::string_view caption, std::string_view text) {
+    MessageBoxHandler handler;
+    {
+        std::lock_guard lock(messageBoxMutex_);
+        handler = messageBox_;
+    }
+    log.write(std::string(caption) + ": " + std::string(text));
+    if (handler) {
+        handler(caption, text);
+        return;
+    }
+    std::fprintf(stderr, "[%.*s] %.*s\n", int(caption.size()), caption.data(), int(text.size()),
+                 text.data());
+}
+
+int Plugin::checkState() {
+    const int s = statusKIV.load();
+    int code = 0;
+    const char* line = nullptr;
+    if (!(s & kiv::kLoggedIn)) {
+        code = err::kNotLoggedIn;
+        line = "ERR Plugin nie zalogowany!Q";
+    } else if (s & kiv::kOffline) {
+        code = err::kOffline;
+        line = "ERR Plugin OFF-LINE!Q";
+    } else if (s & kiv::kDisconnected) {
+        code = err::kDisconnected;
+        line = "ERR Plugin odłączony od KIV!Q";
+    } else if (s & kiv::kLoggedOut) {
+        code = err::kLoggedOut;
+        line = "ERR Plugin wylogowany!Q";
+    }
+    if (!line) return 0;
+    lastError.set(code);
+    panel.queueCommand(line);
+    return 1;
+}
+
+}  // namespace zelvo

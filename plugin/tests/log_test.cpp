@@ -1,0 +1,166 @@
+// The log file, the LOG lines for the panel, and trace output.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/clock.h"
+#include "plugin/plugin.h"
+#include "plugin/tests/fake_site.h"
+#include "testsupport/temp_dir.h"
+
+using namespace zelvo;
+
+namespace {
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class LogTest : public ::testing::Test {
+protected:
+    test::TempDir dir{"log"};
+    platform::ManualClock clock{1000, {2026, 1, 5, 9, 3, 7}};
+    Plugin plugin{PluginConfig{dir.path(), &clock}};
+    std::string file() { return readFile(dir.path() / "KivAmi.log"); }
+};
+
+}  // namespace
+
+TEST_F(LogTest, PrefixAndDetailForms) {
+    EXPECT_EQ(plugin.log.prefix(), "[26-01-05 09:03:07] ");
+    plugin.log.setLevel(1);
+    plugin.log.write("absent", std::nullopt);
+    plugin.log.write("empty");
+    plugin.log.write("with", "detail");
+    EXPECT_EQ(file(),
+              "[26-01-05 09:03:07] absent\r\n"
+              "[26-01-05 09:03:07] empty \r\n"
+              "[26-01-05 09:03:07] with detail\r\n");
+}
+
+TEST_F(LogTest, LevelsAgainstLogLevel) {
+    struct Case {
+        int logLevel;
+        int entryLevel;
+        bool inFile;
+        bool toPanel;
+    } cases[] = {
+        {0, 0, false, false}, {0, 1, false, false}, {0, 2, false, false},
+        {1, 0, true, false},  {1, 1, true, false},  {1, 2, false, false},
+        {2, 0, true, false},  {2, 1, true, true},   {2, 2, false, true},
+        {3, 1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "logLevel " << c.logLevel << " entry " << c.entryLevel);
+        test::TempDir d{"loglevels"};
+        Plugin p{PluginConfig{d.path(), &clock}};
+        p.log.setLevel(c.logLevel);
+        p.log.write("tekst", "szczegół", c.entryLevel);
+        const std::string text = readFile(d.path() / "KivAmi.log");
+        EXPECT_EQ(text.find("] tekst szczegół\r\n") != std::string::npos, c.inFile) << text;
+        auto lines = p.panel.pendingCommands();
+        if (c.toPanel) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0], "LOG [26-01-05 09:03:07]  tekst szczegółX");
+            // every queued line is also written to the file as a level-0 entry
+            EXPECT_NE(text.find("] LOG [26-01-05 09:03:07]  tekst szczegółX \r\n"), std::string::npos);
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+        if (c.logLevel <= 0) {
+            EXPECT_FALSE(std::filesystem::exists(d.path() / "KivAmi.log"));
+        }
+    }
+}
+
+TEST_F(LogTest, UnwritableFileSuppressesLevelOneButNotLevelTwo) {
+    Plugin p{PluginConfig{dir.path() / "missing-folder", &clock}};
+    p.log.write("user entry", "", loglevel::kUser);
+    EXPECT_TRUE(p.panel.pendingCommands().empty());
+    p.log.write("panel entry", "", loglevel::kPanelOnly);
+    auto lines = p.panel.pendingCommands();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("panel entry"), std::string::npos);
+}
+
+TEST_F(LogTest, PeerTextsCannotForgeLines) {
+    plugin.log.write("a\r\nLOG fake", "b\nc", loglevel::kUser);
+    const std::string text = file();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);  // the entry and its queued LOG line
+    for (const auto& line : plugin.panel.pendingCommands()) EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
+TEST_F(LogTest, LongLogLineIsCutOnACharacterBoundary) {
+    std::string longText;
+    for (int i = 0; i < 600; ++i) longText += "ą";  // two bytes each
+    plugin.log.write(longText, "", loglevel::kPanelOnly);
+    auto lines = plugin.panel.pendingCommands();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_LE(lines[0].size(), Log::kLogLineLimit);
+    EXPECT_EQ(lines[0].back(), 'X');
+    const std::string body = lines[0].substr(0, lines[0].size() - 1);
+    EXPECT_EQ(cutUtf8(body, body.size()), body);
+    EXPECT_NE(static_cast<unsigned char>(body.back()) & 0xC0, 0xC0) << "ends inside a character";
+}
+
+TEST_F(LogTest, ConcurrentEntriesNeverInterleave) {
+    plugin.log.setLevel(1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            const std::string text(200, char('a' + t));
+            for (int i = 0; i < 200; ++i) plugin.log.write(text);
+        });
+    for (auto& th : threads) th.join();
+    std::istringstream in(file());
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line)) {
+        ++count;
+        ASSERT_EQ(line.size(), 20u + 200u + 1u + 1u) << line;  // prefix, text, blank, CR
+        const char c = line[20];
+        EXPECT_EQ(line.substr(20, 200), std::string(200, c));
+    }
+    EXPECT_EQ(count, 8 * 200);
+}
+
+TEST_F(LogTest, TraceOnlyWithTheTraceBitAndGivesItsCopyBack) {
+    auto& site = test::FakeSite::instance();
+    site.reset();
+    plugin.host.set(site.interface());
+    plugin.log.trace("BUY ABC");
+    EXPECT_TRUE(site.calls.empty());
+    plugin.testFlags = kTestFlagTrace;
+    plugin.log.trace("BUY ABC");
+    ASSERT_EQ(site.calls.size(), 1u);
+    EXPECT_EQ(site.calls[0].name, "_TRACE");
+    ASSERT_EQ(site.calls[0].args.size(), 1u);
+    EXPECT_EQ(site.calls[0].args[0], "BUY ABC");
+    EXPECT_TRUE(site.live.empty());
+    EXPECT_EQ(site.badFrees, 0);
+}
+
+TEST(HostSite, WrongAnswerTypeIsNeverReadAsText) {
+    auto& site = test::FakeSite::instance();
+    site.reset();
+    HostSite host;
+    host.set(site.interface());
+    site.answerType = zelvo::abi::kAflNumber;
+    site.answerNumber = 42;
+    auto a = host.call("Name", {});
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->type, zelvo::abi::kAflNumber);
+    EXPECT_FALSE(a->text);
+    site.answerType = zelvo::abi::kAflText;
+    site.answerText = "ABC";
+    a = host.call("Name", {HostArg::text("x"), HostArg::number(2)});
+    ASSERT_TRUE(a && a->text);
+    EXPECT_EQ(*a->text, "ABC");
+    EXPECT_TRUE(site.live.empty()) << "argument texts are given back after the call";
+    EXPECT_FALSE(HostSite().call("Name", {}));  // no site yet
+}
