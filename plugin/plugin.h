@@ -19,10 +19,16 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "plugin/accounts.h"
+#include "plugin/chart_calls.h"
 #include "plugin/errors.h"
+#include "plugin/fixml_session.h"
+#include "plugin/fixml_transport.h"
 #include "plugin/host_site.h"
 #include "plugin/log.h"
+#include "plugin/order_book.h"
 #include "plugin/panel_link.h"
+#include "plugin/securities.h"
 
 namespace zelvo {
 
@@ -77,8 +83,17 @@ public:
     LastError lastError;
     std::atomic<int> testFlags{0};
     std::atomic<int> statusKIV{kiv::kDisconnected};
+    std::atomic<int> tradingMode{0};   // 0 off, 1 all, 2 selected, 3 formula-controlled
+    std::atomic<bool> initialised{false};
+
     Log log{*this};
     PanelLink panel{*this};
+    ChartCalls chart{*this};
+    Accounts accounts{*this};
+    Securities securities{*this};
+    OrderBook book{*this};
+    FixmlTransport transport{*this};
+    FixmlSession session{*this};
 
     std::mutex sessionMutex;            // lock 1
     std::recursive_mutex stateMutex;    // lock 4
