@@ -40,7 +40,10 @@ bool writeAll(int fd, std::string_view bytes, int& error) {
 
 std::optional<std::string> replaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string name = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string tempName = ".";
+    tempName += path.filename().string();
+    tempName += ".XXXXXX";
+    std::string name = (folder / tempName).string();
 
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {

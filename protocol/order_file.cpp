@@ -1,7 +1,6 @@
 #include "protocol/order_file.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "protocol/atomic_file.h"
 #include "protocol/numbers.h"
@@ -61,8 +60,13 @@ int tokenInt(const std::vector<std::string_view>& t, std::size_t i) {
 }
 
 bool isTickerBlockLine(std::string_view line) {
-    const auto t = tokens(line, 1);
-    return !t.empty() && t[0] == kTickerBlockWord;
+    std::size_t i = 0;
+    while (i < line.size() && isSeparator(line[i])) {
+        ++i;
+    }
+    line.remove_prefix(i);
+    return line.starts_with(kTickerBlockWord) &&
+           (line.size() == kTickerBlockWord.size() || isSeparator(line[kTickerBlockWord.size()]));
 }
 
 bool isTodays(const zelvoOrder& order, int today) {
@@ -126,6 +130,7 @@ OrderFileLoad parseOrderFile(std::string_view text, int today, OrderFileReader r
         load.tickerBlockMissing = rest.size() == announced;
     }
 
+    load.contents.orders.reserve(orderLines);
     const std::size_t ordTypeLimit =
         reader == OrderFileReader::Panel ? orderLimit::panelOrdType : orderLimit::ordType;
     for (std::size_t i = 0; i < orderLines; ++i) {
@@ -163,11 +168,18 @@ OrderFileLoad parseOrderFile(std::string_view text, int today, OrderFileReader r
 }
 
 OrderFileLoad loadOrderFile(const std::filesystem::path& path, int today, OrderFileReader reader) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         return OrderFileLoad{};
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        return OrderFileLoad{};
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    in.read(text.data(), size);
+    text.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
         return OrderFileLoad{};
     }

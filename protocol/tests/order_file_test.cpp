@@ -199,7 +199,7 @@ TEST(OrderFile, FailedSaveLeavesThePreviousFileWhole) {
     // A book too big for the file size limit: the write stops half-way.
     OrderFileContents big = sampleContents();
     for (int i = 0; i < 200; ++i) {
-        big.orders.push_back(order("9" + std::to_string(i), 100 + 2 * i, kToday, kToday));
+        big.orders.push_back(order(std::to_string(9000 + i), 100 + 2 * i, kToday, kToday));
     }
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
