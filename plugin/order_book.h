@@ -9,8 +9,12 @@ class OrderBook {
 public:
     explicit OrderBook(Plugin& plugin) : plugin_(plugin) {}
 
+    // Saves "orders_list.txt" when the order list exists: the number of orders written, 0 when
+    // nothing was written. Takes the state lock (callers may already hold it).
+    int save();
+
 private:
-    [[maybe_unused]] Plugin& plugin_;
+    Plugin& plugin_;
 };
 
 }  // namespace zelvo

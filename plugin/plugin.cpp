@@ -20,7 +20,10 @@ int Plugin::init() {
     return 1;
 }
 
-int Plugin::release() { return 1; }
+int Plugin::release() {
+    accounts.release();
+    return 1;
+}
 
 void Plugin::setMessageBoxHandler(MessageBoxHandler handler) {
     std::lock_guard lock(messageBoxMutex_);
