@@ -1,5 +1,6 @@
 #pragma once
 // A site interface for tests: records host calls, accounts for host memory.
+#include <functional>
 #include <mutex>
 #include <map>
 #include <string>
@@ -26,6 +27,9 @@ struct FakeSite {
     abi::AflType answerType = abi::kAflNumber;
     float answerNumber = 0;
     std::string answerText;
+    // When set, answers every call in place of the fixed answer (per function or per thread).
+    // A text it answers must outlive the call. Runs under `mutex`.
+    std::function<abi::AflValue(const Call&)> responder;
 
 private:
     static abi::AflValue callAfl(const char* name, int argCount, abi::AflValue* args);

@@ -18,6 +18,7 @@ void FakeSite::reset() {
     answerType = abi::kAflNumber;
     answerNumber = 0;
     answerText.clear();
+    responder = nullptr;
 }
 
 abi::SiteInterface FakeSite::interface() {
@@ -40,6 +41,7 @@ abi::AflValue FakeSite::callAfl(const char* name, int argCount, abi::AflValue* a
             call.args.push_back(std::to_string(args[i].value.number));
     }
     self.calls.push_back(call);
+    if (self.responder) return self.responder(call);
     abi::AflValue v{};
     v.type = self.answerType;
     if (self.answerType == abi::kAflText)
