@@ -95,20 +95,16 @@ bool Accounts::applyStatement(const StatementContent& content) {
             plugin_.log.write("Nieprawidłowy numer rachunku w wyciągu", content.account, loglevel::kFile);
         return false;
     }
-    std::string line;
-    {
-        // the whole refill happens under the state lock: readers see the old positions or the
-        // new ones, never a list half rebuilt
-        std::lock_guard lock(plugin_.stateMutex);
-        findOrAddAccount(content.account);
-        AccountStatement& a = *findLocked(content.account);
-        a.positions = content.positions;
-        a.type = content.type;
-        if (content.cash) a.cash = *content.cash;
-        if (content.freeDeposit) a.freeDeposit = *content.freeDeposit;
-        line = accountLine(a);
-        plugin_.panel.queueCommand(std::move(line));
-    }
+    // the whole refill happens under the state lock: readers see the old positions or the new
+    // ones, never a list half rebuilt
+    std::lock_guard lock(plugin_.stateMutex);
+    findOrAddAccount(content.account);
+    AccountStatement& a = *findLocked(content.account);
+    a.positions = content.positions;
+    a.type = content.type;
+    if (content.cash) a.cash = *content.cash;
+    if (content.freeDeposit) a.freeDeposit = *content.freeDeposit;
+    plugin_.panel.queueCommand(accountLine(a));
     return true;
 }
 
@@ -131,22 +127,22 @@ int Accounts::parseStatements(std::string_view fixml) {
     return applied;
 }
 
-std::optional<std::int32_t> Accounts::positionQuantity(std::string_view account, std::string_view ticker) const {
+std::optional<std::int32_t> Accounts::positionField(std::string_view account, std::string_view ticker,
+                                                    std::int32_t AccountPosition::*field) const {
     std::lock_guard lock(plugin_.stateMutex);
     const AccountStatement* a = account.empty() ? nullptr : findLocked(account);
     if (!a) return std::nullopt;
     for (const auto& p : a->positions)
-        if (equalsNoCase(p.ticker, ticker)) return p.quantity;
+        if (equalsNoCase(p.ticker, ticker)) return p.*field;
     return 0;
 }
 
+std::optional<std::int32_t> Accounts::positionQuantity(std::string_view account, std::string_view ticker) const {
+    return positionField(account, ticker, &AccountPosition::quantity);
+}
+
 std::optional<std::int32_t> Accounts::positionBlocked(std::string_view account, std::string_view ticker) const {
-    std::lock_guard lock(plugin_.stateMutex);
-    const AccountStatement* a = account.empty() ? nullptr : findLocked(account);
-    if (!a) return std::nullopt;
-    for (const auto& p : a->positions)
-        if (equalsNoCase(p.ticker, ticker)) return p.blocked;
-    return 0;
+    return positionField(account, ticker, &AccountPosition::blocked);
 }
 
 std::optional<std::string> Accounts::positionText(std::string_view account, int index) const {

@@ -132,6 +132,8 @@ private:
     std::vector<AccountStatement> accounts_;
     std::optional<std::vector<std::string>> derivatives_;
 
+    std::optional<std::int32_t> positionField(std::string_view account, std::string_view ticker,
+                                              std::int32_t AccountPosition::*field) const;
     AccountStatement* findLocked(std::string_view number);
     const AccountStatement* findLocked(std::string_view number) const;
 };

@@ -95,42 +95,37 @@ std::int32_t Securities::getTrading(std::string_view ticker) const {
     return i < 0 ? 0 : list_[static_cast<std::size_t>(i)].trading;
 }
 
-void Securities::setTime(std::string_view ticker, std::int32_t value) {
+void Securities::setField(std::string_view ticker, std::string_view label, std::int32_t SecurityInfo::*field,
+                          std::int32_t value, SaveWhen when) {
     std::lock_guard lock(plugin_.stateMutex);
-    if (const int i = locateLocked(ticker, "setTime"); i >= 0) list_[static_cast<std::size_t>(i)].time = value;
-    saveOrderFile();
+    const int i = locateLocked(ticker, label);
+    bool changed = false;
+    if (i >= 0) {
+        std::int32_t& stored = list_[static_cast<std::size_t>(i)].*field;
+        changed = stored != value;
+        stored = value;
+    }
+    if (when == SaveWhen::always || changed) saveOrderFile();
+}
+
+void Securities::setTime(std::string_view ticker, std::int32_t value) {
+    setField(ticker, "setTime", &SecurityInfo::time, value, SaveWhen::always);
 }
 
 void Securities::setDate(std::string_view ticker, std::int32_t value) {
-    std::lock_guard lock(plugin_.stateMutex);
-    if (const int i = locateLocked(ticker, "setDate"); i >= 0) list_[static_cast<std::size_t>(i)].date = value;
-    saveOrderFile();
+    setField(ticker, "setDate", &SecurityInfo::date, value, SaveWhen::always);
 }
 
 void Securities::setSide(std::string_view ticker, std::int32_t value) {
-    std::lock_guard lock(plugin_.stateMutex);
-    if (const int i = locateLocked(ticker, "setSide"); i >= 0) list_[static_cast<std::size_t>(i)].side = value;
-    saveOrderFile();
+    setField(ticker, "setSide", &SecurityInfo::side, value, SaveWhen::always);
 }
 
 void Securities::setReverse(std::string_view ticker, std::int32_t value) {
-    std::lock_guard lock(plugin_.stateMutex);
-    const int i = locateLocked(ticker, "setReverse");
-    if (i < 0) return;
-    auto& record = list_[static_cast<std::size_t>(i)];
-    if (record.reverse == value) return;
-    record.reverse = value;
-    saveOrderFile();
+    setField(ticker, "setReverse", &SecurityInfo::reverse, value, SaveWhen::changed);
 }
 
 void Securities::setInterval(std::string_view ticker, std::int32_t value) {
-    std::lock_guard lock(plugin_.stateMutex);
-    const int i = locateLocked(ticker, "setInterval");
-    if (i < 0) return;
-    auto& record = list_[static_cast<std::size_t>(i)];
-    if (record.interval == value) return;
-    record.interval = value;
-    saveOrderFile();
+    setField(ticker, "setInterval", &SecurityInfo::interval, value, SaveWhen::changed);
 }
 
 void Securities::setTrading(std::string_view ticker, std::int32_t value) {

@@ -103,6 +103,9 @@ private:
     int indexLocked(std::string_view ticker) const;
     // indexLocked, logging an empty ticker with the caller's name as findSecurity does.
     int locateLocked(std::string_view ticker, std::string_view label) const;
+    enum class SaveWhen { always, changed };
+    void setField(std::string_view ticker, std::string_view label, std::int32_t SecurityInfo::*field,
+                  std::int32_t value, SaveWhen when);
     void saveOrderFile();
 
     Plugin& plugin_;
