@@ -18,7 +18,7 @@ FormulaThreadScope::~FormulaThreadScope() { current = previous_; }
 std::string threadLinePrefix() {
     if (!current) return "[?] ";
     if (current->number == 0) return {};
-    return "[" + std::to_string(current->number) + "] ";
+    return std::string("[").append(std::to_string(current->number)).append("] ");
 }
 
 }  // namespace zelvo::host

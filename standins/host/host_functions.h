@@ -34,5 +34,7 @@ abi::AflValue callHostFunction(std::string_view name, int argCount, const abi::A
 
 abi::AflValue aflNumber(float value);
 abi::AflValue aflText(const char* text);
+// The text pointer of a value, read as a copy: in the packed record it sits unaligned.
+inline const char* aflTextOf(const abi::AflValue& value) { return value.value.text; }
 
 }  // namespace zelvo::host

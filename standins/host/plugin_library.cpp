@@ -9,8 +9,11 @@ namespace zelvo::host {
 PluginLibrary::PluginLibrary(const std::filesystem::path& path) : path_(path) {
     handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
-        const char* why = ::dlerror();
-        throw PluginError("cannot load " + path.string() + ": " + (why ? why : "unknown reason"));
+        const char* error = ::dlerror();
+        std::string why = error ? error : "unknown reason";
+        // dlerror names the file first; it is named once already
+        if (why.starts_with(path.string() + ": ")) why.erase(0, path.string().size() + 2);
+        throw PluginError("cannot load " + path.string() + ": " + why);
     }
     try {
         getPluginInfo_ = reinterpret_cast<abi::GetPluginInfoFn>(symbol("GetPluginInfo"));

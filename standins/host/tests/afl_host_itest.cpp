@@ -45,7 +45,13 @@ ProcessResult runHost(const std::string& script, std::vector<std::string> extra 
 
 const char* const kEvents = "host_test_plugin.events";
 
-TEST(AflHost, RunsEachCallAndPrintsItsResult) {
+// The test plug-in notes Init and Release in its work folder; every test starts without notes.
+class AflHost : public ::testing::Test {
+protected:
+    void SetUp() override { fs::remove(zelvo::test::workDir() / kEvents); }
+};
+
+TEST_F(AflHost, RunsEachCallAndPrintsItsResult) {
     auto r = runHost("// orders\n"
                      "tpVersion();\n"
                      "  tpEcho(\"say \\\"hi\\\"\") ;  // trailing comment\n"
@@ -67,7 +73,7 @@ TEST(AflHost, RunsEachCallAndPrintsItsResult) {
     EXPECT_EQ(readText(zelvo::test::workDir() / kEvents), "init\nrelease\n");
 }
 
-TEST(AflHost, AnswersChartCallsFromTheScriptsChart) {
+TEST_F(AflHost, AnswersChartCallsFromTheScriptsChart) {
     auto r = runHost("@chart abc interval=300 date=20251213 time=093000 id=3\n"
                      "tpName();\n"
                      "tpChart();\n"
@@ -87,7 +93,7 @@ TEST(AflHost, AnswersChartCallsFromTheScriptsChart) {
                                           "afl-host: note: 1 block(s) of 11 byte(s) from hostAlloc were never freed"));
 }
 
-TEST(AflHost, EachThreadAsksForItsOwnChart) {
+TEST_F(AflHost, EachThreadAsksForItsOwnChart) {
     // Both threads set their chart and wait before asking: a chart shared between threads
     // would hand one of them the other's name.
     auto r = runHost("@chart MAIN\n"
@@ -115,7 +121,7 @@ TEST(AflHost, EachThreadAsksForItsOwnChart) {
     EXPECT_EQ(readText(zelvo::test::workDir() / kEvents), "init\nrelease\n");
 }
 
-TEST(AflHost, ManyThreadsNeverMixTheirLines) {
+TEST_F(AflHost, ManyThreadsNeverMixTheirLines) {
     std::string script;
     for (int t = 1; t <= 6; ++t) {
         script += "@thread " + std::to_string(t) + "\n@chart T" + std::to_string(t) + "\n";
@@ -128,7 +134,7 @@ TEST(AflHost, ManyThreadsNeverMixTheirLines) {
     for (const auto& line : lines) {
         ASSERT_EQ(line.front(), '[') << line;
         int t = line[1] - '0';
-        const std::string prefix = "[" + std::to_string(t) + "] ";
+        const std::string prefix = std::string("[").append(std::to_string(t)).append("] ");
         const std::string text(200, char('a' + t));
         EXPECT_TRUE(line == prefix + "tpName() = \"T" + std::to_string(t) + "\"" ||
                     line == prefix + "tpEcho(\"" + text + "\") = \"" + text + "\"")
@@ -136,7 +142,7 @@ TEST(AflHost, ManyThreadsNeverMixTheirLines) {
     }
 }
 
-TEST(AflHost, BadScriptStopsBeforeAnyCall) {
+TEST_F(AflHost, BadScriptStopsBeforeAnyCall) {
     struct Case {
         const char* line;
         const char* reason;
@@ -161,7 +167,7 @@ TEST(AflHost, BadScriptStopsBeforeAnyCall) {
     }
 }
 
-TEST(AflHost, RefusesALibraryItCannotUse) {
+TEST_F(AflHost, RefusesALibraryItCannotUse) {
     const std::pair<fs::path, std::string> cases[] = {
         {zelvo::test::workDir() / "missing.so", "cannot load " + (zelvo::test::workDir() / "missing.so").string()},
         {testPlugin("_noinit"), testPlugin("_noinit").string() + " does not export Init"},
@@ -180,7 +186,7 @@ TEST(AflHost, RefusesALibraryItCannotUse) {
     }
 }
 
-TEST(AflHost, MisuseOfHostMemoryEndsInExitCodeOne) {
+TEST_F(AflHost, MisuseOfHostMemoryEndsInExitCodeOne) {
     struct Case {
         const char* call;
         const char* result;
@@ -205,14 +211,14 @@ TEST(AflHost, MisuseOfHostMemoryEndsInExitCodeOne) {
     }
 }
 
-TEST(AflHost, DoubleFreeOnAFormulaThreadIsReportedBehindItsPrefix) {
+TEST_F(AflHost, DoubleFreeOnAFormulaThreadIsReportedBehindItsPrefix) {
     auto r = runHost("@thread 3\ntpDoubleFree();\n");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_THAT(r.outLines(), ElementsAre("[3] tpDoubleFree() = 1"));
     EXPECT_THAT(r.errLines(), Contains("[3] afl-host: fault: hostFree of a block that was freed before (double free)"));
 }
 
-TEST(AflHost, WorksInTheWorkFolderWithPathsFromWhereItStarted) {
+TEST_F(AflHost, WorksInTheWorkFolderWithPathsFromWhereItStarted) {
     zelvo::test::TempDir work("host-work");
     // A relative plugin path names the library as seen from where afl-host was started.
     const fs::path relativePlugin = fs::relative(testPlugin(), zelvo::test::workDir());
@@ -224,7 +230,7 @@ TEST(AflHost, WorksInTheWorkFolderWithPathsFromWhereItStarted) {
     EXPECT_FALSE(fs::exists(zelvo::test::workDir() / kEvents));
 }
 
-TEST(AflHost, LoadsZelvoLibraryNextToItselfByDefault) {
+TEST_F(AflHost, LoadsZelvoLibraryNextToItselfByDefault) {
     zelvo::test::TempDir install("host-install");
     fs::copy_file(aflHost(), install.path() / "afl-host");
     fs::copy_file(testPlugin(), install.path() / "zelvoAB64.so");
@@ -235,10 +241,11 @@ TEST(AflHost, LoadsZelvoLibraryNextToItselfByDefault) {
     fs::remove(install.path() / "zelvoAB64.so");
     r = test::runProgram(install.path() / "afl-host", {"script.afl"});
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_THAT(r.err, HasSubstr("cannot load " + (install.path() / "zelvoAB64.so").string()));
+    EXPECT_EQ(r.err, "afl-host: cannot load " + (install.path() / "zelvoAB64.so").string() +
+                         ": cannot open shared object file: No such file or directory\n");
 }
 
-TEST(AflHost, CommandLineMistakesEndInExitCodeTwo) {
+TEST_F(AflHost, CommandLineMistakesEndInExitCodeTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"--plugin"},

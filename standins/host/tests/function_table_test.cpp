@@ -70,8 +70,8 @@ TEST(FunctionTable, BuildArgumentsFillsLeftOutOptionalsFromTheTableDefaults) {
     auto values = buildArguments(entries[1], args);
     ASSERT_EQ(values.size(), 6u);
     EXPECT_EQ(values[0].type, abi::kAflText);
-    EXPECT_EQ(values[0].value.text, args[0].text.c_str());
-    EXPECT_STREQ(values[1].value.text, "");
+    EXPECT_EQ(aflTextOf(values[0]), args[0].text.c_str());
+    EXPECT_STREQ(aflTextOf(values[1]), "");
     EXPECT_EQ(values[2].type, abi::kAflNumber);
     EXPECT_EQ(values[2].value.number, 10.0f);
     EXPECT_EQ(values[3].value.number, 12.5f);

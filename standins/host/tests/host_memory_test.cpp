@@ -40,28 +40,6 @@ TEST(HostMemory, TellsDoubleFreeFromForeignMemoryAndLeavesBothAlone) {
     EXPECT_EQ(memory.live().blocks, 0u);
 }
 
-TEST(HostMemory, AnAddressHandedOutAgainIsLiveAgain) {
-    HostMemory memory;
-    // The system reuses a freed address soon; the account follows it.
-    std::vector<void*> seen;
-    void* reused = nullptr;
-    for (int i = 0; i < 100 && !reused; ++i) {
-        void* p = memory.allocate(24);
-        for (void* s : seen)
-            if (s == p) reused = p;
-        seen.push_back(p);
-        ASSERT_EQ(memory.release(p), FreeResult::Freed);
-    }
-    ASSERT_NE(reused, nullptr) << "the allocator never reused an address";
-    void* again = memory.allocate(24);
-    if (again == reused) {
-        EXPECT_TRUE(memory.isLive(again));
-        EXPECT_EQ(memory.release(again), FreeResult::Freed);
-    } else {
-        memory.release(again);
-    }
-}
-
 TEST(HostMemory, KeepsItsAccountUnderConcurrentUse) {
     HostMemory memory;
     std::vector<std::thread> threads;

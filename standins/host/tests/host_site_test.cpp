@@ -46,7 +46,7 @@ TEST_F(HostSiteTest, AnswersChartQuestionsFromTheCallingThreadsChart) {
     thread.thread().chart = ChartContext{"abcdefghijkl", 300, 20251213, 93000, 3, 1};
     auto name = call("Name");
     ASSERT_EQ(name.type, abi::kAflText);
-    EXPECT_STREQ(name.value.text, "abcdefghijkl");
+    EXPECT_STREQ(aflTextOf(name), "abcdefghijkl");
     EXPECT_EQ(call("Interval", {number(0)}).value.number, 300.0f);
     auto date = call("DateNum");
     EXPECT_EQ(date.type, abi::kAflNumber);
@@ -56,7 +56,7 @@ TEST_F(HostSiteTest, AnswersChartQuestionsFromTheCallingThreadsChart) {
     EXPECT_EQ(call("GetChartID").value.number, 3.0f);
     EXPECT_EQ(call("Status", {text("action")}).value.number, 1.0f);
     EXPECT_EQ(call("Status", {text("stocknum")}).value.number, 0.0f);
-    EXPECT_EQ(call("name").value.text, name.value.text);  // AFL names know no case
+    EXPECT_EQ(aflTextOf(call("name")), aflTextOf(name));  // AFL names know no case
     EXPECT_TRUE(err().empty());
     EXPECT_EQ(site.faults(), 0);
 }
@@ -76,7 +76,7 @@ TEST_F(HostSiteTest, LastValueGivesItsArgumentBackWhateverItIs) {
     const char* t = "keep";
     auto back = call("LastValue", {text(t), number(1)});
     EXPECT_EQ(back.type, abi::kAflText);
-    EXPECT_EQ(back.value.text, t);
+    EXPECT_EQ(aflTextOf(back), t);
     EXPECT_EQ(call("LastValue").value.number, 0.0f);
     EXPECT_THAT(err(), ElementsAre("afl-host: warning: LastValue called without an argument: answered 0"));
 }
@@ -92,7 +92,7 @@ TEST_F(HostSiteTest, EachFormulaThreadHasItsOwnChart) {
         thread.thread().chart.ticker = ticker;
         ready.fetch_add(1);
         while (ready.load() < 2) std::this_thread::yield();
-        seen[n] = call("Name").value.text;
+        seen[n] = aflTextOf(call("Name"));
         asked.fetch_add(1);
         while (asked.load() < 2) std::this_thread::yield();
     };

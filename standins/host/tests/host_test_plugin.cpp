@@ -76,7 +76,7 @@ AflValue tpEcho(int, AflValue* a) { return text(a[0].value.text); }
 // Shows the arguments as the handler got them, in table order.
 AflValue tpOrder(int n, AflValue* a) {
     std::string s = std::to_string(n) + ":" + a[0].value.text + "|" + a[1].value.text;
-    for (int i = 2; i < n; ++i) s += "|" + show(a[i].value.number);
+    for (int i = 2; i < n; ++i) s.append("|").append(show(a[i].value.number));
     return text(s);
 }
 AflValue tpName(int, AflValue*) { return text(host("Name").value.text); }
