@@ -1,0 +1,107 @@
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "platform/sys_error.h"
+#include "platform/unique_fd.h"
+
+namespace zelvo::platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string failure(const char* what, const fs::path& path, int err) {
+    return std::string(what) + " " + path.string() + ": " + errnoText(err);
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
+// A name no other writer uses at the same time: our pid and a counter, retried on a clash.
+UniqueFd createTemp(const fs::path& target, fs::path& tempPath, mode_t createMode) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = target;
+        tempPath += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (fd >= 0 || errno != EEXIST) return UniqueFd(fd);
+    }
+    errno = EEXIST;
+    return UniqueFd();
+}
+
+}  // namespace
+
+ReadResult readWholeFile(const fs::path& path, std::string& content, std::string& error) {
+    content.clear();
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        error = failure("cannot open", path, errno);
+        return ReadResult::Failed;
+    }
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = failure("cannot read", path, errno);
+            content.clear();
+            return ReadResult::Failed;
+        }
+        content.append(buf, std::size_t(n));
+    }
+    return ReadResult::Ok;
+}
+
+bool replaceFileAtomically(const fs::path& path, std::string_view content,
+                           std::optional<mode_t> mode, std::string& error) {
+    struct stat old{};
+    if (!mode && ::stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
+
+    fs::path temp;
+    UniqueFd fd = createTemp(path, temp, mode ? *mode : 0666);
+    if (!fd.valid()) {
+        error = failure("cannot create a temporary file for", path, errno);
+        return false;
+    }
+    auto fail = [&](const char* what) {
+        int err = errno;
+        fd.reset();
+        ::unlink(temp.c_str());
+        error = failure(what, temp, err);
+        return false;
+    };
+    if (mode && ::fchmod(fd.get(), *mode) != 0) return fail("cannot set the mode of");
+    if (!writeAll(fd.get(), content)) return fail("cannot write");
+    if (::fsync(fd.get()) != 0) return fail("cannot flush");
+    if (::close(fd.release()) != 0) return fail("cannot close");
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        error = failure("cannot replace", path, err);
+        return false;
+    }
+    // the rename itself reaches the disk with the folder
+    fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid()) ::fsync(dir.get());
+    return true;
+}
+
+}  // namespace zelvo::platform

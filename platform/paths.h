@@ -1,0 +1,17 @@
+#pragma once
+// The per-user folders of the system, read from the environment at each call.
+#include <filesystem>
+#include <string>
+
+namespace zelvo::platform {
+
+// $XDG_CONFIG_HOME/zelvo (default ~/.config/zelvo): the registry store and INI files.
+std::filesystem::path userConfigDir();
+
+// $XDG_RUNTIME_DIR when it names an existing folder, otherwise userConfigDir().
+std::filesystem::path userRuntimeDir();
+
+// Creates `dir` and its missing parents with mode 0700; false with `error` set when it cannot.
+bool ensureDirectory(const std::filesystem::path& dir, std::string& error);
+
+}  // namespace zelvo::platform
