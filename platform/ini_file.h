@@ -30,6 +30,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    bool inConfigDir_ = false;  // named without a folder: the config folder is created as needed
     std::string error_;
 };
 
