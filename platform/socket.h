@@ -2,6 +2,7 @@
 // Small RAII TCP sockets for loopback links. Every send uses MSG_NOSIGNAL (a broken pipe never
 // raises SIGPIPE in the host), TCP_NODELAY is on, and a reader blocked in another thread is woken
 // with shutdown() before its thread is joined and the socket closed.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,11 +41,13 @@ public:
     void shutdownRead();
     void shutdownBoth();  // wakes a reader blocked in another thread
     void close();
-    int lastErrno() const { return errno_; }
+    int lastErrno() const { return errno_.load(std::memory_order_relaxed); }
 
 private:
+    void setErrno(int err) { errno_.store(err, std::memory_order_relaxed); }
+
     int fd_ = -1;
-    int errno_ = 0;
+    std::atomic<int> errno_{0};  // a sender and a receiver thread may share one socket
 };
 
 class TcpListener {
