@@ -62,6 +62,7 @@ public:
     // Listens on 127.0.0.1:port (0: the system chooses); invalid() on failure.
     static TcpListener listenLoopback(std::uint16_t port = 0);
     bool valid() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
     std::uint16_t port() const { return port_; }
     // Blocks until a connection comes or shutdown() is called (then invalid socket).
     TcpSocket accept();
