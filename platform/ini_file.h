@@ -1,7 +1,8 @@
 #pragma once
 // Private-profile INI files with the semantics of the Windows private-profile calls: sections and
-// keys match without regard to case, values are trimmed, a missing key gives the caller's default,
-// an integer is an optional sign and leading digits. A write changes the file in place keeping
+// keys match without regard to case, values are trimmed (and lose a pair of enclosing quotes), a
+// missing key gives the caller's default, an integer is an optional sign and leading digits (an
+// empty value gives the default, one without digits 0). A write changes the file in place keeping
 // every other section, key and their order (new keys at the end of their section, new sections at
 // the end) and replaces it atomically.
 #include <filesystem>
@@ -22,7 +23,8 @@ public:
                            std::string_view defaultValue) const;
     int readInt(std::string_view section, std::string_view key, int defaultValue) const;
 
-    // false when the file could not be written; lastErrorText() says why.
+    // false when the file could not be written; lastErrorText() says why. Line breaks and NULs
+    // are dropped from what is written, so a value stays on its line.
     bool writeString(std::string_view section, std::string_view key, std::string_view value);
     bool writeInt(std::string_view section, std::string_view key, int value);
 

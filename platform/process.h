@@ -15,9 +15,12 @@ struct SpawnResult {
 };
 
 // Starts `program` (a path with at least one '/', e.g. "./kivTarvisor64") with `args` (argv[1..])
-// in `workDir` (empty: the current directory) and the caller's environment. The started program
-// is not our child for long: it is reaped without a SIGCHLD handler, so it never lingers as a
-// zombie, and the caller never waits for it.
+// in `workDir` (empty: the current directory) and the caller's environment. A relative `program`
+// is taken from the caller's current directory, not from `workDir`. The started program is never
+// our child: a short-lived intermediate starts it and is reaped at once, without a SIGCHLD
+// handler, so nothing lingers as a zombie and the caller never waits for it. Only descriptors 0..2 pass to it, with an empty
+// signal mask and default signal dispositions. A program that cannot be started (missing, not
+// executable, bad folder) gives ok = false and the reason.
 SpawnResult spawnDetached(const std::filesystem::path& program, const std::vector<std::string>& args,
                           const std::filesystem::path& workDir = {});
 

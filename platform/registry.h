@@ -10,6 +10,8 @@
 
 namespace zelvo::platform {
 
+// One object serves one thread at a time (it keeps its last error); any number of objects in any
+// threads and processes may use the same store.
 class Registry {
 public:
     // $XDG_CONFIG_HOME/zelvo/registry (default ~/.config/zelvo/registry), read at each call.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/tests/fork_support.h"
@@ -176,6 +177,24 @@ TEST(RegistryTest, ConcurrentProcessesLoseNoChangeAndReadersSeeWholeFiles) {
     for (char prefix : {'a', 'b'})
         for (int i = 0; i < kCount; ++i)
             EXPECT_EQ(reg.getDword(kKey, std::string(1, prefix) + std::to_string(i)), std::uint32_t(i))
+                << prefix << i;
+}
+
+// Threads of one process, each with its own object, are kept apart as well as processes are.
+TEST(RegistryTest, ConcurrentThreadsLoseNoChange) {
+    constexpr int kCount = 60;
+    std::vector<std::thread> threads;
+    for (char prefix : {'p', 'q', 'r'})
+        threads.emplace_back([prefix] {
+            Registry reg;
+            for (int i = 0; i < kCount; ++i)
+                reg.setString(kKey, std::string(1, prefix) + std::to_string(i), std::to_string(i));
+        });
+    for (auto& t : threads) t.join();
+    Registry reg;
+    for (char prefix : {'p', 'q', 'r'})
+        for (int i = 0; i < kCount; ++i)
+            EXPECT_EQ(reg.getString(kKey, std::string(1, prefix) + std::to_string(i)), std::to_string(i))
                 << prefix << i;
 }
 
