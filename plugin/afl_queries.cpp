@@ -1,9 +1,48 @@
-// Query and setting functions of the formulas.
+// Query functions of the formulas: the mode of a ticker, its settings, the version.
 #include "plugin/afl_functions.h"
+#include "plugin/argument_checks.h"
 #include "plugin/host_abi.h"
 #include "plugin/plugin.h"
 
 namespace zelvo::afl {
+
+AflResult kivMode(Plugin& plugin, const AflArgs& args) {
+    // lastError is left as it is: the answer is the mode, never a failure, except for a ticker
+    // that every other function refuses too
+    const auto ticker = tickerArgument(plugin, args.text(0));
+    if (!ticker) return AflResult::number(err::kBadParameter);
+    const auto record = plugin.securities.findOrAddSecurity(*ticker);
+    int mode = (plugin.testFlags.load() & kTestFlagTest) ? 1 : 0;
+    if (record && record->trading > 0) mode += 2;
+    return AflResult::number(mode);
+}
+
+AflResult kivGetSecurity(Plugin& plugin, const AflArgs& args) {
+    plugin.lastError.set(0);
+    const auto ticker = checkTicker(plugin, args.text(0));
+    if (!ticker) return AflResult::number(err::kBadParameter);
+    const auto record = plugin.securities.findOrAddSecurity(*ticker);
+    if (!record) {
+        plugin.lastError.set(err::kNoSecurity);
+        return AflResult::number(err::kNoSecurity);
+    }
+    const auto field = args.integer(1);
+    if (!field) {
+        plugin.lastError.set(err::kBadParameter);
+        return AflResult::number(err::kBadParameter);
+    }
+    switch (*field) {
+        case 1: return AflResult::number(record->trading);
+        case 2: return AflResult::number(record->chartID);
+        case 3: return AflResult::number(record->interval);
+        case 4: return AflResult::number(record->side);
+        case 5: return AflResult::number(record->time);
+        case 6: return AflResult::number(record->reverse);
+        default:
+            plugin.lastError.set(err::kNoSecurity);
+            return AflResult::number(err::kNoSecurity);
+    }
+}
 
 AflResult kivVersion(Plugin& plugin, const AflArgs&) {
     plugin.lastError.set(0);
