@@ -1,5 +1,21 @@
 #pragma once
-// Today's orders, their file, and the ORDER and ACTIONS lines for the panel.
+// Today's orders, their file "orders_list.txt", and the ORDER and ACTIONS lines for the panel.
+//
+// The book lives in the state (Plugin::stateMutex, lock 4, recursive). Every function takes the
+// lock itself and answers copies, never pointers into the list: another thread may clear it at
+// any time (a change of day, a new start path, Release). Callers keep an order's ID across a
+// socket exchange and look the order up again afterwards. Nothing here makes a host call, a
+// socket exchange or a sleep; lines for the panel are queued (lock 5) while the state lock is
+// held, which keeps them in the order of the changes.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "protocol/order_list.h"
+#include "protocol/zelvo_order.h"
 
 namespace zelvo {
 
@@ -7,14 +23,113 @@ class Plugin;
 
 class OrderBook {
 public:
-    explicit OrderBook(Plugin& plugin) : plugin_(plugin) {}
+    static constexpr std::string_view kFileName = "orders_list.txt";
+    static constexpr std::string_view kUnknownOrderText = "Nieznane zlecenie";
+    static constexpr std::string_view kSaveFailedText = "Błąd zapisu listy zleceń";
+    static constexpr std::string_view kDayClearedText = "Wyczyszczono zabezpieczenia czasowe";
 
-    // Saves "orders_list.txt" when the order list exists: the number of orders written, 0 when
-    // nothing was written. Takes the state lock (callers may already hold it).
+    // A merge of an answer into an order of the book.
+    struct MergeOutcome {
+        protocol::MergeResult result;  // changed; snd/sndCode: the SND line that was queued
+        protocol::zelvoOrder order;    // the stored order after the merge
+    };
+
+    explicit OrderBook(Plugin& plugin) : plugin_(plugin) {}
+    OrderBook(const OrderBook&) = delete;
+    OrderBook& operator=(const OrderBook&) = delete;
+
+    // --- the list's life -------------------------------------------------------------------
+    // A new, empty list for the order file: every order gone, today's count 0, the instrument
+    // list emptied. From now on the book exists and saves write the file. lastID is kept:
+    // numbers already handed out in this process stay used.
+    void reset();
+    // Loads "orders_list.txt" of the working folder (creating the list first when none exists),
+    // as the start path does after reset(). Answers the number of orders loaded; 0 when the file
+    // is missing (nothing changes), empty, of another day (today's count 0) or ends before its
+    // ticker block ("Brak listy walorów!" queued; the orders read stay). A file of today queues
+    // "ACTIONS n", one ORDER line per kept order, registers the tickers of its ticker block with
+    // their last order time, side, reverse flag, interval and date (trading flag, chart binding,
+    // session state and protections start from their defaults), and logs "Wczytano ...".
+    int load();
+    // reset() and load() under one hold of the state lock: no other thread sees the empty book.
+    int createAndLoad();
+    // Release: when the book exists, every order and the instrument list go, today's count is 0
+    // and the book no longer exists (saves write nothing until the next reset()).
+    void release();
+    bool exists() const;
+
+    // --- orders ------------------------------------------------------------------------------
+    // A copy of the first order whose ordId (findByID2: ordId2) equals `id` byte for byte;
+    // nothing for an empty id.
+    std::optional<protocol::zelvoOrder> find(std::string_view id) const;
+    std::optional<protocol::zelvoOrder> findByID2(std::string_view id) const;
+    // Appends an order (its first valid answer came); answers the stored copy. A text field
+    // whose bit is set but which the order file could not carry (empty, or holding a blank or a
+    // control byte) is dropped with its bit, so the book holds what a reload would give.
+    protocol::zelvoOrder add(protocol::zelvoOrder order);
+    // Runs `change` on the first order whose ordId equals `id`, under the state lock; answers the
+    // changed copy, or nothing when no order has that ID. `change` must be quick: no host call,
+    // socket exchange, sleep or other lock. Texts are checked as in add(). No save: the caller
+    // saves when the change should reach the file.
+    std::optional<protocol::zelvoOrder> update(std::string_view id,
+                                               const std::function<void(protocol::zelvoOrder&)>& change);
+    // Copies of every order in list order.
+    std::vector<protocol::zelvoOrder> snapshot() const;
+    std::size_t count() const;
+    // Every order gone and today's count 0; the instrument list is emptied too unless
+    // `keepSecurities` (the change of day keeps it).
+    void clear(bool keepSecurities = false);
+
+    // --- numbers -----------------------------------------------------------------------------
+    // lastID advanced by 2 (new orders and the plug-in's own requests); lastID starts above the
+    // largest localId loaded from the file.
+    int nextID();
+    int lastID() const;
+    // A new order record numbered with nextID(), tradeDate = currentDate; not yet in the book.
+    protocol::zelvoOrder newOrder(const protocol::NewOrderFields& fields);
+    // Today's count of order operations.
+    int countActions() const;
+    void addAction();
+
+    // --- answers -----------------------------------------------------------------------------
+    // An execution report or answer for an order of the book: looked up by its ordId, then by its
+    // ordId2; merged; "SND n" queued when the merge asks for it; on a change the file is saved
+    // and the order's ORDER line queued. Not found: "Nieznane zlecenie" logged (level 0) with
+    // `detail` and nothing else.
+    std::optional<MergeOutcome> applyAnswer(const protocol::zelvoOrder& fresh, std::string_view detail);
+    // The answer to a request about the stored order with ordId `id`: merged, "SND n" queued when
+    // the merge asks for it. No save and no ORDER line: the request decides. Nothing when the
+    // order has left the book meanwhile.
+    std::optional<MergeOutcome> mergeAnswer(std::string_view id, const protocol::zelvoOrder& fresh);
+    // The same for an order that is not in the book yet (the answer to a new order).
+    protocol::MergeResult mergeInto(protocol::zelvoOrder& order, const protocol::zelvoOrder& fresh);
+
+    // --- the file and the panel ----------------------------------------------------------------
+    // Writes "orders_list.txt" (temporary file, fsync, rename) with the orders, currentDate,
+    // today's count and the ticker block of the instrument list, then queues "ACTIONS n". Answers
+    // the number of orders written; 0 when the book does not exist (nothing written) or the save
+    // failed (logged at level 1, the previous file left whole, no ACTIONS line).
     int save();
+    // Logs and queues the order's ORDER line.
+    void reportOrder(const protocol::zelvoOrder& order);
+
+    // --- change of day (guard thread, every pass) ------------------------------------------------
+    // When `today` (YYYYMMDD) is later than currentDate: every ticker's last order time logged and
+    // set to 0, the book emptied (the instrument list kept), currentDate set to today, the file
+    // saved with today's date, "Wyczyszczono zabezpieczenia czasowe" logged and the CLR line
+    // queued; answers true. Otherwise currentDate is set to `today` and nothing else happens.
+    bool checkDayChange(int today);
 
 private:
+    // Both with the state lock held.
+    int loadLocked();
+    void resetLocked();
+    protocol::MergeResult mergeLocked(protocol::zelvoOrder& order, const protocol::zelvoOrder& fresh);
+
     Plugin& plugin_;
+    // Guarded by plugin_.stateMutex.
+    protocol::orderList list_;
+    bool exists_ = false;
 };
 
 }  // namespace zelvo

@@ -22,6 +22,7 @@ int Plugin::init() {
 
 int Plugin::release() {
     accounts.release();
+    book.release();
     return 1;
 }
 
