@@ -1,0 +1,91 @@
+#include "protocol/fixml_frame.h"
+
+#include <limits>
+
+#include "platform/socket.h"
+
+namespace zelvo::protocol {
+namespace {
+
+constexpr std::uint32_t kSyncAnswerMask = 0x00FFFFFFu;
+
+void putLength(std::string& out, std::uint32_t n) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((n >> (8 * i)) & 0xFFu));
+}
+
+// Receives exactly `size` bytes: 1 done, 0 the peer closed first, -1 error or time-out.
+// `got` tells how many bytes came before a close or failure.
+int receive(platform::TcpSocket& socket, char* data, std::size_t size, std::size_t& got) {
+    got = 0;
+    while (got < size) {
+        long n = socket.recvSome(data + got, size - got);
+        if (n < 0) return -1;
+        if (n == 0) return 0;
+        got += static_cast<std::size_t>(n);
+    }
+    return 1;
+}
+
+}  // namespace
+
+std::uint32_t fixmlFrameLength(const std::array<std::uint8_t, 4>& header, FixmlFrameKind kind) {
+    std::uint32_t n = static_cast<std::uint32_t>(header[0]) | static_cast<std::uint32_t>(header[1]) << 8 |
+                      static_cast<std::uint32_t>(header[2]) << 16 | static_cast<std::uint32_t>(header[3]) << 24;
+    return kind == FixmlFrameKind::SyncAnswer ? (n & kSyncAnswerMask) : n;
+}
+
+std::string encodeFixmlFrame(std::string_view text, FixmlFrameKind kind) {
+    const std::uint64_t body = text.size() + (kind == FixmlFrameKind::Request ? 1u : 0u);
+    const std::uint64_t limit =
+        kind == FixmlFrameKind::SyncAnswer ? kSyncAnswerMask : std::numeric_limits<std::uint32_t>::max();
+    if (body > limit) return {};
+    std::string out;
+    out.reserve(4 + body);
+    putLength(out, static_cast<std::uint32_t>(body));
+    out.append(text);
+    if (kind == FixmlFrameKind::Request) out.push_back('\0');
+    return out;
+}
+
+bool writeFixmlFrame(platform::TcpSocket& socket, std::string_view text, FixmlFrameKind kind) {
+    std::string frame = encodeFixmlFrame(text, kind);
+    if (frame.empty()) return false;
+    return socket.sendAll(frame.data(), frame.size());
+}
+
+FixmlFrameRead readFixmlFrame(platform::TcpSocket& socket, FixmlFrameKind kind, std::uint32_t cap) {
+    FixmlFrameRead result;
+    std::array<std::uint8_t, 4> header{};
+    std::size_t got = 0;
+    int rc = receive(socket, reinterpret_cast<char*>(header.data()), header.size(), got);
+    if (rc != 1) {
+        // A clean close between frames ends the stream; a close inside a header breaks it.
+        if (rc == 0 && got == 0) {
+            result.status = FixmlReadStatus::Closed;
+        } else {
+            result.status = FixmlReadStatus::Failed;
+            if (rc < 0) result.error = socket.lastErrno();
+        }
+        return result;
+    }
+    result.length = fixmlFrameLength(header, kind);
+    if (result.length > cap) {
+        result.status = FixmlReadStatus::TooLarge;
+        return result;
+    }
+    result.text.resize(result.length);
+    rc = receive(socket, result.text.data(), result.text.size(), got);
+    if (rc != 1) {
+        result.text.clear();
+        if (rc < 0) result.error = socket.lastErrno();
+        result.status = FixmlReadStatus::Failed;
+        return result;
+    }
+    if (kind == FixmlFrameKind::Request && !result.text.empty() && result.text.back() == '\0') {
+        result.text.pop_back();
+    }
+    result.status = FixmlReadStatus::Ok;
+    return result;
+}
+
+}  // namespace zelvo::protocol

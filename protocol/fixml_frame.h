@@ -1,0 +1,55 @@
+#pragma once
+// Length framing of the trading application's FIXML ports: every message is a 4-byte
+// little-endian length followed by the text. A request (only ever sent to the synchronous port)
+// counts and carries the text's terminating NUL; an answer on the synchronous port is read with
+// only the three low length bytes (the top byte is ignored); a notification on the asynchronous
+// port uses all four. Announced lengths are checked against a cap before anything is allocated.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zelvo::platform {
+class TcpSocket;
+}
+
+namespace zelvo::protocol {
+
+// Largest body a reader accepts unless told otherwise.
+inline constexpr std::uint32_t kFixmlFrameCap = 16u * 1024u * 1024u;
+
+enum class FixmlFrameKind {
+    Request,       // to the synchronous port: length = text + 1, text, NUL
+    SyncAnswer,    // from the synchronous port: the top length byte is ignored
+    Notification,  // from the asynchronous port: all four length bytes count
+};
+
+// The body length a reader of `kind` takes from a 4-byte little-endian header.
+std::uint32_t fixmlFrameLength(const std::array<std::uint8_t, 4>& header, FixmlFrameKind kind);
+
+// The whole frame (header and body) for one send. Empty when the text cannot be framed
+// (a synchronous answer of 2^24 bytes or more, or a body whose length does not fit 32 bits).
+std::string encodeFixmlFrame(std::string_view text, FixmlFrameKind kind);
+
+// Frames `text` and sends it with one send call; false when it cannot be framed or sent.
+bool writeFixmlFrame(platform::TcpSocket& socket, std::string_view text, FixmlFrameKind kind);
+
+enum class FixmlReadStatus {
+    Ok,
+    Closed,    // the peer closed the connection before the first length byte
+    Failed,    // receive error or time-out, or the peer closed in the middle of a frame
+    TooLarge,  // the announced length is above the cap; nothing was allocated or read past it
+};
+
+struct FixmlFrameRead {
+    FixmlReadStatus status = FixmlReadStatus::Failed;
+    std::string text;         // the body; for a request without its terminating NUL
+    std::uint32_t length = 0;  // the announced length (also when TooLarge)
+    int error = 0;            // errno of a failed receive, 0 otherwise
+};
+
+// Reads one frame of `kind` from the socket (blocking, honouring the socket's receive time-out).
+FixmlFrameRead readFixmlFrame(platform::TcpSocket& socket, FixmlFrameKind kind,
+                              std::uint32_t cap = kFixmlFrameCap);
+
+}  // namespace zelvo::protocol
