@@ -93,10 +93,16 @@ bool NotificationChannel::connected() const {
     return current_ != nullptr;
 }
 
+std::uint64_t NotificationChannel::currentSerial() const {
+    std::lock_guard lock(mutex_);
+    return current_ ? current_->serial : 0;
+}
+
 void NotificationChannel::acceptLoop() {
     for (;;) {
         platform::TcpSocket socket = listener_.accept();
         std::shared_ptr<Connection> old;
+        std::uint64_t serial = 0;
         {
             std::unique_lock lock(mutex_);
             if (stopping_) return;
@@ -107,6 +113,7 @@ void NotificationChannel::acceptLoop() {
             }
             auto connection = std::make_shared<Connection>();
             connection->socket = std::move(socket);
+            connection->serial = serial = ++serials_;
             connection->reader = std::thread([this, raw = connection.get()] { readLoop(raw); });
             old = std::move(current_);
             current_ = std::move(connection);
@@ -114,7 +121,7 @@ void NotificationChannel::acceptLoop() {
         }
         finish(old);
         reap();
-        if (callbacks_.accepted) callbacks_.accepted();
+        if (callbacks_.accepted) callbacks_.accepted(serial);
         ++accepted_;
     }
 }

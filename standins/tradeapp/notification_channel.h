@@ -21,7 +21,7 @@ namespace zelvo::tradeapp {
 class NotificationChannel {
 public:
     struct Callbacks {
-        std::function<void()> accepted;                  // a new connection is current
+        std::function<void(std::uint64_t serial)> accepted;  // a new connection is current
         std::function<void(std::string)> received;       // a frame the peer wrote (it never should)
         std::function<void(std::string_view, bool raw)> sent;  // a notification went out
     };
@@ -40,10 +40,13 @@ public:
     void pushRaw(std::string bytes);  // bytes exactly as given
     void closeConnection();
     bool connected() const;
+    // Serial number of the current connection (1 for the first accepted), 0 when none is open.
+    std::uint64_t currentSerial() const;
     std::size_t acceptedCount() const { return accepted_.load(); }
 
 private:
     struct Connection {
+        std::uint64_t serial = 0;
         platform::TcpSocket socket;
         std::thread reader;
     };
@@ -71,6 +74,7 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;
     std::shared_ptr<Connection> current_;
+    std::uint64_t serials_ = 0;
     std::deque<Item> queue_;
     std::deque<std::shared_ptr<Connection>> retired_;  // dropped, their readers not yet joined
 };

@@ -91,7 +91,7 @@ bool TradeAppSimulator::start() {
         emitLocked(book_.expire(clock_.localNow().timeNumber()));
     });
     NotificationChannel::Callbacks callbacks;
-    callbacks.accepted = [this] { onNotificationAccepted(); };
+    callbacks.accepted = [this](std::uint64_t serial) { onNotificationAccepted(serial); };
     callbacks.received = [this](std::string text) {
         monitor(SimPort::Notification, true, text);
         log_.add(SimPort::Notification, std::move(text));
@@ -238,9 +238,9 @@ void TradeAppSimulator::setSessionPhase(const std::string& ticker, std::string p
     pushLocked(fixml::tradingSessionStatus(ticker, id, sessionPhases_[ticker]));
 }
 
-void TradeAppSimulator::onNotificationAccepted() {
+void TradeAppSimulator::onNotificationAccepted(std::uint64_t connection) {
     std::lock_guard lock(mutex_);
-    if (loggedIn_) welcomeLocked();
+    if (loggedIn_ && welcomedConnection_ != connection) welcomeLocked(connection);
 }
 
 // ---------------------------------------------------------------- market and accounts
@@ -404,10 +404,14 @@ TradeAppSimulator::Answer TradeAppSimulator::handleUserRequest(const FixmlReques
             } else {
                 loggedIn_ = true;
                 welcomePending_ = true;
+                welcomedConnection_ = 0;
                 answer.text = fixml::userResponse(id, user, 1, {});
+                // A reader connected before the login gets its statements now; one that connects
+                // later gets them when it is accepted (whichever comes first, once).
                 answer.after = [this] {
                     std::lock_guard lock(mutex_);
-                    if (loggedIn_ && welcomePending_ && notifications_.connected()) welcomeLocked();
+                    std::uint64_t connection = notifications_.currentSerial();
+                    if (loggedIn_ && welcomePending_ && connection != 0) welcomeLocked(connection);
                 };
             }
             return answer;
@@ -620,8 +624,9 @@ void TradeAppSimulator::emitLocked(const std::vector<Execution>& executions) {
 
 void TradeAppSimulator::pushLocked(std::string text) { notifications_.push(std::move(text)); }
 
-void TradeAppSimulator::welcomeLocked() {
+void TradeAppSimulator::welcomeLocked(std::uint64_t connection) {
     welcomePending_ = false;
+    welcomedConnection_ = connection;
     pushStatementLocked(true);
     pushLocked(fixml::userResponse({}, config_.user, 6, std::to_string(config_.marketState)));
     pushLocked(fixml::applicationReport(++reportSequence_, config_.linkDelayMs));

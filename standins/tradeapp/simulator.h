@@ -142,7 +142,7 @@ private:
     // Everything below runs under mutex_.
     void emitLocked(const std::vector<Execution>& executions);
     void pushLocked(std::string text);
-    void welcomeLocked();
+    void welcomeLocked(std::uint64_t connection);
     void pushStatementLocked(bool always);
     void announceSessionsLocked();
     std::string reportLocked(const Order& order, fixml::ReportType type, std::optional<int> statusRequestId = {},
@@ -151,7 +151,7 @@ private:
     int todayLocked();
     const Order* findOrderLocked(const FixmlRequest& request) const;
 
-    void onNotificationAccepted();
+    void onNotificationAccepted(std::uint64_t connection);
     void monitor(SimPort port, bool incoming, std::string_view text, bool raw = false) const;
 
     SimConfig config_;
@@ -174,7 +174,8 @@ private:
     bool loggedIn_ = false;
     bool loginRefused_ = false;
     bool answerStatus_ = true;
-    bool welcomePending_ = false;  // logged in, statements not yet pushed
+    bool welcomePending_ = false;       // logged in, statements not yet pushed
+    std::uint64_t welcomedConnection_ = 0;  // serial of the connection that had them
     bool sessionsSubscribed_ = false;
     std::set<std::string> sessionsAnnounced_;
     std::map<std::string, std::string> sessionPhases_;
