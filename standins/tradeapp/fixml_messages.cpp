@@ -9,17 +9,17 @@ namespace {
 class Message {
 public:
     Message() : printer_(nullptr, true) {
-        printer_.OpenElement("FIXML");
+        printer_.OpenElement("FIXML", true);
         printer_.PushAttribute("v", "5.0");
         printer_.PushAttribute("r", "20080317");
         printer_.PushAttribute("s", "20080314");
     }
-    void open(const char* name) { printer_.OpenElement(name); }
-    void close() { printer_.CloseElement(); }
+    void open(const char* name) { printer_.OpenElement(name, true); }
+    void close() { printer_.CloseElement(true); }
     void attr(const char* name, std::string_view value) { printer_.PushAttribute(name, std::string(value).c_str()); }
     void attr(const char* name, std::int64_t value) { attr(name, std::to_string(value)); }
     std::string text() {
-        printer_.CloseElement();
+        printer_.CloseElement(true);
         return std::string(printer_.CStr(), static_cast<std::size_t>(printer_.CStrSize() - 1));
     }
 

@@ -114,6 +114,7 @@ void NotificationChannel::acceptLoop() {
             auto connection = std::make_shared<Connection>();
             connection->socket = std::move(socket);
             connection->serial = serial = ++serials_;
+            ++accepted_;
             connection->reader = std::thread([this, raw = connection.get()] { readLoop(raw); });
             old = std::move(current_);
             current_ = std::move(connection);
@@ -122,7 +123,6 @@ void NotificationChannel::acceptLoop() {
         finish(old);
         reap();
         if (callbacks_.accepted) callbacks_.accepted(serial);
-        ++accepted_;
     }
 }
 

@@ -18,7 +18,7 @@ namespace zelvo::tradeapp::test {
 
 using namespace std::chrono_literals;
 
-std::string fixml(std::string_view element);  // wraps one element into the FIXML root
+std::string wrapFixml(std::string_view element);  // wraps one element into the FIXML root
 std::string loginRequest(int id, std::string_view type = "1", std::string_view user = "QXV",
                          std::string_view password = "WVZ");
 // A new order in the library's layout; price or stop 0 leave their attribute out.
@@ -26,7 +26,7 @@ std::string orderRequest(int id, std::string_view account, int side, std::string
                          std::string_view ordType, std::string_view px = {}, std::string_view stopPx = {});
 
 // One synchronous exchange; nothing when the connection closed or timed out before an answer.
-std::optional<std::string> exchange(std::uint16_t port, std::string_view request, unsigned timeoutMs = 5000);
+std::optional<std::string> exchangeOnce(std::uint16_t port, std::string_view request, unsigned timeoutMs = 5000);
 
 // The value of an attribute of the first element `element` under the FIXML root (empty if none).
 std::string attributeOf(const std::string& message, const char* element, const char* name);

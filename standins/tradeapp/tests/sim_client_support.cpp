@@ -6,12 +6,12 @@
 
 namespace zelvo::tradeapp::test {
 
-std::string fixml(std::string_view element) {
+std::string wrapFixml(std::string_view element) {
     return "<FIXML v=\"5.0\" r=\"20080317\" s=\"20080314\">" + std::string(element) + "</FIXML>";
 }
 
 std::string loginRequest(int id, std::string_view type, std::string_view user, std::string_view password) {
-    return fixml("<UserReq UserReqID=\"" + std::to_string(id) + "\" UserReqTyp=\"" + std::string(type) +
+    return wrapFixml("<UserReq UserReqID=\"" + std::to_string(id) + "\" UserReqTyp=\"" + std::string(type) +
                  "\" Username=\"" + std::string(user) + "\" Password=\"" + std::string(password) + "\"/>");
 }
 
@@ -24,10 +24,10 @@ std::string orderRequest(int id, std::string_view account, int side, std::string
     if (!stopPx.empty()) text += "StopPx=\"" + std::string(stopPx) + "\" ";
     text += "Ccy=\"PLN\" ><Instrmt Sym=\"" + std::string(ticker) + "\"/><OrdQty Qty=\"" + std::to_string(qty) +
             "\"/></Order>";
-    return fixml(text);
+    return wrapFixml(text);
 }
 
-std::optional<std::string> exchange(std::uint16_t port, std::string_view request, unsigned timeoutMs) {
+std::optional<std::string> exchangeOnce(std::uint16_t port, std::string_view request, unsigned timeoutMs) {
     platform::TcpSocket socket = platform::TcpSocket::connectLoopback(port);
     if (!socket.valid()) return std::nullopt;
     socket.setRecvTimeoutMs(timeoutMs);

@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(sim->start()) << sim->lastError();
     }
     std::optional<std::string> send(const std::string& request, unsigned timeoutMs = 5000) {
-        return exchange(sim->syncPort(), request, timeoutMs);
+        return exchangeOnce(sim->syncPort(), request, timeoutMs);
     }
     // Logs in as the library does (answer first, then the notification connection) and reads
     // the pushes that follow a login.
@@ -74,7 +74,7 @@ TEST_F(SimulatorTest, LoginIsFollowedByStatementSessionStateAndLinkReport) {
     start();
     auto answer = send(loginRequest(7));
     EXPECT_EQ(answer.value_or(""),
-              fixml("<UserRsp UserReqID=\"7\" Username=\"QXV\" UserStat=\"1\"/>"));
+              wrapFixml("<UserRsp UserReqID=\"7\" Username=\"QXV\" UserStat=\"1\"/>"));
     reader = std::make_unique<NotificationReader>(sim->notificationPort());
     auto statement = reader->nextOther();
     ASSERT_TRUE(contains(statement, "<Statement Acct=\"00-22-000001\" type=\"M\" ike=\"N\">")) << *statement;
@@ -82,7 +82,7 @@ TEST_F(SimulatorTest, LoginIsFollowedByStatementSessionStateAndLinkReport) {
     EXPECT_TRUE(contains(statement, "<Fund name=\"Cash\" value=\"100000.00\"/>"));
     EXPECT_TRUE(contains(statement, "<Fund name=\"FreeDeposit\" value=\"50000.00\"/>"));
     auto state = reader->nextOther();
-    EXPECT_EQ(state.value_or(""), fixml("<UserRsp Username=\"QXV\" UserStat=\"6\" UserStatText=\"3\"/>"));
+    EXPECT_EQ(state.value_or(""), wrapFixml("<UserRsp Username=\"QXV\" UserStat=\"6\" UserStatText=\"3\"/>"));
     auto link = reader->nextOther();
     EXPECT_EQ(attributeOf(link.value_or(""), "ApplMsgRpt", "Txt"), "100");
     EXPECT_TRUE(sim->loggedIn());
@@ -184,7 +184,7 @@ TEST_F(SimulatorTest, CancelIsPendingThenCancelledAndRefusedAfterwards) {
     std::string answer = placeOrder(2, 1, "L", 5, "90.0000");
     const std::string ordId = attributeOf(answer, "ExecRpt", "OrdID");
     const std::string ordId2 = attributeOf(answer, "ExecRpt", "OrdID2");
-    const std::string cancel = fixml("<OrdCxlReq ID=\"4\" OrdID2=\"" + ordId2 +
+    const std::string cancel = wrapFixml("<OrdCxlReq ID=\"4\" OrdID2=\"" + ordId2 +
                                      "\" TxnTm=\"20261214-09:00:01\" Acct=\"00-22-000001\" Side=\"1\">"
                                      "<Instrmt Sym=\"KGHM\"/><OrdQty Qty=\"5\"/></OrdCxlReq>");
     auto pending = send(cancel);
@@ -198,7 +198,7 @@ TEST_F(SimulatorTest, CancelIsPendingThenCancelledAndRefusedAfterwards) {
     EXPECT_EQ(attributeOf(again.value_or(""), "ExecRpt", "Txt"), "Zlecenie nie jest aktywne");
     EXPECT_FALSE(attributeOf(again.value_or(""), "ExecRpt", "RejRsn").empty());
 
-    auto unknown = send(fixml("<OrdCxlReq ID=\"6\" OrdID2=\"999\" Acct=\"00-22-000001\" Side=\"1\">"
+    auto unknown = send(wrapFixml("<OrdCxlReq ID=\"6\" OrdID2=\"999\" Acct=\"00-22-000001\" Side=\"1\">"
                               "<Instrmt Sym=\"KGHM\"/><OrdQty Qty=\"5\"/></OrdCxlReq>"));
     EXPECT_EQ(attributeOf(unknown.value_or(""), "BizMsgRej", "BizRejRsn"), "1");
 }
@@ -208,7 +208,7 @@ TEST_F(SimulatorTest, ReplaceMovesTheLimitAndTheOrderFills) {
     start();
     login();
     const std::string ordId = attributeOf(placeOrder(2, 1, "L", 5, "90.0000"), "ExecRpt", "OrdID");
-    auto answer = send(fixml("<OrdCxlRplcReq ID=\"4\" OrdID=\"" + ordId +
+    auto answer = send(wrapFixml("<OrdCxlRplcReq ID=\"4\" OrdID=\"" + ordId +
                              "\" TrdDt=\"20261214\" Acct=\"00-22-000001\" Side=\"1\" TxnTm=\"20261214-09:00:02\" "
                              "OrdTyp=\"L\" Px=\"101.0000\" Ccy=\"PLN\"><Instrmt Sym=\"KGHM\"/><OrdQty Qty=\"5\"/>"
                              "</OrdCxlRplcReq>"));
@@ -226,7 +226,7 @@ TEST_F(SimulatorTest, OrderStatusRequestAnswersTheCurrentState) {
     start();
     login();
     const std::string ordId = attributeOf(placeOrder(2, 1, "L", 5, "90.0000"), "ExecRpt", "OrdID");
-    auto answer = send(fixml("<OrdStatReq StatReqID=\"8\" OrdID=\"" + ordId +
+    auto answer = send(wrapFixml("<OrdStatReq StatReqID=\"8\" OrdID=\"" + ordId +
                              "\" Acct=\"00-22-000001\" Side=\"1\"><Instrmt Sym=\"KGHM\"/></OrdStatReq>"));
     EXPECT_EQ(attributeOf(answer.value_or(""), "ExecRpt", "StatReqID"), "8");
     EXPECT_EQ(attributeOf(answer.value_or(""), "ExecRpt", "ExecTyp"), "I");
@@ -339,10 +339,10 @@ TEST_F(SimulatorTest, MalformedRequestsGetBusinessRejectsAlsoPushed) {
     auto junk = send("this is not FIXML");
     EXPECT_EQ(attributeOf(junk.value_or(""), "BizMsgRej", "BizRejRsn"), "0");
     EXPECT_EQ(attributeOf(junk.value_or(""), "BizMsgRej", "Txt"), "Niepoprawny komunikat FIXML");
-    auto noAccount = send(fixml("<Order ID=\"2\" Side=\"1\" OrdTyp=\"1\"><Instrmt Sym=\"KGHM\"/>"
+    auto noAccount = send(wrapFixml("<Order ID=\"2\" Side=\"1\" OrdTyp=\"1\"><Instrmt Sym=\"KGHM\"/>"
                                 "<OrdQty Qty=\"1\"/></Order>"));
     ASSERT_TRUE(noAccount.has_value());
-    EXPECT_EQ(*noAccount, fixml("<BizMsgRej RefMsgTyp=\"Order\" RefID=\"2\" BizRejRsn=\"5\" "
+    EXPECT_EQ(*noAccount, wrapFixml("<BizMsgRej RefMsgTyp=\"Order\" RefID=\"2\" BizRejRsn=\"5\" "
                                 "Txt=\"Brak atrybutu Acct\"/>"));
     EXPECT_TRUE(contains(reader->next("<BizMsgRej"), "BizRejRsn=\"0\""));
     EXPECT_EQ(reader->next("<BizMsgRej").value_or(""), *noAccount);
@@ -351,7 +351,7 @@ TEST_F(SimulatorTest, MalformedRequestsGetBusinessRejectsAlsoPushed) {
 TEST_F(SimulatorTest, ClientMessageIsAnsweredAndReportedWithItsId) {
     start();
     login();
-    auto answer = send(fixml("<NewsReq ClOrdID=\"41\" Typ=\"X\"/>"));
+    auto answer = send(wrapFixml("<NewsReq ClOrdID=\"41\" Typ=\"X\"/>"));
     EXPECT_TRUE(contains(answer, "<ClntMsgAck MsgTyp=\"NewsReq\" ClOrdID=\"41\" ")) << answer.value_or("");
     auto report = reader->next("ClOrdID=\"41\" ");
     EXPECT_TRUE(contains(report, "<ClntMsgRpt ")) << report.value_or("");
@@ -361,14 +361,14 @@ TEST_F(SimulatorTest, SessionStatesArePushedForKnownAndNewlySubscribedInstrument
     config.prices["KGHM"] = 100;
     start();
     login();
-    auto answer = send(fixml("<TrdgSesStatReq ReqID=\"0\" SubReqTyp=\"1\"/>"));
+    auto answer = send(wrapFixml("<TrdgSesStatReq ReqID=\"0\" SubReqTyp=\"1\"/>"));
     EXPECT_TRUE(contains(answer, "<TrdgSesStat ReqID=\"0\""));
     auto kghm = reader->next("<TrdgSesStat ");
     EXPECT_EQ(attributeOf(kghm.value_or(""), "TrdgSesStat", "SesSub"), "COCO");
     EXPECT_TRUE(contains(kghm, "<Instrmt Sym=\"KGHM\""));
 
-    EXPECT_TRUE(contains(send(fixml("<MktDataReq ReqID=\"1\" SubReqTyp=\"2\"></MktDataReq>")), "<MktDataFull"));
-    auto md = send(fixml("<MktDataReq ReqID=\"2\" SubReqTyp=\"1\" MktDepth=\"1\"><InstReq><Instrmt Sym=\"KGHM\"/>"
+    EXPECT_TRUE(contains(send(wrapFixml("<MktDataReq ReqID=\"1\" SubReqTyp=\"2\"></MktDataReq>")), "<MktDataFull"));
+    auto md = send(wrapFixml("<MktDataReq ReqID=\"2\" SubReqTyp=\"1\" MktDepth=\"1\"><InstReq><Instrmt Sym=\"KGHM\"/>"
                          "<Instrmt Sym=\"PKO\"/></InstReq></MktDataReq>"));
     EXPECT_TRUE(contains(md, "<Full Typ=\"2\" Px=\"100.0000\"/>")) << md.value_or("");
     auto pko = reader->next("<TrdgSesStat ");
@@ -401,7 +401,7 @@ TEST_F(SimulatorTest, ClosingTheNotificationConnectionAndReconnecting) {
     EXPECT_FALSE(sim->notificationConnected());
     NotificationReader again(sim->notificationPort());
     EXPECT_TRUE(contains(again.nextOther(), "<Statement "));
-    EXPECT_EQ(sim->notificationConnections(), 2u);
+    EXPECT_TRUE(sim->waitForNotificationConnection(2, 5s));
 }
 
 TEST_F(SimulatorTest, ANewNotificationConnectionReplacesTheOld) {
@@ -436,7 +436,7 @@ TEST_F(SimulatorTest, RecordsEveryRequestWithItsPortInOrder) {
 
 TEST_F(SimulatorTest, OversizedOrSilentSyncClientsDoNotStopService) {
     config.requestTimeoutMs = 200;
-    config.maxRequestBytes = 64;
+    config.maxRequestBytes = 1000;
     start();
     platform::TcpSocket silent = platform::TcpSocket::connectLoopback(sim->syncPort());
     ASSERT_TRUE(silent.valid());
