@@ -11,6 +11,11 @@ namespace zelvo::tradeapp {
 using Amount = std::int64_t;
 inline constexpr Amount kAmountScale = 10000;
 
+// Bounds that keep every quantity × price and every account sum far inside 64 bits.
+inline constexpr Amount kMaxPrice = 1'000'000 * kAmountScale;
+inline constexpr std::int64_t kMaxQuantity = 100'000'000;
+inline constexpr Amount kMaxCash = 1'000'000'000'000 * kAmountScale;
+
 // "12.5", "12", "-3.25", "1e2"; empty, junk, or a value beyond ±10^12 give nothing.
 std::optional<Amount> parseAmount(std::string_view text);
 // A decimal integer (optional sign), nothing else.

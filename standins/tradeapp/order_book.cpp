@@ -329,7 +329,9 @@ std::string OrderBook::validate(const OrderTerms& terms, const Order* replacing)
     if (!acct) return "Nieznany rachunek";
     if (terms.ticker.empty()) return "Brak symbolu instrumentu";
     if (terms.side != 1 && terms.side != 2) return "Nieprawidłowa strona zlecenia";
-    if (terms.quantity <= 0) return "Nieprawidłowa ilość";
+    if (terms.quantity <= 0 || terms.quantity > kMaxQuantity) return "Nieprawidłowa ilość";
+    if (terms.price < 0 || terms.price > kMaxPrice || terms.stopPrice < 0 || terms.stopPrice > kMaxPrice)
+        return "Nieprawidłowa cena";
     if (!isKnownType(terms.ordType)) return "Nieznany typ zlecenia";
     if (needsLimit(terms.ordType) && terms.price <= 0) return "Brak limitu ceny";
     if (needsStop(terms.ordType) && terms.stopPrice <= 0) return "Brak limitu aktywacji";

@@ -23,7 +23,11 @@ constexpr int kRejectUnsupported = 3;
 constexpr int kRejectMissingField = 5;
 constexpr int kRejectNotAuthorized = 6;
 
-Amount toAmount(double value) { return static_cast<Amount>(std::llround(value * static_cast<double>(kAmountScale))); }
+// Callers check the range first (prices up to kMaxPrice, cash up to kMaxCash).
+Amount toAmount(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > 1e15) return kMaxCash + 1;
+    return static_cast<Amount>(std::llround(value * static_cast<double>(kAmountScale)));
+}
 
 std::string missing(const char* name) { return std::string("Brak atrybutu ") + name; }
 
@@ -57,21 +61,30 @@ bool TradeAppSimulator::start() {
         error_ = "a stopped simulator does not start again";
         return false;
     }
+    for (const auto& [ticker, value] : config_.prices) {
+        const Amount price = toAmount(value);
+        if (ticker.empty() || price <= 0 || price > kMaxPrice) {
+            error_ = "price out of range for '" + ticker + "'";
+            return false;
+        }
+        book_.setPrice(ticker, price);
+    }
     syncListener_ = platform::TcpListener::listenLoopback(0);
     if (!syncListener_.valid() || !notifications_.listen()) {
         error_ = "cannot listen on 127.0.0.1";
         syncListener_.close();
         return false;
     }
-    for (const auto& [ticker, value] : config_.prices) book_.setPrice(ticker, toAmount(value));
+    syncPort_ = syncListener_.port();
+    notificationPort_ = notifications_.port();
     if (config_.publishPorts) {
         platform::Registry registry = config_.registryFile.empty() ? platform::Registry()
                                                                    : platform::Registry(config_.registryFile);
         const char* key = protocol::kTradeAppSettingsKey;
-        bool ok = registry.setString(key, protocol::kTradeAppSyncPortValue, std::to_string(syncListener_.port())) &&
+        bool ok = registry.setString(key, protocol::kTradeAppSyncPortValue, std::to_string(syncPort_.load())) &&
                   registry.setString(key, protocol::kTradeAppSyncSwitchValue, "1") &&
                   registry.setString(key, protocol::kTradeAppAsyncPortValue,
-                                     std::to_string(notifications_.port())) &&
+                                     std::to_string(notificationPort_.load())) &&
                   registry.setString(key, protocol::kTradeAppAsyncSwitchValue, "1");
         if (!ok) {
             error_ = "cannot publish the ports: " + registry.lastErrorText();
@@ -106,7 +119,7 @@ bool TradeAppSimulator::start() {
 void TradeAppSimulator::stop() {
     {
         std::lock_guard lock(mutex_);
-        if (!running_) return;
+        if (!running_ || stopping_) return;  // not started, or another caller is stopping it
         stopping_ = true;
         if (syncClient_) syncClient_->shutdownBoth();
     }
@@ -130,8 +143,8 @@ std::string TradeAppSimulator::lastError() const {
     return error_;
 }
 
-std::uint16_t TradeAppSimulator::syncPort() const { return syncListener_.port(); }
-std::uint16_t TradeAppSimulator::notificationPort() const { return notifications_.port(); }
+std::uint16_t TradeAppSimulator::syncPort() const { return syncPort_; }
+std::uint16_t TradeAppSimulator::notificationPort() const { return notificationPort_; }
 
 // ---------------------------------------------------------------- requests received
 
@@ -230,6 +243,7 @@ void TradeAppSimulator::setLinkDelay(int ms) {
 }
 
 void TradeAppSimulator::setSessionPhase(const std::string& ticker, std::string phase) {
+    if (ticker.empty()) return;
     std::lock_guard lock(mutex_);
     sessionPhases_[ticker] = std::move(phase);
     const std::string& id = book_.instrumentId(ticker);
@@ -246,20 +260,23 @@ void TradeAppSimulator::onNotificationAccepted(std::uint64_t connection) {
 // ---------------------------------------------------------------- market and accounts
 
 bool TradeAppSimulator::setPrice(const std::string& ticker, double price) {
-    if (ticker.empty() || !std::isfinite(price) || price <= 0) return false;
+    if (ticker.empty() || !std::isfinite(price) || price <= 0 || toAmount(price) > kMaxPrice) return false;
     std::lock_guard lock(mutex_);
     emitLocked(book_.setPrice(ticker, toAmount(price)));
     return true;
 }
 
 void TradeAppSimulator::setVolume(const std::string& ticker, std::int64_t volume) {
+    if (ticker.empty()) return;
     std::lock_guard lock(mutex_);
     book_.setVolume(ticker, volume);
 }
 
 bool TradeAppSimulator::setCash(const std::string& account, double cash) {
+    const Amount amount = toAmount(cash);
+    if (amount > kMaxCash || amount < -kMaxCash) return false;
     std::lock_guard lock(mutex_);
-    if (!book_.setCash(account, toAmount(cash))) return false;
+    if (!book_.setCash(account, amount)) return false;
     pushStatementLocked(false);
     return true;
 }

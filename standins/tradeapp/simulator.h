@@ -4,6 +4,7 @@
 // synchronous port, pushes notifications to one reader on the asynchronous port, and keeps a
 // small market (last prices, today's orders, a shares and a derivatives account).
 // Every public member is safe to call from any thread.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -65,8 +66,8 @@ public:
     TradeAppSimulator& operator=(const TradeAppSimulator&) = delete;
 
     // Listens on both ports, publishes them and starts serving; false (see lastError) on failure.
-    bool start();
-    void stop();  // closes everything and joins every thread; the registry values stay
+    bool start();  // once per object
+    void stop();   // closes everything and joins every thread; the registry values stay
     bool running() const;
     std::string lastError() const;
     std::uint16_t syncPort() const;
@@ -161,6 +162,8 @@ private:
     NotificationChannel notifications_;
     platform::TcpListener syncListener_;
     std::thread syncThread_;
+    std::atomic<std::uint16_t> syncPort_{0};  // kept after stop, like the registry values
+    std::atomic<std::uint16_t> notificationPort_{0};
 
     // Lock order: mutex_ (state) before the notification channel's lock; the request log's
     // lock and the scheduler's lock are leaves. No socket is written while mutex_ is held.

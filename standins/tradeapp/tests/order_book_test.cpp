@@ -173,6 +173,16 @@ TEST_F(OrderBookTest, RejectsInvalidTerms) {
     }
     {
         auto t = base;
+        t.quantity = kMaxQuantity + 1;
+        cases.push_back({t, "Nieprawidłowa ilość"});
+    }
+    {
+        auto t = base;
+        t.price = kMaxPrice + 1;
+        cases.push_back({t, "Nieprawidłowa cena"});
+    }
+    {
+        auto t = base;
         t.ordType = "Q";
         cases.push_back({t, "Nieznany typ zlecenia"});
     }

@@ -390,6 +390,12 @@ TEST_F(SimulatorTest, ControlPushesReachTheReader) {
     EXPECT_EQ(reader->nextOther().value_or(""), "abc");
     EXPECT_TRUE(sim->setCash(kFutures, 1234.5));
     EXPECT_TRUE(contains(reader->nextOther(), "<Fund name=\"Cash\" value=\"1234.50\"/>"));
+    // Values the book cannot hold are refused and change nothing.
+    EXPECT_FALSE(sim->setPrice("KGHM", 2e6));
+    EXPECT_FALSE(sim->setPrice("KGHM", -1));
+    EXPECT_FALSE(sim->setCash(kFutures, 1e300));
+    EXPECT_FALSE(sim->setCash("no such account", 1));
+    EXPECT_FALSE(sim->price("KGHM").has_value());
 }
 
 TEST_F(SimulatorTest, ClosingTheNotificationConnectionAndReconnecting) {
