@@ -21,6 +21,8 @@ int Plugin::init() {
 }
 
 int Plugin::release() {
+    // the panel threads stop cooperatively: flag, socket shutdown, join
+    panel.killPanelThreads();
     accounts.release();
     book.release();
     return 1;
