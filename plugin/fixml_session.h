@@ -9,6 +9,9 @@ class FixmlSession {
 public:
     explicit FixmlSession(Plugin& plugin) : plugin_(plugin) {}
 
+    // Logs out of the trading application and ends the session's threads: 0, -3 or -5.
+    int logout();
+
 private:
     [[maybe_unused]] Plugin& plugin_;
 };

@@ -1,10 +1,9 @@
 #include "plugin/panel_link.h"
 
-#include <charconv>
-
 #include "plugin/panel_messages.h"
 #include "plugin/plugin.h"
 #include "protocol/command_line.h"
+#include "protocol/command_texts.h"
 
 namespace zelvo {
 
@@ -119,10 +118,7 @@ int PanelLink::sendRaw(std::string_view bytes) {
 }
 
 void PanelLink::sendSnd(int code, std::string_view text) {
-    char buf[16];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, code);
-    (void)ec;  // an int always fits
-    queueCommand("SND " + std::string(buf, end));
+    queueCommand(protocol::cmd::snd(code));
     if (!text.empty()) plugin_.log.write(text, std::string_view{}, loglevel::kPanelOnly);
 }
 

@@ -63,6 +63,9 @@ public:
     // and the receiver thread, which waits for the panel's port and connects. 0, or -33 (the
     // program could not be started) or -32 (no receiver thread); lastError is set either way.
     int startPanel();
+    // The receiver thread alone (wait, connect, receive), when it has no handle; false when no
+    // thread could be started. startPanel calls it once the program runs.
+    bool startReceiver();
     // "ready" = 0 in the registry store: 0; -2 when the store could not be written (its error
     // logged); -1 when it gave no error text.
     int resetReady();
@@ -127,7 +130,6 @@ public:
 
 private:
     std::shared_ptr<platform::TcpSocket> currentSocket() const;
-    bool startReceiver();
     bool startSender();
     void receiverMain();
     void receiveLoop(std::shared_ptr<platform::TcpSocket> socket);

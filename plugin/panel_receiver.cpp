@@ -5,6 +5,7 @@
 #include "plugin/panel_messages.h"
 #include "plugin/plugin.h"
 #include "protocol/command_line.h"
+#include "protocol/command_texts.h"
 
 namespace zelvo {
 
@@ -58,7 +59,7 @@ void PanelLink::handleReceived(std::string_view bytes) {
         std::lock_guard lock(handlerMutex_);
         handler = handler_;
     }
-    static const std::string acknowledgement = protocol::frameCommandLine("OK");
+    static const std::string acknowledgement = protocol::frameCommandLine(protocol::cmd::ok());
     for (const std::string& piece : result.pieces) {
         // the panel's replies are UTF-16LE and fall apart into one-byte pieces here
         if (!protocol::isPanelMessagePiece(piece)) continue;

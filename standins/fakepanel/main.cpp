@@ -1,12 +1,14 @@
 // fake-panel: the control panel's command server as a small program, for tests and the demo.
 //
 //   fake-panel [--record FILE] [--send-after-connect MESSAGE]... [--commands FILE]
-//              [--no-connect-messages] [--actions N] [--log-level N] [--timeout MS]
+//              [--pid-file FILE] [--no-connect-messages] [--actions N] [--log-level N]
+//              [--timeout MS]
 //
 // --record FILE               append every command line read as "<ms>\t<line>\n", flushed at once
 // --send-after-connect MSG    send the message (a CM_ element, NUL added) after the greeting on
 //                             every connection; repeatable, sent in the order given
 // --commands FILE             every 100 ms, send each new complete line of FILE as a message
+// --pid-file FILE             write the program's process ID to FILE before it listens
 // --no-connect-messages       no CM_ACTIONS / CM_SETUP on a new connection
 // --actions N, --log-level N, --timeout MS
 //                             the values of <CM_ACTIONS CNT=N/> and <CM_SETUP LOG=N TIMEOUT=MS/>
@@ -29,6 +31,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "standins/fakepanel/fake_panel.h"
 
@@ -85,6 +89,7 @@ int main(int argc, char** argv) {
 
     FakePanelOptions options;
     std::string commandsPath;
+    std::string pidPath;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -96,6 +101,8 @@ int main(int argc, char** argv) {
             options.sendAfterConnect.push_back(args[++i]);
         } else if (a == "--commands" && hasValue) {
             commandsPath = args[++i];
+        } else if (a == "--pid-file" && hasValue) {
+            pidPath = args[++i];
         } else if (a == "--actions" && hasValue && toInt(args[i + 1], options.actionsCount)) {
             ++i;
         } else if (a == "--log-level" && hasValue && toInt(args[i + 1], options.logLevel)) {
@@ -108,6 +115,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!pidPath.empty()) {
+        std::ofstream pid(pidPath, std::ios::binary | std::ios::trunc);
+        pid << ::getpid() << '\n';
+    }
     FakePanel panel(options);
     if (!panel.start()) {
         std::cerr << "fake-panel: cannot listen or publish the port\n";
