@@ -35,7 +35,6 @@ bool FakePanel::start() {
 void FakePanel::stop() {
     {
         std::lock_guard lock(mutex_);
-        if (stopping_ && !acceptThread_.joinable()) return;
         stopping_ = true;
     }
     listener_.shutdown();
@@ -101,7 +100,9 @@ void FakePanel::serve(Connection& connection) {
         }
         reader.feed(bytes);
         while (auto line = reader.nextLine()) {
-            record(*line, connection.number);
+            std::string_view text = *line;
+            if (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+            record(std::string(text), connection.number);
             const auto matched = protocol::matchCommandLine(*line);
             if (!write(connection, protocol::frameReply(protocol::replyTextFor(matched)))) break;
         }

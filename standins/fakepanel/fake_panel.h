@@ -33,12 +33,15 @@ struct FakePanelOptions {
     std::vector<std::string> sendAfterConnect;
     // Write "Port" and then "ready" = 1 once listening.
     bool publish = true;
-    // When set, every line read is appended as "<ms since start>\t<line>\n" and flushed at once.
+    // When set, every line read is appended as "<ms since start>\t<text>\n" (the text of
+    // ReceivedLine) and flushed at once.
     std::filesystem::path recordFile;
 };
 
 struct ReceivedLine {
-    std::string text;  // as read: UTF-8, without the leading U+0000 and the LF
+    // The command text as the library queued it: the line (UTF-8) without its leading U+0000,
+    // its LF and the one blank the framing puts before the LF.
+    std::string text;
     std::chrono::steady_clock::time_point at;
     int connection = 0;  // 1 for the first connection accepted
 };

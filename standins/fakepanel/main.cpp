@@ -1,13 +1,17 @@
 // fake-panel: the control panel's command server as a small program, for tests and the demo.
 //
 //   fake-panel [--record FILE] [--send-after-connect MESSAGE]... [--commands FILE]
-//              [--pid-file FILE] [--no-connect-messages] [--actions N] [--log-level N]
-//              [--timeout MS]
+//              [--give-up-after SECONDS] [--pid-file FILE] [--no-connect-messages]
+//              [--actions N] [--log-level N] [--timeout MS]
 //
-// --record FILE               append every command line read as "<ms>\t<line>\n", flushed at once
+// --record FILE               append every command line read as "<ms>\t<text>\n", flushed at
+//                             once (ms since the start; text: the line without its U+0000 and
+//                             the blank before LF, so exactly the text the library queued)
 // --send-after-connect MSG    send the message (a CM_ element, NUL added) after the greeting on
 //                             every connection; repeatable, sent in the order given
 // --commands FILE             every 100 ms, send each new complete line of FILE as a message
+// --give-up-after SECONDS     end when no connection came within that time (tests use it so a
+//                             panel nobody connects to does not linger)
 // --pid-file FILE             write the program's process ID to FILE before it listens
 // --no-connect-messages       no CM_ACTIONS / CM_SETUP on a new connection
 // --actions N, --log-level N, --timeout MS
@@ -90,6 +94,7 @@ int main(int argc, char** argv) {
     FakePanelOptions options;
     std::string commandsPath;
     std::string pidPath;
+    int giveUpSeconds = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -103,6 +108,8 @@ int main(int argc, char** argv) {
             commandsPath = args[++i];
         } else if (a == "--pid-file" && hasValue) {
             pidPath = args[++i];
+        } else if (a == "--give-up-after" && hasValue && toInt(args[i + 1], giveUpSeconds)) {
+            ++i;
         } else if (a == "--actions" && hasValue && toInt(args[i + 1], options.actionsCount)) {
             ++i;
         } else if (a == "--log-level" && hasValue && toInt(args[i + 1], options.logLevel)) {
@@ -127,8 +134,13 @@ int main(int argc, char** argv) {
     std::optional<CommandFile> commands;
     if (!commandsPath.empty()) commands.emplace(commandsPath);
     // ends like the panel: when the connection accepted last has closed
-    while (!panel.waitUntilFinished(std::chrono::milliseconds(100)))
+    const auto began = std::chrono::steady_clock::now();
+    while (!panel.waitUntilFinished(std::chrono::milliseconds(100))) {
         if (commands) commands->poll(panel);
+        if (giveUpSeconds > 0 && panel.connectionCount() == 0 &&
+            std::chrono::steady_clock::now() - began > std::chrono::seconds(giveUpSeconds))
+            break;
+    }
     panel.stop();
     return 0;
 }
