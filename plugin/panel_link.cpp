@@ -19,7 +19,7 @@ PanelLink::~PanelLink() { killPanelThreads(); }
 
 std::shared_ptr<platform::TcpSocket> PanelLink::currentSocket() const {
     std::lock_guard lock(socketMutex_);
-    return socket_;
+    return panelSocket_;
 }
 
 bool PanelLink::socketOpen() const { return currentSocket() != nullptr; }
@@ -28,7 +28,7 @@ void PanelLink::closePanelSocket() {
     std::shared_ptr<platform::TcpSocket> socket;
     {
         std::lock_guard lock(socketMutex_);
-        socket.swap(socket_);
+        socket.swap(panelSocket_);
     }
     // Threads still inside a receive or a send hold their own reference: the shutdown wakes
     // them, and the descriptor is closed when the last of them lets go, never under their feet.
@@ -42,23 +42,23 @@ void PanelLink::queueCommand(std::string text) {
     // logged under the lock so the log shows the lines in queue order; a level-0 entry queues
     // nothing, so this never comes back here
     plugin_.log.write(text);
-    queue_.push_back(std::move(text));
+    commandQueue_.push_back(std::move(text));
     queueChanged_.notify_one();
 }
 
 std::vector<std::string> PanelLink::pendingCommands() const {
     std::lock_guard lock(queueMutex_);
-    return {queue_.begin(), queue_.end()};
+    return {commandQueue_.begin(), commandQueue_.end()};
 }
 
-void PanelLink::senderMain() {
+void PanelLink::panelSender() {
     for (;;) {
         std::string text;
         {
             std::unique_lock lock(queueMutex_);
-            queueChanged_.wait(lock, [&] { return stopSender_ || !queue_.empty(); });
+            queueChanged_.wait(lock, [&] { return stopSender_ || !commandQueue_.empty(); });
             if (stopSender_) return;
-            text = queue_.front();  // stays queued until it went out
+            text = commandQueue_.front();  // stays queued until it went out
         }
         plugin_.log.write(text + " \n");
         const std::string bytes = protocol::frameCommandLine(text);
@@ -77,7 +77,7 @@ void PanelLink::senderMain() {
         }
         std::lock_guard lock(queueMutex_);
         // only this thread removes texts, so the head is still the line just sent
-        queue_.pop_front();
+        commandQueue_.pop_front();
     }
 }
 
@@ -91,7 +91,7 @@ bool PanelLink::startSender() {
         stopSender_ = false;
     }
     try {
-        senderThread_ = std::thread([this] { senderMain(); });
+        senderThread_ = std::thread([this] { panelSender(); });
     } catch (const std::system_error&) {
         return false;
     }
@@ -125,12 +125,12 @@ void PanelLink::sendSnd(int code, std::string_view text) {
 // ---- probe ----
 
 int PanelLink::probePanel() {
-    if (!connected_.load()) return 0;  // no panel ever connected: orders go on
+    if (!panelConnected_.load()) return 0;  // no panel ever connected: orders go on
     if (sendRaw({}) == 0) return 0;
     plugin_.session.logout();
     killPanelThreads();
     closePanelSocket();
-    if (warning_.exchange(false)) plugin_.showMessage(kLostCaption, kLostText);
+    if (panelWarning_.exchange(false)) plugin_.showMessage(kLostCaption, kLostText);
     return err::kPanelComm;
 }
 

@@ -10,11 +10,11 @@
 //   The two are never held together: the sender copies the head under 5, sends under 6, and
 //   removes the head under 5 once it went out. A stalled panel therefore holds up only the
 //   sender, never a thread that queues a line.
-//   Leaves (no other lock is taken while one is held): socketMutex_ (copying or swapping the
-//   socket pointer), and senderCtl_ (starting or joining the sender thread). controlMutex_
-//   (starting and stopping the threads) is taken before senderCtl_ and is never taken by the
-//   link's own threads; killPanelThreads is not called with the session lock (1) held, since the
-//   receiver may be waiting for it inside a panel request.
+//   socketMutex_ (copying or swapping the socket pointer) is a leaf.
+//   Thread control comes before 5: controlMutex_ (starting and stopping the threads; never
+//   taken by the link's own threads), then senderCtl_ (starting or joining the sender; the
+//   receiver takes it to start the sender, the sender never). killPanelThreads is not called
+//   with the session lock (1) held: the receiver may be waiting for it inside a panel request.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -121,7 +121,7 @@ public:
     // --- state, for the start path and tests ---
 
     std::uint32_t panelPort() const { return panelPort_.load(); }
-    bool panelConnected() const { return connected_.load(); }
+    bool panelConnected() const { return panelConnected_.load(); }
     bool socketOpen() const;
     // A thread that was started and has not been seen to end. The receiver keeps its handle
     // when it ends without a connection, so the start path does not start another panel.
@@ -131,19 +131,19 @@ public:
 private:
     std::shared_ptr<platform::TcpSocket> currentSocket() const;
     bool startSender();
-    void receiverMain();
+    void panelReceiver();
     void receiveLoop(std::shared_ptr<platform::TcpSocket> socket);
-    void senderMain();
+    void panelSender();
 
     Plugin& plugin_;
 
     mutable std::mutex queueMutex_;  // lock 5
     std::condition_variable queueChanged_;
-    std::deque<std::string> queue_;
+    std::deque<std::string> commandQueue_;
     std::mutex sendMutex_;           // lock 6
 
     mutable std::mutex socketMutex_;
-    std::shared_ptr<platform::TcpSocket> socket_;
+    std::shared_ptr<platform::TcpSocket> panelSocket_;
 
     std::mutex controlMutex_;
     std::mutex senderCtl_;
@@ -155,8 +155,8 @@ private:
     bool stopSender_ = false;  // under queueMutex_, so the sender's wait never misses it
 
     std::atomic<std::uint32_t> panelPort_{0};
-    std::atomic<bool> connected_{false};
-    std::atomic<bool> warning_{true};
+    std::atomic<bool> panelConnected_{false};
+    std::atomic<bool> panelWarning_{true};
 
     std::mutex handlerMutex_;
     MessageHandler handler_;

@@ -9,7 +9,7 @@
 
 namespace zelvo {
 
-void PanelLink::receiverMain() {
+void PanelLink::panelReceiver() {
     const int waited = waitForPanel();
     if (stopping_.load()) return;
     if (waited != 1) {

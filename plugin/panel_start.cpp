@@ -79,7 +79,7 @@ bool PanelLink::startReceiver() {
     if (receiverThread_.joinable()) receiverThread_.join();
     stopping_.store(false);
     try {
-        receiverThread_ = std::thread([this] { receiverMain(); });
+        receiverThread_ = std::thread([this] { panelReceiver(); });
     } catch (const std::system_error&) {
         return false;
     }
@@ -98,7 +98,7 @@ int PanelLink::connectPanel() {
         std::lock_guard lock(socketMutex_);
         // a stop that already closed the socket would not see this one: never block on it
         if (stopping_.load()) return -1;
-        socket_ = made;
+        panelSocket_ = made;
         socket = made;
     }
     const std::uint32_t port = panelPort_.load();
@@ -107,7 +107,7 @@ int PanelLink::connectPanel() {
         plugin_.log.write("Błąd łączenia się z Interfejsem");
         return -1;
     }
-    connected_.store(true);
+    panelConnected_.store(true);
     if (!startSender()) {
         plugin_.lastError.set(err::kPanelThread);
         plugin_.log.write(kNoThread);
