@@ -10,7 +10,7 @@
 #include "platform/registry.h"
 #include "plugin/plugin.h"
 #include "plugin/text_list.h"
-#include "plugin/upper_ticker.h"
+#include "plugin/ticker.h"
 #include "protocol/panel_registry.h"
 #include "testsupport/temp_dir.h"
 
