@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "protocol/atomic_file.h"
+#include "platform/file_io.h"
 #include "protocol/numbers.h"
 #include "protocol/text_codec.h"
 
@@ -229,8 +229,10 @@ std::string formatOrderFile(const OrderFileContents& contents) {
 OrderFileSave saveOrderFile(const std::filesystem::path& path, int date, int countActions,
                             std::span<const zelvoOrder> orders, std::span<const TickerEntry> tickers) {
     OrderFileSave save;
-    if (auto error = replaceFileAtomically(path, formatOrderFile(date, countActions, orders, tickers))) {
-        save.error = std::move(*error);
+    std::string error;
+    if (!platform::replaceFileAtomically(path, formatOrderFile(date, countActions, orders, tickers),
+                                         std::nullopt, error)) {
+        save.error = "Nie można zapisać pliku " + path.string() + " (" + error + ")";
         return save;
     }
     save.ok = true;
