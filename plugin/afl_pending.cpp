@@ -20,7 +20,6 @@ AflResult kivSell(Plugin& p, const AflArgs&) { return notAvailable(p, "kivSell",
 AflResult kivSellPEG(Plugin& p, const AflArgs&) { return notAvailable(p, "kivSellPEG", true); }
 AflResult kivModify(Plugin& p, const AflArgs&) { return notAvailable(p, "kivModify", true); }
 AflResult kivCancel(Plugin& p, const AflArgs&) { return notAvailable(p, "kivCancel", false); }
-AflResult kivGetStat(Plugin& p, const AflArgs&) { return notAvailable(p, "kivGetStat", false); }
 AflResult kivAskStat(Plugin& p, const AflArgs&) { return notAvailable(p, "kivAskStat", false); }
 AflResult kivConnection(Plugin& p, const AflArgs&) { return notAvailable(p, "kivConnection", false); }
 AflResult kivSessionStat(Plugin& p, const AflArgs&) { return notAvailable(p, "kivSessionStat", false); }

@@ -1,4 +1,5 @@
-// Query functions of the formulas: the mode of a ticker, its settings, the version.
+// Query functions of the formulas: the mode of a ticker, its settings, the stored state of an
+// order, the version.
 #include "plugin/afl_functions.h"
 #include "plugin/argument_checks.h"
 #include "plugin/host_abi.h"
@@ -42,6 +43,17 @@ AflResult kivGetSecurity(Plugin& plugin, const AflArgs& args) {
             plugin.lastError.set(err::kNoSecurity);
             return AflResult::number(err::kNoSecurity);
     }
+}
+
+AflResult kivGetStat(Plugin& plugin, const AflArgs& args) {
+    plugin.lastError.set(err::kUnknownOrder);
+    const std::string id = args.text(0);
+    if (!checkOrderId(plugin, id)) return AflResult::number(err::kUnknownOrder);
+    // before the first start there is no book, and so no order
+    const auto order = plugin.book.find(id);
+    if (!order) return AflResult::number(err::kUnknownOrder);
+    plugin.lastError.set(0);
+    return AflResult::number(order->status);
 }
 
 AflResult kivVersion(Plugin& plugin, const AflArgs&) {

@@ -2,6 +2,7 @@
 
 #include "plugin/accounts.h"
 #include "plugin/plugin.h"
+#include "protocol/zelvo_order.h"
 #include "plugin/ticker.h"
 
 namespace zelvo {
@@ -63,6 +64,20 @@ std::optional<std::string> checkAccount(Plugin& plugin, std::string_view argumen
     }
     plugin.lastError.set(0);
     return std::string(argument);
+}
+
+bool checkOrderId(Plugin& plugin, std::string_view id) {
+    if (id.empty()) {
+        plugin.log.write("Pusty identyfikator zlecenia!", std::string_view{}, loglevel::kUser);
+        plugin.lastError.set(err::kUnknownOrder);
+        return false;
+    }
+    if (id.size() > protocol::orderLimit::ordId) {
+        plugin.log.write("Identyfikator zlecenia zbyt długi!", id, loglevel::kUser);
+        plugin.lastError.set(err::kUnknownOrder);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zelvo

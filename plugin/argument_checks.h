@@ -26,6 +26,11 @@ std::optional<std::string> tickerArgument(Plugin& plugin, std::string_view argum
 // otherwise.
 std::optional<std::string> checkAccount(Plugin& plugin, std::string_view argument, std::string_view ticker);
 
+// An order ID argument: 1 to 11 bytes. Refused (false, lastError -14) when empty ("Pusty
+// identyfikator zlecenia!") or longer ("Identyfikator zlecenia zbyt długi!" with the ID), each
+// logged at level 1; lastError is left as it is for an accepted ID.
+bool checkOrderId(Plugin& plugin, std::string_view id);
+
 // `text` right-aligned in `width` bytes, as printf's "%20s" shows an argument in a message.
 std::string padLeft(std::string_view text, std::size_t width);
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "plugin/accounts.h"
+#include "protocol/zelvo_order.h"
 #include "plugin/tests/afl_fixture_support.h"
 
 using namespace zelvo;
@@ -204,4 +205,48 @@ TEST_F(AflQueries, MissingArgumentsReadAsEmpty) {
     accounts();
     EXPECT_EQ(number(afl::kivPositionsAcc, {"KGHM"}), 1250);
     EXPECT_EQ(number(afl::kivCash, {}), err::kUnknownAccount);
+}
+
+TEST_F(AflQueries, StoredStateOfAnOrder) {
+    // before the first start there is no book
+    plugin.lastError.set(0);
+    EXPECT_EQ(number(afl::kivGetStat, {"12345"}), err::kUnknownOrder);
+    EXPECT_EQ(plugin.lastError.get(), err::kUnknownOrder);
+
+    plugin.book.reset();
+    for (auto [id, status] : {std::pair{"12345", protocol::orderStatus::executed},
+                              std::pair{"ABCDEFGHIJK", protocol::orderStatus::cancelled}}) {
+        protocol::zelvoOrder order;
+        ASSERT_TRUE(order.setText(protocol::orderBit::ordId, id));
+        order.status = status;
+        order.present |= protocol::orderBit::status;
+        plugin.book.add(order);
+    }
+    struct Case {
+        std::string id;
+        float answer;
+        int error;
+        const char* log;
+    } cases[] = {
+        {"12345", 2, 0, nullptr},
+        {"ABCDEFGHIJK", 8, 0, nullptr},  // 11 bytes
+        {"abcdefghijk", err::kUnknownOrder, err::kUnknownOrder, nullptr},  // IDs match exactly
+        {"99999", err::kUnknownOrder, err::kUnknownOrder, nullptr},
+        {"", err::kUnknownOrder, err::kUnknownOrder, "Pusty identyfikator zlecenia! \r\n"},
+        {"ABCDEFGHIJKL", err::kUnknownOrder, err::kUnknownOrder, "Identyfikator zlecenia zbyt długi! ABCDEFGHIJKL\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto before = logText();
+        plugin.lastError.set(-5);
+        EXPECT_EQ(number(afl::kivGetStat, {c.id}), c.answer);
+        EXPECT_EQ(plugin.lastError.get(), c.error);
+        const auto added = logText().substr(before.size());
+        if (c.log) {
+            EXPECT_NE(added.find(c.log), std::string::npos) << added;
+        } else {
+            EXPECT_EQ(added.find("identyfikator"), std::string::npos) << added;
+            EXPECT_EQ(added.find("Nieznane zlecenie"), std::string::npos) << added;
+        }
+    }
 }
