@@ -21,6 +21,8 @@ int Plugin::init() {
 }
 
 int Plugin::release() {
+    // the session's threads use every other part: they end first
+    transport.stopSession();
     // the panel threads stop cooperatively: flag, socket shutdown, join
     panel.killPanelThreads();
     accounts.release();
