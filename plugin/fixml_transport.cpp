@@ -245,9 +245,8 @@ bool FixmlTransport::startGuard(SessionLock& held, std::function<void()> body) {
     return true;
 }
 
-bool FixmlTransport::waitGuardPass(std::uint32_t ms) {
+bool FixmlTransport::waitGuardPass(std::uint32_t start, std::uint32_t ms) {
     platform::Clock& clock = plugin_.clock();
-    const std::uint32_t start = clock.tickMs();
     std::unique_lock lock(guardWaitMutex_);
     for (;;) {
         if (stopFlag.load()) return false;

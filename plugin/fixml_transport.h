@@ -87,8 +87,9 @@ public:
     // synchronous socket never outlives its exchange.
     void closeSockets();
 
-    // The guard's wait: returns after `ms` on the plugin's clock, or early (false) on a stop.
-    bool waitGuardPass(std::uint32_t ms);
+    // The guard's wait: returns once `ms` have passed on the plugin's clock since `startTick`,
+    // or early (false) on a stop.
+    bool waitGuardPass(std::uint32_t startTick, std::uint32_t ms);
 
     bool readerRunning() const { return readerRunning_.load(); }
     bool guardRunning() const { return guardRunning_.load(); }

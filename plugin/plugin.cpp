@@ -22,7 +22,7 @@ int Plugin::init() {
 
 int Plugin::release() {
     // the session's threads use every other part: they end first
-    transport.stopSession();
+    session.release();
     // the panel threads stop cooperatively: flag, socket shutdown, join
     panel.killPanelThreads();
     accounts.release();

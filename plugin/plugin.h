@@ -97,6 +97,7 @@ public:
     FixmlSession session{*this};
 
     std::mutex sessionMutex;            // lock 1
+    std::mutex syncBusy;                // lock 2: held by an order request; try_lock refuses the next
     std::recursive_mutex stateMutex;    // lock 4
 
 private:

@@ -238,11 +238,12 @@ TEST_F(TransportTest, ExchangesOfManyThreadsNeverOverlap) {
 TEST_F(TransportTest, HeartbeatIsNotDispatchedAndClearsTheFlag) {
     startConnectedReader();
     ASSERT_TRUE(transport.heartbeatFlag);
+    // dispatched, the first would drop the link and the second sets the good-link bit
     peer.pushNotification("<FIXML><xHeartBeatx UserStat=\"2\"/></FIXML>");
-    peer.pushNotification("<FIXML><Other n=\"1\"/></FIXML>");
-    ASSERT_TRUE(eventually([&] { return logHas("<Other n=\"1\"/>"); }));
+    peer.pushNotification("<FIXML><ApplMsgRpt Txt=\"100\"/></FIXML>");
+    ASSERT_TRUE(eventually([&] { return !kivLines().empty(); }));
     EXPECT_FALSE(transport.heartbeatFlag);
-    EXPECT_FALSE(logHas("xHeartBeatx"));
+    EXPECT_EQ(kivLines(), std::vector<std::string>{"KIV 34"});
 }
 
 TEST_F(TransportTest, NotificationLengthTakesAllFourBytesAndIsCapped) {

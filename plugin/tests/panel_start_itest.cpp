@@ -131,11 +131,17 @@ TEST_F(PanelStartTest, PanelDiesProbeStopsOrdersAndANewStartBringsANewPanel) {
     EXPECT_EQ(boxes, 1);
     EXPECT_FALSE(plugin.panel.senderRunning());
 
-    // lines queued meanwhile wait for the next panel
+    // lines queued meanwhile wait for the next panel (after the link state the failed probes'
+    // logouts queued)
     plugin.panel.queueCommand("NAME CDR");
     ASSERT_EQ(plugin.panel.startPanel(), 0);
-    ASSERT_TRUE(waitUntil([&] { return recorded().size() == 1; }));
-    EXPECT_EQ(recorded(), std::vector<std::string>{"NAME CDR"});
+    auto withoutKiv = [&] {
+        auto texts = recorded();
+        std::erase_if(texts, [](const std::string& t) { return t.rfind("KIV ", 0) == 0; });
+        return texts;
+    };
+    ASSERT_TRUE(waitUntil([&] { return withoutKiv().size() == 1; }));
+    EXPECT_EQ(withoutKiv(), std::vector<std::string>{"NAME CDR"});
     EXPECT_NE(panelPid(), first);
     ASSERT_TRUE(waitUntil([&] { return plugin.panel.senderRunning(); }));
     EXPECT_EQ(plugin.panel.probePanel(), 0);

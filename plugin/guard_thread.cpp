@@ -1,0 +1,31 @@
+// The guard: a status question when no heartbeat came for a whole pass, and the change of day.
+#include "plugin/fixml_session.h"
+#include "plugin/plugin.h"
+
+namespace zelvo {
+
+bool FixmlSession::orderRequestUnderWay() {
+    // only a look: the question itself waits for the exchange lock like every other exchange
+    if (!plugin_.syncBusy.try_lock()) return true;
+    plugin_.syncBusy.unlock();
+    return false;
+}
+
+void FixmlSession::guardThread(std::uint32_t startTick) {
+    FixmlTransport& transport = plugin_.transport;
+    std::uint32_t passStart = startTick;
+    while (!transport.stopFlag.load()) {
+        if (!transport.waitGuardPass(passStart, kGuardPassMs)) break;
+        if (transport.heartbeatFlag.load() && !orderRequestUnderWay()) {
+            // an unanswered question stops the session's threads, this one included
+            if (requestStatus() == err::kLogout) break;
+        }
+        transport.heartbeatFlag.store(true);
+        // a later day empties the book and clears the order times, once
+        plugin_.book.checkDayChange(plugin_.clock().localNow().dateNumber());
+        passStart = plugin_.clock().tickMs();  // before the count: a test moves the clock on it
+        ++guardPasses_;
+    }
+}
+
+}  // namespace zelvo
