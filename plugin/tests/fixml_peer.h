@@ -1,9 +1,8 @@
 #pragma once
-// A small framed loopback peer for tests of the library's FIXML transport: a synchronous port
-// that serves one request per connection through a handler, and an asynchronous port whose one
-// connection the test writes to.
+// A small framed loopback peer for tests of the library's FIXML transport that look at the bytes
+// themselves: a synchronous port that serves one request per connection through a handler, and a
+// listening asynchronous port (its number only; notifications come from tradeapp-sim).
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -44,32 +43,21 @@ public:
     // The most requests that were being served at one time.
     int maxInService() const { return maxInService_.load(); }
 
-    // Waits (bounded) until the reader has connected to the asynchronous port.
-    bool waitAsyncConnected(int timeoutMs = 5000);
-    bool sendAsync(std::string_view bytes);
-    bool pushNotification(std::string_view text) { return sendAsync(framed(text)); }
-    void closeAsync();
-
     // The default answer: a framed FIXML text naming the request's body length.
     static std::string echo(const std::string& request);
 
 private:
     void serveSync();
-    void serveAsync();
 
     platform::TcpListener sync_;
     platform::TcpListener async_;
     std::atomic<bool> stop_{false};
     std::thread syncThread_;
-    std::thread asyncThread_;
     std::vector<std::thread> workers_;
 
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
     Handler handler_;
     std::vector<std::string> requests_;
-    platform::TcpSocket asyncConn_;
-    bool asyncConnected_ = false;
     std::atomic<int> inService_{0};
     std::atomic<int> maxInService_{0};
 };

@@ -1,7 +1,5 @@
 #include "plugin/tests/fixml_peer.h"
 
-#include <chrono>
-
 #include "platform/registry.h"
 #include "protocol/tradeapp_registry.h"
 
@@ -22,7 +20,6 @@ FixmlPeer::FixmlPeer()
       async_(platform::TcpListener::listenLoopback()),
       handler_(&FixmlPeer::echo) {
     syncThread_ = std::thread([this] { serveSync(); });
-    asyncThread_ = std::thread([this] { serveAsync(); });
 }
 
 FixmlPeer::~FixmlPeer() {
@@ -30,10 +27,7 @@ FixmlPeer::~FixmlPeer() {
     sync_.shutdown();
     async_.shutdown();
     syncThread_.join();
-    asyncThread_.join();
     for (auto& w : workers_) w.join();
-    std::lock_guard lock(mutex_);
-    asyncConn_.shutdownBoth();
 }
 
 void FixmlPeer::publish(const char* syncSwitch, const char* asyncSwitch) {
@@ -90,33 +84,6 @@ void FixmlPeer::serveSync() {
             conn.shutdownBoth();
         });
     }
-}
-
-void FixmlPeer::serveAsync() {
-    while (!stop_) {
-        platform::TcpSocket conn = async_.acceptFor(100);
-        if (!conn.valid()) continue;
-        std::lock_guard lock(mutex_);
-        asyncConn_ = std::move(conn);
-        asyncConnected_ = true;
-        changed_.notify_all();
-    }
-}
-
-bool FixmlPeer::waitAsyncConnected(int timeoutMs) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return asyncConnected_; });
-}
-
-bool FixmlPeer::sendAsync(std::string_view bytes) {
-    std::lock_guard lock(mutex_);
-    return asyncConn_.sendAll(bytes.data(), bytes.size());
-}
-
-void FixmlPeer::closeAsync() {
-    std::lock_guard lock(mutex_);
-    asyncConn_.shutdownBoth();
-    asyncConn_.close();
 }
 
 }  // namespace zelvo::test

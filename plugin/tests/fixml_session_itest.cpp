@@ -215,6 +215,25 @@ TEST_F(SessionTest, UnansweredStatusQuestionStopsTheThreadsButKeepsInitialised) 
     EXPECT_TRUE(transport.guardRunning());
 }
 
+TEST_F(SessionTest, StopWhileTheGuardWaitsForAnAnswerIsPromptAndNoFailure) {
+    loginAndSettle();
+    plugin.initialised = true;
+    sim.delayNextAnswer(20s, "UserReqTyp=\"4\"");
+    const auto before = sim.requestCount();
+    clock.advanceMs(FixmlSession::kGuardPassMs);
+    ASSERT_TRUE(sim.waitForRequest("UserReqTyp=\"4\"", 2s, before)) << "the guard's question is out";
+    const auto kivBefore = lines("KIV").size();
+    transport.stopThreads();  // wakes the guard inside its exchange and joins it
+    EXPECT_FALSE(transport.guardRunning());
+    EXPECT_FALSE(transport.readerRunning());
+    EXPECT_TRUE(lines("SND").empty());
+    EXPECT_EQ(lines("KIV").size(), kivBefore) << "a question cut short by a stop says nothing of the link";
+    EXPECT_TRUE(plugin.initialised);
+    EXPECT_EQ(log().find("UserReqID=\"1\" Username"), std::string::npos) << "the guard never had its answer";
+    // the simulator still sits on that question: the closing logout must not wait for it
+    transport.syncTimeout = 100;
+}
+
 TEST_F(SessionTest, ChangeOfDayHappensOnce) {
     plugin.book.reset();
     protocol::zelvoOrder order;

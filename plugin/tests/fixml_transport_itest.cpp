@@ -1,6 +1,6 @@
-// The FIXML transport against a framed peer over loopback: ports and switches, framing of
-// requests and answers, failures of the synchronous exchange, the notification reader and its
-// stops.
+// The FIXML transport over loopback: against a small framed peer where the bytes themselves
+// matter (framing, lengths, peers that break off mid-frame), and against tradeapp-sim for slow
+// and missing answers, the notification reader and its stops.
 #include <gtest/gtest.h>
 
 #include <future>
@@ -13,12 +13,14 @@
 #include "plugin/tests/fixml_peer.h"
 #include "plugin/tests/fixml_test_util.h"
 #include "protocol/tradeapp_registry.h"
+#include "standins/tradeapp/simulator.h"
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
 using test::eventually;
 using test::framed;
 using test::lengthBytes;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -37,12 +39,6 @@ protected:
     int startReader() {
         SessionLock held(plugin.sessionMutex);
         return transport.startReader(held);
-    }
-    // A session whose reader is connected and blocked in its receive.
-    void startConnectedReader() {
-        peer.publish();
-        ASSERT_EQ(startReader(), 0);
-        ASSERT_TRUE(peer.waitAsyncConnected());
     }
 };
 
@@ -135,33 +131,6 @@ TEST_F(TransportTest, AsyncSwitchedOffFailsBothAttempts) {
     EXPECT_FALSE(transport.stopFlag);  // the next login starts from clean flags
 }
 
-TEST_F(TransportTest, SlowAnswerFailsAgainstTheTimeOutAndWaitsWithoutOne) {
-    peer.publish();
-    transport.readSyncPort();
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    peer.setHandler([released](const std::string& r) {
-        released.wait_for(std::chrono::seconds(10));
-        return test::FixmlPeer::echo(r);
-    });
-    transport.syncTimeout = 100;
-    SyncAnswer answer = transport.syncExchange("<x/>");
-    release.set_value();
-    EXPECT_FALSE(answer);
-    EXPECT_FALSE(answer.noSocket);
-    EXPECT_TRUE(logHas("Błąd odczytu komunikatu synchronicznego 1"));
-    ASSERT_FALSE(kivLines().empty());
-    EXPECT_EQ(kivLines().back(), "KIV 2");
-
-    // without a time-out a late answer is awaited
-    peer.setHandler([](const std::string& r) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        return test::FixmlPeer::echo(r);
-    });
-    transport.syncTimeout = 0;
-    EXPECT_TRUE(transport.syncExchange("<x/>"));
-}
-
 TEST_F(TransportTest, PeerThatClosesFailsTheExchange) {
     peer.publish();
     transport.readSyncPort();
@@ -170,7 +139,6 @@ TEST_F(TransportTest, PeerThatClosesFailsTheExchange) {
         std::string answer;
         const char* logText;
     } cases[] = {
-        {"closes before answering", "", "Błąd odczytu komunikatu synchronicznego 1"},
         {"closes inside the length", std::string("\x10\x00", 2), "Błąd odczytu komunikatu synchronicznego 1"},
         {"closes inside the text", lengthBytes(50) + "only part", "Błąd odczytu komunikatu synchronicznego 2"},
     };
@@ -235,22 +203,84 @@ TEST_F(TransportTest, ExchangesOfManyThreadsNeverOverlap) {
     EXPECT_EQ(peer.maxInService(), 1);
 }
 
-TEST_F(TransportTest, HeartbeatIsNotDispatchedAndClearsTheFlag) {
+// ---- against tradeapp-sim ----
+
+class TransportSimTest : public ::testing::Test {
+protected:
+    test::TempDir dir{"fixml-transport-sim"};
+    platform::ManualClock clock;
+    tradeapp::TradeAppSimulator sim{quietSim()};
+    Plugin plugin{PluginConfig{dir.path(), &clock}};
+    FixmlTransport& transport = plugin.transport;
+
+    static tradeapp::SimConfig quietSim() {
+        tradeapp::SimConfig c;
+        c.heartbeatMs = 0;
+        return c;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(sim.start()) << sim.lastError();
+        transport.readSyncPort();
+    }
+    std::string log() { return test::readWholeFile(dir.path() / "KivAmi.log"); }
+    bool logHas(const std::string& s) { return log().find(s) != std::string::npos; }
+    std::vector<std::string> kivLines() { return test::withPrefix(plugin.panel.pendingCommands(), "KIV "); }
+    // A reader connected to the simulator's notification port and blocked in its receive.
+    void startConnectedReader() {
+        const std::size_t before = sim.notificationConnections();
+        SessionLock held(plugin.sessionMutex);
+        ASSERT_EQ(transport.startReader(held), 0);
+        ASSERT_TRUE(sim.waitForNotificationConnection(before + 1, 2s));
+    }
+};
+
+const std::string kStatusQuestion =
+    "<FIXML v=\"5.0\" r=\"20080317\" s=\"20080314\"><UserReq UserReqID=\"1\" UserReqTyp=\"4\" "
+    "Username=\"QXV\" Password=\"WVZ\"/></FIXML>";
+
+TEST_F(TransportSimTest, SlowAnswerFailsAgainstTheTimeOutAndWaitsWithoutOne) {
+    transport.syncTimeout = 100;
+    sim.delayNextAnswer(400ms);
+    SyncAnswer answer = transport.syncExchange(kStatusQuestion);
+    EXPECT_FALSE(answer);
+    EXPECT_FALSE(answer.noSocket);
+    EXPECT_TRUE(logHas("Błąd odczytu komunikatu synchronicznego 1"));
+    ASSERT_FALSE(kivLines().empty());
+    EXPECT_EQ(kivLines().back(), "KIV 2");
+
+    // without a time-out a late answer is awaited
+    transport.syncTimeout = 0;
+    sim.delayNextAnswer(150ms);
+    answer = transport.syncExchange(kStatusQuestion);
+    ASSERT_TRUE(answer);
+    EXPECT_NE(answer.text->find("UserStat=\"2\""), std::string::npos) << *answer.text;
+}
+
+TEST_F(TransportSimTest, PeerThatClosesBeforeAnsweringFailsTheExchange) {
+    sim.dropNextAnswer();
+    plugin.statusKIV = kiv::kLoggedIn;
+    EXPECT_FALSE(transport.syncExchange(kStatusQuestion));
+    EXPECT_TRUE(logHas("Błąd odczytu komunikatu synchronicznego 1"));
+    EXPECT_EQ(plugin.statusKIV, kiv::kDisconnected);
+    EXPECT_TRUE(transport.syncExchange(kStatusQuestion)) << "the next exchange is a new connection";
+}
+
+TEST_F(TransportSimTest, HeartbeatIsNotDispatchedAndClearsTheFlag) {
     startConnectedReader();
     ASSERT_TRUE(transport.heartbeatFlag);
     // dispatched, the first would drop the link and the second sets the good-link bit
-    peer.pushNotification("<FIXML><xHeartBeatx UserStat=\"2\"/></FIXML>");
-    peer.pushNotification("<FIXML><ApplMsgRpt Txt=\"100\"/></FIXML>");
+    sim.pushNotification("<FIXML><xHeartBeatx UserStat=\"2\"/></FIXML>");
+    sim.pushNotification("<FIXML><ApplMsgRpt Txt=\"100\"/></FIXML>");
     ASSERT_TRUE(eventually([&] { return !kivLines().empty(); }));
     EXPECT_FALSE(transport.heartbeatFlag);
     EXPECT_EQ(kivLines(), std::vector<std::string>{"KIV 34"});
 }
 
-TEST_F(TransportTest, NotificationLengthTakesAllFourBytesAndIsCapped) {
+TEST_F(TransportSimTest, NotificationLengthTakesAllFourBytesAndIsCapped) {
     startConnectedReader();
     plugin.initialised = true;
     // 2^24 + 16 announced: more than the reader accepts, so the read fails before allocating
-    peer.sendAsync(std::string("\x10\x00\x00\x01", 4) + "0123456789abcdef");
+    sim.pushRawBytes(std::string("\x10\x00\x00\x01", 4) + "0123456789abcdef");
     ASSERT_TRUE(eventually([&] { return !transport.readerRunning(); }));
     EXPECT_EQ(transport.readerExitCode(), 1);
     EXPECT_TRUE(logHas("ASYNC RECEIVING FAILED 3"));
@@ -258,10 +288,10 @@ TEST_F(TransportTest, NotificationLengthTakesAllFourBytesAndIsCapped) {
     EXPECT_EQ(kivLines().back(), "KIV 2");
 }
 
-TEST_F(TransportTest, PeerClosingTheNotificationsStopsTheSession) {
+TEST_F(TransportSimTest, PeerClosingTheNotificationsStopsTheSession) {
     startConnectedReader();
     plugin.initialised = true;
-    peer.closeAsync();
+    sim.closeNotificationConnection();
     ASSERT_TRUE(eventually([&] { return !transport.readerRunning(); }));
     EXPECT_EQ(transport.readerExitCode(), 1);
     EXPECT_TRUE(logHas("ASYNC RECEIVING FAILED 2"));
@@ -272,7 +302,7 @@ TEST_F(TransportTest, PeerClosingTheNotificationsStopsTheSession) {
     EXPECT_FALSE(transport.stopFlag);
 }
 
-TEST_F(TransportTest, StopWhileTheReaderIsBlockedIsNoFailure) {
+TEST_F(TransportSimTest, StopWhileTheReaderIsBlockedIsNoFailure) {
     struct Case {
         const char* name;
         bool closeSocketsFirst;
