@@ -75,6 +75,13 @@ void resetProtections(Plugin& plugin, const PanelMessage& message) {
     plugin.book.save();
 }
 
+// <CM_KIV/>: a new session with the trading application, whether or not one runs. Their results
+// are not looked at: the link state tells the panel through its KIV lines.
+void reconnect(Plugin& plugin, const PanelMessage&) {
+    plugin.session.logout();
+    plugin.session.login();
+}
+
 struct MessageHandler {
     std::string_view name;
     void (*handle)(Plugin&, const PanelMessage&);
@@ -88,6 +95,7 @@ constexpr MessageHandler kHandlers[] = {
     {"CM_ACTIONS", actionRate},
     {"CM_SETUP", setup},
     {"CM_RES_SEC", resetProtections},
+    {"CM_KIV", reconnect},
 };
 
 }  // namespace

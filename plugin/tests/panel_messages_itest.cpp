@@ -13,6 +13,7 @@
 #include "plugin/plugin.h"
 #include "protocol/panel_message.h"
 #include "standins/fakepanel/fake_panel.h"
+#include "standins/tradeapp/simulator.h"
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
@@ -36,11 +37,30 @@ std::size_t countOf(const std::vector<std::string>& lines, const std::string& te
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
 }
 
+tradeapp::SimConfig quietSim() {
+    tradeapp::SimConfig c;
+    c.heartbeatMs = 0;
+    return c;
+}
+
+// The UserReqTyp of every user request the simulator received from `from` on, in order.
+std::vector<std::string> userRequestTypes(const tradeapp::TradeAppSimulator& sim, std::size_t from) {
+    std::vector<std::string> out;
+    const std::string key = "UserReqTyp=\"";
+    for (const auto& r : sim.requests()) {
+        if (r.index < from) continue;
+        const auto at = r.text.find(key);
+        if (at != std::string::npos) out.push_back(r.text.substr(at + key.size(), 1));
+    }
+    return out;
+}
+
 class PanelMessagesLinkTest : public ::testing::Test {
 protected:
     test::TempDir dir{"panelmsglink"};
     platform::ManualClock clock{1000};
     std::unique_ptr<standins::FakePanel> panel;
+    tradeapp::TradeAppSimulator sim{quietSim()};  // started by the tests that need it
     // last: its threads end before what they use goes away
     Plugin plugin{PluginConfig{dir.path(), &clock}};
 
@@ -129,3 +149,53 @@ TEST_F(PanelMessagesLinkTest, TextThatIsNoElementIsAcknowledgedWithoutEffect) {
 }
 
 }  // namespace
+
+TEST_F(PanelMessagesLinkTest, ReconnectLogsOutAndInAgain) {
+    ASSERT_TRUE(sim.start()) << sim.lastError();
+    plugin.currentDate = 20261214;
+    connect();
+    ASSERT_EQ(plugin.session.login(), 0);
+    ASSERT_TRUE(waitUntil([&] { return countOf(panel->lineTexts(), "KIV 548") == 1; }));
+    const std::size_t before = sim.requestCount();
+
+    send(protocol::msg::kiv());
+    EXPECT_EQ(userRequestTypes(sim, before), (std::vector<std::string>{"2", "1"}));
+    // a new session: the notification reader connected again and the welcome handled again
+    EXPECT_TRUE(sim.waitForNotificationConnection(2, kLimit));
+    EXPECT_TRUE(waitUntil([&] { return countOf(panel->lineTexts(), "KIV 548") == 2; }));
+    EXPECT_TRUE(sim.loggedIn());
+    // between the two sessions the panel was told the link was down
+    const auto lines = panel->lineTexts();
+    const auto first = std::find(lines.begin(), lines.end(), "KIV 548");
+    EXPECT_NE(std::find(first, lines.end(), "KIV 2"), lines.end());
+}
+
+TEST_F(PanelMessagesLinkTest, ReconnectWithoutASessionLogsIn) {
+    ASSERT_TRUE(sim.start()) << sim.lastError();
+    plugin.currentDate = 20261214;
+    connect();
+    send(protocol::msg::kiv());
+    // the logout before it has no session to end; the login is what counts
+    const auto types = userRequestTypes(sim, 0);
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types.back(), "1");
+    EXPECT_TRUE(waitUntil([&] { return countOf(panel->lineTexts(), "KIV 548") == 1; }));
+    EXPECT_TRUE(sim.loggedIn());
+}
+
+TEST_F(PanelMessagesLinkTest, MessageNameInAValueNeverReconnects) {
+    ASSERT_TRUE(sim.start()) << sim.lastError();
+    plugin.currentDate = 20261214;
+    ASSERT_TRUE(plugin.securities.add("KGHM"));
+    connect();
+    ASSERT_EQ(plugin.session.login(), 0);
+    ASSERT_TRUE(waitUntil([&] { return countOf(panel->lineTexts(), "KIV 548") == 1; }));
+    const std::size_t before = sim.requestCount();
+    send("<CM_TR_S TRADING=\"1\" PAPIER=\"CM_KIV\"/>");
+    send("<CM_RES_SEC PAPIER=\"<CM_KIV/>\"/>");  // not even a ticker
+    send("<CM_TR_S TRADING=\"1\" PAPIER=\"KGHM\"/><CM_KIV/>");  // only the first element counts
+    EXPECT_TRUE(userRequestTypes(sim, before).empty());
+    EXPECT_EQ(sim.notificationConnections(), 1u);
+    EXPECT_EQ(flag("KGHM"), 1);
+    EXPECT_EQ(plugin.statusKIV.load(), 548);
+}
