@@ -21,7 +21,6 @@ AflResult kivSellPEG(Plugin& p, const AflArgs&) { return notAvailable(p, "kivSel
 AflResult kivModify(Plugin& p, const AflArgs&) { return notAvailable(p, "kivModify", true); }
 AflResult kivCancel(Plugin& p, const AflArgs&) { return notAvailable(p, "kivCancel", false); }
 AflResult kivAskStat(Plugin& p, const AflArgs&) { return notAvailable(p, "kivAskStat", false); }
-AflResult kivConnection(Plugin& p, const AflArgs&) { return notAvailable(p, "kivConnection", false); }
 AflResult kivSessionStat(Plugin& p, const AflArgs&) { return notAvailable(p, "kivSessionStat", false); }
 AflResult kivFIXML(Plugin& p, const AflArgs&) { return notAvailable(p, "kivFIXML", true); }
 

@@ -1,5 +1,7 @@
 // Query functions of the formulas: the mode of a ticker, its settings, the stored state of an
-// order, the version.
+// order, the link state with an optional reconnect, the version.
+#include <mutex>
+
 #include "plugin/afl_functions.h"
 #include "plugin/argument_checks.h"
 #include "plugin/host_abi.h"
@@ -54,6 +56,23 @@ AflResult kivGetStat(Plugin& plugin, const AflArgs& args) {
     if (!order) return AflResult::number(err::kUnknownOrder);
     plugin.lastError.set(0);
     return AflResult::number(order->status);
+}
+
+AflResult kivConnection(Plugin& plugin, const AflArgs& args) {
+    plugin.lastError.set(0);
+    const auto reconnect = args.integer(0);
+    if (!reconnect) {
+        plugin.lastError.set(err::kBadParameter);
+        return AflResult::number(err::kBadParameter);
+    }
+    if (*reconnect > 0) {
+        // one hold of the session lock: no start path gets between the logout and the login.
+        // The logout leaves `initialised` clear, so the next kivInit runs its start path.
+        SessionLock held(plugin.sessionMutex);
+        plugin.session.logout(held);
+        plugin.session.login(held);
+    }
+    return AflResult::number(plugin.statusKIV.load());
 }
 
 AflResult kivVersion(Plugin& plugin, const AflArgs&) {
