@@ -117,15 +117,17 @@ ExecRptReading readExecRpt(std::string_view text) {
     return reading;
 }
 
-std::optional<zelvoOrder> parseExecRpt(Plugin& plugin, std::string_view text) {
+std::optional<zelvoOrder> parseExecRpt(Plugin& plugin, std::string_view text, bool* rejected) {
     ExecRptReading reading = readExecRpt(text);
+    if (rejected) *rejected = reading.order && reading.rejected;
     if (reading.order && reading.rejected) {
         const zelvoOrder& order = *reading.order;
-        std::string line = "ERR " + lineSafe(order.ticker) + (order.side == 1 ? " BUY  " : " SELL ") +
+        // the log keeps the peer's texts on one line
+        std::string line = "ERR " + order.ticker + (order.side == 1 ? " BUY  " : " SELL ") +
                            protocol::formatInt(order.quantity);
-        plugin.log.write(line, lineSafe(reading.rejectText), loglevel::kUser);
+        plugin.log.write(line, reading.rejectText, loglevel::kUser);
     } else if (reading.businessReject) {
-        plugin.log.write(lineSafe(*reading.businessReject), std::string_view{}, loglevel::kUser);
+        plugin.log.write(*reading.businessReject, std::string_view{}, loglevel::kUser);
     }
     return std::move(reading.order);
 }

@@ -30,8 +30,8 @@ ExecRptReading readExecRpt(std::string_view text);
 
 // readExecRpt, logging a rejection ("ERR <ticker> BUY |SELL <quantity>" with Txt, level 1) and a
 // business reject (its Txt, level 1). Nothing for an empty text, a text that does not parse or
-// one without ExecRpt.
-std::optional<protocol::zelvoOrder> parseExecRpt(Plugin& plugin, std::string_view text);
+// one without ExecRpt. `rejected` (when given) tells whether the ExecRpt carried RejRsn.
+std::optional<protocol::zelvoOrder> parseExecRpt(Plugin& plugin, std::string_view text, bool* rejected = nullptr);
 
 // The order answered: a record that names the trading application's order.
 inline bool validAnswer(const std::optional<protocol::zelvoOrder>& order) {

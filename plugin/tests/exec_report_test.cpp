@@ -105,10 +105,14 @@ TEST(ExecReport, NoRecordWithoutExecRpt) {
 
 TEST(ExecReport, RejectionIsStoredAndLogged) {
     test::PluginFixture f("execrpt");
+    bool rejected = false;
     const auto order = parseExecRpt(
-        f.plugin, fixml("<ExecRpt OrdID=\"A9\" Stat=\"8\" RejRsn=\"99\" Txt=\"Brak środków\r\nX\" Side=\"1\">"
-                        "<Instrmt Sym=\"KGHM\"/><OrdQty Qty=\"100\"/></ExecRpt>"));
+        f.plugin,
+        fixml("<ExecRpt OrdID=\"A9\" Stat=\"8\" RejRsn=\"99\" Txt=\"Brak środków\r\nX\" Side=\"1\">"
+              "<Instrmt Sym=\"KGHM\"/><OrdQty Qty=\"100\"/></ExecRpt>"),
+        &rejected);
     ASSERT_TRUE(order);
+    EXPECT_TRUE(rejected);
     EXPECT_TRUE(order->answerValid);
     EXPECT_EQ(order->status, protocol::orderStatus::rejected);
     EXPECT_NE(f.logText().find("ERR KGHM BUY  100 Brak środków"), std::string::npos) << f.logText();
@@ -132,6 +136,8 @@ TEST(ExecReport, BusinessRejectGivesNoRecordAndIsLogged) {
 TEST(ExecReport, ParsingKeepsTheLastError) {
     test::PluginFixture f("execrpt");
     f.plugin.lastError.set(-15);
-    EXPECT_TRUE(parseExecRpt(f.plugin, fixml("<ExecRpt OrdID=\"A1\" Stat=\"2\"/>")));
+    bool rejected = true;
+    EXPECT_TRUE(parseExecRpt(f.plugin, fixml("<ExecRpt OrdID=\"A1\" Stat=\"2\"/>"), &rejected));
+    EXPECT_FALSE(rejected);
     EXPECT_EQ(f.plugin.lastError.get(), -15);
 }
