@@ -5,10 +5,9 @@
 namespace zelvo {
 
 bool FixmlSession::orderRequestUnderWay() {
-    // only a look: the question itself waits for the exchange lock like every other exchange
-    if (!plugin_.syncBusy.try_lock()) return true;
-    plugin_.syncBusy.unlock();
-    return false;
+    // only a look: taking the flag, even for a moment, could refuse an order coming in then; the
+    // question itself waits for the exchange lock like every other exchange
+    return plugin_.syncBusy.held();
 }
 
 void FixmlSession::guardThread(std::uint32_t startTick) {

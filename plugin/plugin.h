@@ -29,6 +29,7 @@
 #include "plugin/order_book.h"
 #include "plugin/panel_link.h"
 #include "plugin/securities.h"
+#include "plugin/sync_busy.h"
 
 namespace zelvo {
 
@@ -97,7 +98,7 @@ public:
     FixmlSession session{*this};
 
     std::mutex sessionMutex;            // lock 1
-    std::mutex syncBusy;                // lock 2: held by an order request; try_lock refuses the next
+    SyncBusy syncBusy;                  // lock 2: held by an order request; try_lock refuses the next
     std::recursive_mutex stateMutex;    // lock 4
 
 private:
