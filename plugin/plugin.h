@@ -28,6 +28,7 @@
 #include "plugin/log.h"
 #include "plugin/order_book.h"
 #include "plugin/panel_link.h"
+#include "plugin/order_requests.h"
 #include "plugin/securities.h"
 #include "plugin/sync_busy.h"
 
@@ -96,6 +97,7 @@ public:
     OrderBook book{*this};
     FixmlTransport transport{*this};
     FixmlSession session{*this};
+    OrderRequests orderRequests{*this};  // new order, cancel, status question, modification
 
     std::mutex sessionMutex;            // lock 1
     SyncBusy syncBusy;                  // lock 2: held by an order request; try_lock refuses the next
