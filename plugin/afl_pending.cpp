@@ -14,12 +14,6 @@ AflResult notAvailable(Plugin& plugin, const char* name, bool text) {
 }  // namespace
 
 AflResult kivInit(Plugin& p, const AflArgs&) { return notAvailable(p, "kivInit", false); }
-AflResult kivBuy(Plugin& p, const AflArgs&) { return notAvailable(p, "kivBuy", true); }
-AflResult kivBuyPEG(Plugin& p, const AflArgs&) { return notAvailable(p, "kivBuyPEG", true); }
-AflResult kivSell(Plugin& p, const AflArgs&) { return notAvailable(p, "kivSell", true); }
-AflResult kivSellPEG(Plugin& p, const AflArgs&) { return notAvailable(p, "kivSellPEG", true); }
-AflResult kivModify(Plugin& p, const AflArgs&) { return notAvailable(p, "kivModify", true); }
-AflResult kivCancel(Plugin& p, const AflArgs&) { return notAvailable(p, "kivCancel", false); }
 AflResult kivAskStat(Plugin& p, const AflArgs&) { return notAvailable(p, "kivAskStat", false); }
 AflResult kivSessionStat(Plugin& p, const AflArgs&) { return notAvailable(p, "kivSessionStat", false); }
 AflResult kivFIXML(Plugin& p, const AflArgs&) { return notAvailable(p, "kivFIXML", true); }

@@ -88,6 +88,7 @@ public:
     std::atomic<int> tradingMode{0};   // 0 off, 1 all, 2 selected, 3 formula-controlled
     std::atomic<bool> initialised{false};
     std::atomic<int> currentDate{0};   // YYYYMMDD: set by the start path, advanced at a change of day
+    std::atomic<int> testOrderCount{0};  // order actions made in test mode; the ID of their lines
 
     Log log{*this};
     PanelLink panel{*this};
