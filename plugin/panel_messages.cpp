@@ -1,5 +1,6 @@
 #include "plugin/panel_messages.h"
 
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -75,11 +76,13 @@ void resetProtections(Plugin& plugin, const PanelMessage& message) {
     plugin.book.save();
 }
 
-// <CM_KIV/>: a new session with the trading application, whether or not one runs. Their results
-// are not looked at: the link state tells the panel through its KIV lines.
+// <CM_KIV/>: a new session with the trading application, whether or not one runs. One hold of
+// the session lock, so no start path gets between the logout and the login. The results are not
+// looked at: the link state tells the panel through its KIV lines.
 void reconnect(Plugin& plugin, const PanelMessage&) {
-    plugin.session.logout();
-    plugin.session.login();
+    SessionLock held(plugin.sessionMutex);
+    plugin.session.logout(held);
+    plugin.session.login(held);
 }
 
 struct MessageHandler {
