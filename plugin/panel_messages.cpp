@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "plugin/panel_order_messages.h"
 #include "plugin/plugin.h"
 #include "plugin/ticker.h"
 #include "protocol/panel_message.h"
@@ -97,6 +98,8 @@ constexpr MessageHandler kHandlers[] = {
     {"CM_TR_S", tradingSwitch},
     {"CM_ACTIONS", actionRate},
     {"CM_SETUP", setup},
+    {"CM_CANCEL", panelCancel},
+    {"CM_ASK_STATE", panelAskState},
     {"CM_RES_SEC", resetProtections},
     {"CM_KIV", reconnect},
 };
