@@ -97,6 +97,7 @@ constexpr MessageHandler kHandlers[] = {
     {"CM_TR_A", tradingMode},
     {"CM_TR_S", tradingSwitch},
     {"CM_ACTIONS", actionRate},
+    {"CM_ORD", panelManualOrder},
     {"CM_SETUP", setup},
     {"CM_CANCEL", panelCancel},
     {"CM_ASK_STATE", panelAskState},

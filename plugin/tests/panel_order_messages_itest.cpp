@@ -216,3 +216,114 @@ TEST_F(PanelOrderMessagesTest, AskStateThatGetsNoAnswerSounds1024) {
     EXPECT_TRUE(hasLine("SND 1024"));
     EXPECT_TRUE(linesWith("Stan zlecenia ID=" + o.ordId + " Status").empty());
 }
+
+// --- CM_ORD ----------------------------------------------------------------------------------
+
+namespace {
+
+// The manual order as the panel writes it: every value quoted.
+std::string manualOrder(const std::string& side, const std::string& quantity, const std::string& limit,
+                        const std::string& activation, const std::string& validUntil = "0",
+                        const std::string& account = "") {
+    return "<CM_ORD PAPIER=\"KGHM\" DIR=\"" + side + "\" CNT=\"" + quantity + "\" LIM=\"" + limit + "\" AKT=\"" +
+           activation + "\" WDC=\"" + validUntil + "\" ACC=\"" + account + "\"/>";
+}
+
+}  // namespace
+
+class ManualOrderLinkTest : public PanelOrderMessagesTest {
+protected:
+    void SetUp() override {
+        PanelOrderMessagesTest::SetUp();
+        // as the start path does: the account for a ticker is chosen with the prefixes known
+        plugin.accounts.loadDerivatives();
+    }
+    // Sends a manual order and waits for its ORDM answer; answers that line.
+    std::string orderAnswered(const std::string& message) {
+        const std::size_t before = linesWith("ORDM ").size();
+        send(message);
+        EXPECT_TRUE(test::eventually([&] { return linesWith("ORDM ").size() == before + 1; }, kLimitMs));
+        const auto answers = linesWith("ORDM ");
+        return answers.empty() ? std::string() : answers.back();
+    }
+    // The Order request the simulator received from `from` on (empty when none).
+    std::string orderRequestSince(std::size_t from) const {
+        for (const auto& r : requestsSince(from))
+            if (contains(r, "<Order ")) return r;
+        return {};
+    }
+};
+
+TEST_F(ManualOrderLinkTest, PlacedOrderIsAnsweredWithItsId) {
+    const std::size_t from = sim.requestCount();
+    const std::string answer = orderAnswered(manualOrder("1", "10", "12.5", "0", "153000", kShares));
+    const std::string request = orderRequestSince(from);
+    ASSERT_FALSE(request.empty());
+    EXPECT_TRUE(contains(request, "Acct=\"00-22-000001\" Side=\"1\"")) << request;
+    EXPECT_TRUE(contains(request, "TmInForce=\"t\" ExpireTm=\"15:30:00\" OrdTyp=\"L\" Px=\"12.5000\"")) << request;
+    EXPECT_TRUE(contains(request, "<Instrmt Sym=\"KGHM\"/><OrdQty Qty=\"10\"/>")) << request;
+    // the answer names the order the book now holds
+    const auto orders = plugin.book.snapshot();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(answer, "ORDM " + orders[0].ordId);
+    EXPECT_EQ(orders[0].quantity, 10);
+    EXPECT_EQ(orders[0].side, 1);
+    EXPECT_TRUE(test::eventually([&] { return !linesWith("BUY  KGHM Ilość=10 ID=" + orders[0].ordId).empty(); },
+                                 kLimitMs));
+}
+
+TEST_F(ManualOrderLinkTest, SellWithBareValuesAndTheAccountChosenForTheTicker) {
+    sim.setPosition(kShares, "KGHM", 1000);
+    const std::size_t from = sim.requestCount();
+    // no ACC: the account the library chooses for the ticker
+    const std::string answer = orderAnswered("<CM_ORD PAPIER=KGHM DIR=2 CNT=5 LIM=-1 AKT=0 WDC=-2/>");
+    const std::string request = orderRequestSince(from);
+    ASSERT_FALSE(request.empty());
+    EXPECT_TRUE(contains(request, "Acct=\"00-22-000001\" Side=\"2\"")) << request;
+    EXPECT_TRUE(contains(request, "TmInForce=\"7\" OrdTyp=\"K\"")) << request;  // PCR, at the close
+    EXPECT_NE(answer, "ORDM ERROR");
+}
+
+TEST_F(ManualOrderLinkTest, PegOrdersAndDecimalLimits) {
+    struct Case {
+        std::string message;
+        const char* typeAndPrices;  // in the Order request
+    };
+    const Case cases[] = {
+        {manualOrder("1", "10", "-2", "0"), "OrdTyp=\"E\" Ccy"},
+        {manualOrder("1", "10", "-2", ""), "OrdTyp=\"E\" Ccy"},  // PEG without a PEG limit
+        {manualOrder("1", "10", "-2", "15.2"), "OrdTyp=\"G\" StopPx=\"15.2000\" Ccy"},
+        {manualOrder("1", "10", "12.34", "0"), "OrdTyp=\"L\" Px=\"12.3400\" Ccy"},
+        {manualOrder("1", "10", "12.5", "12.25"), "OrdTyp=\"4\" Px=\"12.5000\" StopPx=\"12.2500\" Ccy"},
+        {manualOrder("1", "10", "0", "0"), "OrdTyp=\"1\" Ccy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const std::size_t from = sim.requestCount();
+        const std::string answer = orderAnswered(c.message);
+        const std::string request = orderRequestSince(from);
+        EXPECT_TRUE(contains(request, c.typeAndPrices)) << request;
+        EXPECT_NE(answer, "ORDM ERROR");
+    }
+}
+
+TEST_F(ManualOrderLinkTest, OrderWhileAFormulasRequestRunsIsAnError) {
+    const std::size_t from = sim.requestCount();
+    ASSERT_TRUE(plugin.syncBusy.try_lock());  // a formula thread's request under way
+    const std::string answer = orderAnswered(manualOrder("1", "10", "12.5", "0"));
+    plugin.syncBusy.unlock();
+    EXPECT_EQ(answer, "ORDM ERROR");
+    EXPECT_TRUE(orderRequestSince(from).empty());
+    EXPECT_TRUE(plugin.book.snapshot().empty());
+    EXPECT_TRUE(test::eventually([&] { return hasLine("SND 1024"); }, kLimitMs));
+    EXPECT_FALSE(linesWith("BUY  KGHM Ilość=10 ID=? - nie złożono!").empty());
+}
+
+TEST_F(ManualOrderLinkTest, RefusedValueSendsNothing) {
+    const std::size_t from = sim.requestCount();
+    EXPECT_EQ(orderAnswered(manualOrder("1", "0", "12.5", "0")), "ORDM ERROR");
+    EXPECT_EQ(orderAnswered(manualOrder("1", "10", "12.5", "")), "ORDM ERROR");
+    EXPECT_EQ(orderAnswered("<CM_ORD PAPIER=\"KGHMKGHMKGHMKGHMKGHMK\" DIR=\"1\" CNT=\"1\" LIM=\"1\" AKT=\"0\"/>"),
+              "ORDM ERROR");
+    EXPECT_TRUE(requestsSince(from).empty());
+}
