@@ -204,8 +204,12 @@ TEST(FixmlOrderBuilders, EveryValueIsEscaped) {
         const Parsed p = parse(text);
         EXPECT_EQ(p.get("Acct"), o.account);
         EXPECT_EQ(p.sym, o.ticker);
-        if (p.element == "OrdCxlReq") EXPECT_EQ(p.get("OrdID2"), o.ordId2);
-        if (p.element == "OrdStatReq" || p.element == "OrdCxlRplcReq") EXPECT_EQ(p.get("OrdID"), o.ordId);
+        if (p.element == "OrdCxlReq") {
+            EXPECT_EQ(p.get("OrdID2"), o.ordId2);
+        }
+        if (p.element == "OrdStatReq" || p.element == "OrdCxlRplcReq") {
+            EXPECT_EQ(p.get("OrdID"), o.ordId);
+        }
     }
 }
 
