@@ -15,9 +15,7 @@ using protocol::zelvoOrder;
 constexpr double kMarketPcr = -1.0;
 constexpr double kMarketFromLimit = -2.0;
 
-double effectivePrice(const zelvoOrder& order) {
-    return order.price == kMarketFromLimit ? 0.0 : order.price;
-}
+double effectivePrice(const zelvoOrder& order) { return marketPrice(order.price); }
 
 bool isPeg(const zelvoOrder& order) {
     return !order.ordType.empty() && (order.ordType[0] == 'E' || order.ordType[0] == 'G');
@@ -94,6 +92,8 @@ void addInstrumentAndQuantity(Message& message, const zelvoOrder& order) {
 }
 
 }  // namespace
+
+double marketPrice(double price) { return price == kMarketFromLimit ? 0.0 : price; }
 
 int orderPricesError(const zelvoOrder& order, bool newOrder) {
     const double price = effectivePrice(order);

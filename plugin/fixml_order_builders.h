@@ -9,6 +9,9 @@
 
 namespace zelvo {
 
+// A limit of -2 is a market order: 0. Other prices stay as they are.
+double marketPrice(double price);
+
 // The prices of an order as the builders read them: `price` > 0 a limit, 0 market ("PKC"),
 // -1 "PCR"; -2 (a market order from a limit of -2) counts as 0. `stopPrice` > 0 an activation
 // price or PEG limit, 0 none. Anything else cannot be sent: err::kBadParameter, else 0. A PEG

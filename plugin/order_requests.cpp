@@ -9,21 +9,12 @@
 #include "protocol/command_texts.h"
 
 namespace zelvo {
-namespace {
-
 using protocol::zelvoOrder;
-
-constexpr double kMarketFromLimit = -2.0;
-
-// A limit of -2 is a market order and is kept as 0.
-double storedPrice(double price) { return price == kMarketFromLimit ? 0.0 : price; }
-
-}  // namespace
 
 void applyModification(zelvoOrder& order, const ModifyFields& fields) {
     order.quantity = fields.quantity;
     order.side = fields.side;
-    order.price = storedPrice(fields.price);
+    order.price = marketPrice(fields.price);
     order.stopPrice = fields.stopPrice;
     order.orderDate = fields.orderDate;
     order.orderTime = fields.orderTime;
@@ -70,7 +61,7 @@ OrderRequests::Exchanged OrderRequests::exchange(BusyHold busy, const std::strin
 }
 
 int OrderRequests::sendOrder(zelvoOrder& order) {
-    order.price = storedPrice(order.price);
+    order.price = marketPrice(order.price);
     if (const int code = orderPricesError(order, true)) return fail(code);
     BusyHold busy = tryBusy();
     if (!busy) return fail(err::kSyncBusy);
