@@ -22,9 +22,9 @@ bool isPeg(const zelvoOrder& order) {
 }
 
 // The code the prices give; later rules win.
-std::string typeByPrices(const zelvoOrder& order) {
+const char* typeByPrices(const zelvoOrder& order) {
     const double price = effectivePrice(order);
-    std::string type = "L";
+    const char* type = "L";
     if (price != 0 && order.stopPrice != 0) type = "4";
     if (price == 0) type = "3";
     if (price == 0 && order.stopPrice == 0) type = "1";
