@@ -1,0 +1,43 @@
+// A formula's own FIXML message and its filter text.
+#include <gtest/gtest.h>
+
+#include "plugin/client_fixml.h"
+
+using namespace zelvo;
+
+namespace {
+const std::string kHead = R"(<FIXML v="5.0" r="20080317" s="20080314">)";
+}
+
+TEST(ClientMessage, FirstPercentDTakesTheIdAndEverythingElseGoesAsWritten) {
+    struct Case {
+        std::string body;
+        std::string sent;  // between header and footer
+    };
+    const Case cases[] = {
+        {R"(<Order ClOrdID="%d" Side="1"/>)", R"(<Order ClOrdID="41" Side="1"/>)"},
+        // percent signs that would make a format read memory or write it go out untouched
+        {R"(<Order ClOrdID="%d" Txt="%s%n%x"/>)", R"(<Order ClOrdID="41" Txt="%s%n%x"/>)"},
+        {R"(<Order Txt="%s" ClOrdID="%d"/>)", R"(<Order Txt="%s" ClOrdID="41"/>)"},
+        // only the first %d is ours
+        {R"(<A ID="%d" B="%d"/>)", R"(<A ID="41" B="%d"/>)"},
+        {"%d", "41"},
+        {"100%%d", "100%41"},
+    };
+    for (const auto& c : cases) {
+        const auto message = clientMessage(c.body, 41);
+        ASSERT_TRUE(message) << c.body;
+        EXPECT_EQ(*message, kHead + c.sent + "</FIXML>") << c.body;
+    }
+}
+
+TEST(ClientMessage, BodyWithoutPercentDIsRefused) {
+    EXPECT_FALSE(clientMessage("", 41));
+    EXPECT_FALSE(clientMessage(R"(<Order ClOrdID="%s"/>)", 41));
+    EXPECT_FALSE(clientMessage("%D %i %", 41));
+}
+
+TEST(ClientFilter, NameQuotedIdAndTrailingBlank) {
+    EXPECT_EQ(clientFilter("ClOrdID", 41), "ClOrdID=\"41\" ");
+    EXPECT_EQ(clientFilter("ReqID", 3), "ReqID=\"3\" ");
+}
