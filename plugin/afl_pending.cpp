@@ -14,7 +14,5 @@ AflResult notAvailable(Plugin& plugin, const char* name, bool text) {
 }  // namespace
 
 AflResult kivInit(Plugin& p, const AflArgs&) { return notAvailable(p, "kivInit", false); }
-AflResult kivSessionStat(Plugin& p, const AflArgs&) { return notAvailable(p, "kivSessionStat", false); }
-AflResult kivFIXML(Plugin& p, const AflArgs&) { return notAvailable(p, "kivFIXML", true); }
 
 }  // namespace zelvo::afl

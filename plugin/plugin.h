@@ -30,6 +30,7 @@
 #include "plugin/panel_link.h"
 #include "plugin/order_requests.h"
 #include "plugin/securities.h"
+#include "plugin/subscriptions.h"
 #include "plugin/sync_busy.h"
 
 namespace zelvo {
@@ -99,6 +100,7 @@ public:
     FixmlTransport transport{*this};
     FixmlSession session{*this};
     OrderRequests orderRequests{*this};  // new order, cancel, status question, modification
+    Subscriptions subscriptions{*this};
 
     std::mutex sessionMutex;            // lock 1
     SyncBusy syncBusy;                  // lock 2: held by an order request; try_lock refuses the next
