@@ -10,6 +10,7 @@ namespace zelvo {
 
 void ClientFilters::add(std::string_view filter) {
     std::lock_guard state(plugin_.stateMutex);
+    if (filters_.size() >= kLimit) filters_.erase(filters_.begin());
     filters_.emplace_back(filter);
 }
 

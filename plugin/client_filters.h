@@ -1,6 +1,7 @@
 #pragma once
 // Filter texts of the formulas' own FIXML messages: a message of the trading application that
 // contains one of them is copied to "clientFIXML.txt" in the working folder.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +13,14 @@ class Plugin;
 class ClientFilters {
 public:
     static constexpr const char* kFileName = "clientFIXML.txt";
+    // Filters kept at most: every client message adds one and nothing else removes them, so a
+    // formula sending all day would grow the list (and every notification's scan) without end.
+    // The oldest goes first: the answers about it have long come.
+    static constexpr std::size_t kLimit = 1000;
 
     explicit ClientFilters(Plugin& plugin) : plugin_(plugin) {}
 
+    // Appends a filter; at kLimit the oldest is dropped.
     void add(std::string_view filter);
     std::vector<std::string> texts() const;
     void clear();

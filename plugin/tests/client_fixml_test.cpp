@@ -1,7 +1,9 @@
 // A formula's own FIXML message and its filter text.
 #include <gtest/gtest.h>
 
+#include "plugin/client_filters.h"
 #include "plugin/client_fixml.h"
+#include "plugin/tests/plugin_fixture_support.h"
 
 using namespace zelvo;
 
@@ -40,4 +42,18 @@ TEST(ClientMessage, BodyWithoutPercentDIsRefused) {
 TEST(ClientFilter, NameQuotedIdAndTrailingBlank) {
     EXPECT_EQ(clientFilter("ClOrdID", 41), "ClOrdID=\"41\" ");
     EXPECT_EQ(clientFilter("ReqID", 3), "ReqID=\"3\" ");
+}
+
+TEST(ClientFilters, TheOldestGoesOnceTheLimitIsReached) {
+    test::PluginFixture f("client-filters");
+    ClientFilters& filters = f.plugin.session.clientFilters;
+    for (std::size_t i = 0; i <= ClientFilters::kLimit; ++i) filters.add(clientFilter("ID", static_cast<int>(i)));
+    const auto texts = filters.texts();
+    ASSERT_EQ(texts.size(), ClientFilters::kLimit);
+    EXPECT_EQ(texts.front(), clientFilter("ID", 1));
+    EXPECT_EQ(texts.back(), clientFilter("ID", static_cast<int>(ClientFilters::kLimit)));
+
+    // a message about the dropped one is no longer copied; one about the newest is
+    EXPECT_EQ(filters.copyMatching(R"(<X ID="0" />)"), 0);
+    EXPECT_EQ(filters.copyMatching("<X " + clientFilter("ID", static_cast<int>(ClientFilters::kLimit)) + "/>"), 1);
 }
