@@ -181,9 +181,8 @@ TEST_F(KivInitTest, StartAfterAReconnectLeavesOneReader) {
     ASSERT_EQ(init(), 0);
     ASSERT_TRUE(sim.waitForNotificationConnection(1, std::chrono::seconds(5)));
 
-    // what kivConnection(1) and the panel's CM_KIV do: the session runs, the flag stays clear
-    plugin.session.logout();
-    ASSERT_EQ(plugin.session.login(), 0);
+    // a reconnect: the session runs again, the flag stays clear
+    ASSERT_EQ(number(afl::kivConnection, {1}), plugin.statusKIV.load());
     ASSERT_FALSE(plugin.initialised);
     ASSERT_TRUE(plugin.transport.readerRunning());
     ASSERT_TRUE(sim.waitForNotificationConnection(2, std::chrono::seconds(5)));

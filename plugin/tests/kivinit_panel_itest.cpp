@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         std::filesystem::create_symlink(test::builtProgram("fake-panel"), dir.path() / "kivTarvisor64");
         std::ofstream(dir.path() / "fake-panel.args")
-            << "--record\nrecord.txt\n--pid-file\npanel.pid\n--give-up-after\n60\n";
+            << "--record\nrecord.txt\n--pid-file\npanel.pid\n--give-up-after\n60\n--commands\ncommands.txt\n";
         site().reset();
         site().answerType = zelvo::abi::kAflText;
         site().answerText = "kghm";  // Name() of the chart
@@ -65,6 +65,11 @@ protected:
         for (const auto& t : recorded()) n += t == text;
         return n;
     }
+    std::size_t logins() const {
+        std::size_t n = 0;
+        for (const auto& r : sim.requests()) n += r.text.find("UserReqTyp=\"1\"") != std::string::npos;
+        return n;
+    }
     std::string panelPid() const { return test::readWholeFile(dir.path() / "panel.pid"); }
 };
 
@@ -88,11 +93,14 @@ TEST_F(KivInitPanelTest, PanelReceivesTheStartAndIsStartedOnce) {
     ASSERT_EQ(init(), 0);
     ASSERT_TRUE(eventually([&] { return recordedCount("NAME KGHM") == 2; }, 30000));
 
-    // a reconnect clears the flag; the start path then runs with the receiver still there
-    plugin.session.logout();
-    ASSERT_EQ(plugin.session.login(), 0);
+    // the panel asks for a reconnect: the session runs again with the flag clear, and the start
+    // path that follows runs with the panel's receiver still there
+    std::ofstream(dir.path() / "commands.txt") << "<CM_KIV/>\n";
+    ASSERT_TRUE(eventually([&] { return logins() == 2 && recordedCount("OK") == 3; }, 30000));
     ASSERT_FALSE(plugin.initialised);
     ASSERT_EQ(init(), 0);
+    EXPECT_EQ(logins(), 3u);
+    EXPECT_EQ(sim.notificationConnections(), 3u);
     EXPECT_TRUE(plugin.initialised);
     ASSERT_TRUE(eventually([&] { return recordedCount("NAME KGHM") == 3; }, 30000));
     // a second panel would have written its own process ID before listening
