@@ -46,6 +46,8 @@ int startPath(Plugin& plugin, SessionLock& held) {
     plugin.transport.syncTimeout.store(0);
     plugin.log.setLevel(2);
     plugin.book.createAndLoad();
+    // a count kept from the list just replaced says nothing about this one
+    plugin.subscriptions.forgetRenewal();
     plugin.accounts.loadDerivatives();
 
     const int result = plugin.session.login(held);

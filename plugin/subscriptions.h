@@ -30,6 +30,8 @@ public:
     // when both answered, the tickers subscribed count as the new number. true when a renewal ran.
     bool renewWhenTickersChanged();
     int subscribedCount() const { return subscribedCount_.load(); }
+    // The instrument list was replaced: the next kivSessionStat renews whatever the number.
+    void forgetRenewal() { subscribedCount_.store(0); }
 
 private:
     // Takes the next request number (shared by every request here, 0 at load).

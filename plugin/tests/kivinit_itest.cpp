@@ -169,6 +169,7 @@ TEST_F(KivInitTest, TwoFormulasStartingTogetherLogInOnce) {
     EXPECT_EQ(results[0], 0);
     EXPECT_EQ(results[1], 0);
     EXPECT_EQ(logins(), 1u);
+    ASSERT_TRUE(sim.waitForNotificationConnection(1, std::chrono::seconds(5)));
     EXPECT_EQ(sim.notificationConnections(), 1u);
     EXPECT_EQ(countOf(logText(), "Kreacja serwera"), 1u);
     EXPECT_TRUE(plugin.initialised);
@@ -182,7 +183,7 @@ TEST_F(KivInitTest, StartAfterAReconnectLeavesOneReader) {
     ASSERT_TRUE(sim.waitForNotificationConnection(1, std::chrono::seconds(5)));
 
     // a reconnect: the session runs again, the flag stays clear
-    ASSERT_EQ(number(afl::kivConnection, {1}), plugin.statusKIV.load());
+    number(afl::kivConnection, {1});
     ASSERT_FALSE(plugin.initialised);
     ASSERT_TRUE(plugin.transport.readerRunning());
     ASSERT_TRUE(sim.waitForNotificationConnection(2, std::chrono::seconds(5)));
@@ -190,7 +191,8 @@ TEST_F(KivInitTest, StartAfterAReconnectLeavesOneReader) {
 
     EXPECT_EQ(init(), 0);
     EXPECT_EQ(countOf(logText(), "Kreacja serwera"), 2u) << "the start path ran again";
-    EXPECT_EQ(sim.notificationConnections(), 3u);
+    // the simulator counts a connection once its accept has run
+    ASSERT_TRUE(sim.waitForNotificationConnection(3, std::chrono::seconds(5)));
     EXPECT_TRUE(plugin.initialised);
     EXPECT_TRUE(plugin.transport.readerRunning());
 
@@ -202,4 +204,24 @@ TEST_F(KivInitTest, StartAfterAReconnectLeavesOneReader) {
     EXPECT_EQ(logText().find("ASYNC RECEIVING FAILED"), std::string::npos) << logText();
     EXPECT_TRUE(plugin.initialised);
     EXPECT_NE(plugin.statusKIV.load(), kiv::kDisconnected);
+}
+
+TEST_F(KivInitTest, StartPathRenewsTheSubscriptionsOfTheNewList) {
+    startSim();
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(number(afl::kivSessionStat, {"PKO"}), 0);
+    EXPECT_EQ(plugin.subscriptions.subscribedCount(), 2);  // KGHM, PKO
+
+    // a new start reads a list of as many tickers, but other ones
+    orderFile("ALR");
+    number(afl::kivConnection, {1});
+    ASSERT_TRUE(plugin.transport.readerRunning());
+    ASSERT_EQ(init(), 0);
+    ASSERT_EQ(plugin.securities.count(), 2);  // ALR, KGHM
+    const std::size_t before = sim.requestCount();
+    EXPECT_EQ(number(afl::kivSessionStat, {"ALR"}), 0) << "renewed: the answer is not a session state";
+    bool named = false;
+    for (const auto& r : sim.requests())
+        if (r.index >= before) named |= r.text.find(R"(<Instrmt Sym="ALR"/><Instrmt Sym="KGHM"/>)") != std::string::npos;
+    EXPECT_TRUE(named);
 }

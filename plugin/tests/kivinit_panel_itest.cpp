@@ -100,7 +100,8 @@ TEST_F(KivInitPanelTest, PanelReceivesTheStartAndIsStartedOnce) {
     ASSERT_FALSE(plugin.initialised);
     ASSERT_EQ(init(), 0);
     EXPECT_EQ(logins(), 3u);
-    EXPECT_EQ(sim.notificationConnections(), 3u);
+    // the simulator counts a connection once its accept has run
+    ASSERT_TRUE(sim.waitForNotificationConnection(3, std::chrono::seconds(5)));
     EXPECT_TRUE(plugin.initialised);
     ASSERT_TRUE(eventually([&] { return recordedCount("NAME KGHM") == 3; }, 30000));
     // a second panel would have written its own process ID before listening
