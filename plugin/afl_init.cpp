@@ -38,7 +38,9 @@ int startPath(Plugin& plugin, SessionLock& held) {
     std::filesystem::remove(plugin.workFile(ClientFilters::kFileName), ignored);
     plugin.log.write("Plugin ver. " + std::to_string(abi::kPluginVersion));
     plugin.log.write("Kreacja serwera");
-    // its outcome is in lastError, which the steps below overwrite
+    // Its outcome is in lastError, which the steps below overwrite. Safe under the session lock:
+    // a receiver that may be waiting for this lock inside a panel request still holds its
+    // handle, so no start (and none of the link's thread control) happens then.
     if (!plugin.panel.receiverRunning()) plugin.panel.startPanel();
 
     // the date and the lists come before the login: the threads it starts use them at once
