@@ -2,6 +2,8 @@
 // thread makes the synchronous requests against tradeapp-sim, and the answers reach the panel.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -107,7 +109,17 @@ protected:
         zelvoOrder o = plugin.book.newOrder(fields);
         EXPECT_EQ(plugin.orderRequests.sendOrder(o), 0);
         EXPECT_TRUE(test::eventually([&] { return sim.order(o.ordId) && sim.order(o.ordId)->active; }, kLimitMs));
+        // the trading application's own report of the new order follows the answer; once it is
+        // handled, no late report can undo what the test does next
+        EXPECT_TRUE(test::eventually([&] { return asyncReportHandled(o.ordId); }, kLimitMs));
         return o;
+    }
+    bool asyncReportHandled(const std::string& ordId) const {
+        std::ifstream in(plugin.log.filePath());
+        for (std::string line; std::getline(in, line);)
+            if (contains(line, "<ExecRpt") && contains(line, "OrdID=\"" + ordId + "\"") && contains(line, " ASYNC"))
+                return true;
+        return false;
     }
     std::vector<std::string> requestsSince(std::size_t from) const {
         std::vector<std::string> out;
@@ -151,7 +163,7 @@ TEST_F(PanelOrderMessagesTest, CancelOfAnOrderNotInTheBookOnlyLogs) {
     ASSERT_TRUE(test::eventually([&] { return linesWith("Nie można odnaleźć zlecenia ID=").size() == 3; }, kLimitMs));
     EXPECT_EQ(linesWith("Anulata zlecenia").size(), 3u);
     EXPECT_EQ(linesWith("Nie można odnaleźć zlecenia ID=999 ").size(), 1u);
-    EXPECT_EQ(linesWith("SND").size(), sounds);
+    EXPECT_EQ(linesWith("SND").size(), sounds) << testing::PrintToString(panel.lineTexts());
 }
 
 TEST_F(PanelOrderMessagesTest, CancelWhileAnotherRequestRunsSendsNothing) {
