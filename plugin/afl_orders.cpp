@@ -14,7 +14,6 @@ namespace {
 
 using orderline::Kind;
 
-
 // A valid-until time in whole minutes: 15:30:45 becomes 15:30:00, and -1 and -2 become 0 (a
 // whole-day order).
 std::int32_t wholeMinutes(std::int32_t validUntil) { return validUntil / 100 * 100; }
@@ -28,7 +27,9 @@ std::optional<float> priceArgument(const AflArgs& args, int i) {
 }
 
 // The order's date and time: the last bar's when the ticker takes the bar's date and time
-// (checkDate), else today and 0.
+// (checkDate), else today and 0. The same for every side: a sell carrying the bar's time while
+// the buy that reverses it carries 0 would make the buy look older than the sell, and the time
+// protection would refuse it for the rest of the day.
 struct OrderMoment {
     std::int32_t date = 0;
     std::int32_t time = 0;
