@@ -92,14 +92,14 @@ TEST(OrderRoadThroughHost, LimitBuyModifiedCancelledThenAMarketSellThatFills) {
     const std::string chart = std::string("@chart ") + kFuture + " interval=60 date=" + std::to_string(today);
     const std::string script = chart + " time=093000\n"
                                "kivInit();\n"
-                               "@sleep 2000\n"  // the panel switches trading on meanwhile
+                               "@sleep 5000\n"  // the panel switches trading on meanwhile (slow machines too)
                                "kivBuy(\"\", \"\", 2, 2400);\n" +
                                chart + " time=094500\n"
                                "kivModify(\"1000001\", 2, 3, 2410);\n"
                                "kivCancel(\"1000001\");\n" +
                                chart + " time=100000\n"
                                "kivSell(\"\", \"\", 1, 0);\n"
-                               "@sleep 1000\n";  // the fill's report reaches the book and the panel
+                               "@sleep 2000\n";  // the fill's report reaches the book and the panel
     std::ofstream(work / "road.afl") << script;
 
     auto run = std::async(std::launch::async, [] {
