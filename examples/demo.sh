@@ -1,15 +1,111 @@
 #!/usr/bin/env bash
-# The main job: run the demo formula script through the host stand-in in folders of its own, so
-# nothing of the user's configuration is touched.
+# The main job: the library trading through the trading application stand-in, driven by the demo
+# formulas in the host stand-in, with the fake panel in the panel's place. Everything runs in a
+# folder of its own (work/, config/, runtime/), so nothing of the user's configuration is touched.
+#
+#   demo.sh BIN_DIR     BIN_DIR holds zelvoAB64.so, afl-host, tradeapp-sim, fake-panel, demo-report
+#
+# Exits 0 when every step answered as the script expects, non-zero otherwise.
 set -euo pipefail
 bin=$(cd "${1:?usage: demo.sh BIN_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+for program in zelvoAB64.so afl-host tradeapp-sim fake-panel demo-report; do
+    [ -e "$bin/$program" ] || { echo "demo: $bin/$program is missing; build first" >&2; exit 2; }
+done
+
 root=$(mktemp -d "${TMPDIR:-/tmp}/zelvo-demo-XXXXXX")
-mkdir -p "$root/work" "$root/config" "$root/runtime"
+work="$root/work"
+mkdir -p "$work" "$root/config" "$root/runtime"
 chmod 700 "$root/runtime"
 export XDG_CONFIG_HOME="$root/config" XDG_RUNTIME_DIR="$root/runtime"
 
-echo "Demo folder: $root/work"
-"$bin/afl-host" --plugin "$bin/zelvoAB64.so" --workdir "$root/work" "$here/demo.afl"
+sim_pid=""
+# Ends what the demo started, by the IDs it recorded. The panel was started by the library; its
+# ID is only trusted while it still names the program the demo placed.
+cleanup() {
+    if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then
+        kill -TERM "$sim_pid" 2>/dev/null || true
+        wait "$sim_pid" 2>/dev/null || true
+    fi
+    local panel_pid
+    panel_pid=$(cat "$work/panel.pid" 2>/dev/null || true)
+    if [ -n "$panel_pid" ] && [ "$(readlink "/proc/$panel_pid/exe" 2>/dev/null)" = "$work/kivTarvisor64" ]; then
+        kill -TERM "$panel_pid" 2>/dev/null || true
+    fi
+}
+trap cleanup EXIT
+
+# The trading application stand-in with a few instruments and their last prices.
+"$bin/tradeapp-sim" --price KGHM=155 PKOBP=45.5 FW20M26=2400 --heartbeat 2000 >"$root/tradeapp.out" 2>&1 &
+sim_pid=$!
+for _ in $(seq 100); do
+    grep -q "synchronous port" "$root/tradeapp.out" 2>/dev/null && break
+    kill -0 "$sim_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if ! grep -q "synchronous port" "$root/tradeapp.out" 2>/dev/null; then
+    echo "demo: the trading application stand-in did not start:" >&2
+    cat "$root/tradeapp.out" >&2
+    exit 1
+fi
+
+# The fake panel where the library looks for its panel, with the arguments it reads when the
+# library starts it without any: record every line, and once connected send what the panel's
+# trading switch sends when the user switches trading on for every instrument.
+cp "$bin/fake-panel" "$work/kivTarvisor64"
+cat >"$work/fake-panel.args" <<'ARGS'
+--record
+panel-record.txt
+--pid-file
+panel.pid
+--actions
+20
+--give-up-after
+60
+--send-after-connect
+<CM_TR_A TRADING=1/>
+ARGS
+# FW20 contracts trade on the derivatives account.
+printf 'FW20\r\n' >"$work/ListaDerywatow.txt"
+
+echo "Demo folder: $root"
+echo "The trading application is tradeapp-sim (KGHM 155.00, PKOBP 45.50, FW20M26 2400.00)."
+echo "The panel is the fake panel, standing in for the control panel: the library starts it as"
+echo "kivTarvisor64, it records what it receives and switches trading on, as the user would."
 echo
-echo "Log file: $root/work/KivAmi.log"
+
+host_status=0
+"$bin/afl-host" --plugin "$bin/zelvoAB64.so" --workdir "$work" "$here/demo.afl" \
+    >"$root/host.out" 2>"$root/host.err" || host_status=$?
+
+# The panel ends by itself once the library's connection has closed.
+panel_pid=$(cat "$work/panel.pid" 2>/dev/null || true)
+if [ -n "$panel_pid" ]; then
+    for _ in $(seq 50); do
+        kill -0 "$panel_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+fi
+kill -TERM "$sim_pid" 2>/dev/null || true
+wait "$sim_pid" 2>/dev/null || true
+sim_pid=""
+
+report_status=0
+"$bin/demo-report" "$here/demo.afl" "$root/host.out" "$work/panel-record.txt" "$work/orders_list.txt" ||
+    report_status=$?
+
+if [ "$host_status" -ne 0 ] || [ -s "$root/host.err" ]; then
+    echo
+    echo "afl-host ended with status $host_status:"
+    cat "$root/host.err"
+fi
+echo
+echo "Log file:     $work/KivAmi.log"
+echo "Order file:   $work/orders_list.txt"
+echo "Panel record: $work/panel-record.txt"
+echo "Host output:  $root/host.out"
+
+if [ "$host_status" -ne 0 ] || [ "$report_status" -ne 0 ]; then
+    echo "The demo FAILED." >&2
+    exit 1
+fi

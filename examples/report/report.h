@@ -1,0 +1,20 @@
+#pragma once
+// The demo's report: what each call of the formula script answered, in words, checked against
+// what the script expects of it; what the panel received; and the order file at the end.
+#include <ostream>
+#include <string>
+
+namespace zelvo::demo {
+
+struct ReportInputs {
+    std::string script;       // the script's text
+    std::string hostOutput;   // what afl-host printed on standard output
+    std::string panelRecord;  // what the fake panel recorded
+    std::string orderFile;    // "orders_list.txt" (empty when missing)
+};
+
+// Writes the report; false when a call did not run or answered other than expected, or when the
+// script cannot be read.
+bool writeReport(const ReportInputs& inputs, std::ostream& out);
+
+}  // namespace zelvo::demo

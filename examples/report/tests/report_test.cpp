@@ -1,0 +1,145 @@
+// The demo's report: reading the script's expectations, checking answers against them, matching
+// afl-host's lines to the script's calls, and telling the panel's lines in words.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "examples/report/answer_words.h"
+#include "examples/report/panel_summary.h"
+#include "examples/report/report.h"
+#include "examples/report/script_steps.h"
+
+namespace zelvo::demo {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+TEST(ScriptSteps, CaptionAndExpectationComeFromTheCommentAfterEachCall) {
+    const auto steps = readScriptSteps(
+        "@chart KGHM id=1\n"
+        "kivInit();   // Start | expect 0\n"
+        "kivVersion();\n"
+        "kivErrorDescription(-16); // only a caption, a | in it\n"
+        "@thread 2\n"
+        "kivBuy(\"KGHM\", \"\", 10, 150); // Buy // with slashes | expect \"1000001\"\n");
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0].written, "kivInit()");
+    EXPECT_EQ(steps[0].caption, "Start");
+    ASSERT_TRUE(steps[0].expectation);
+    EXPECT_EQ(steps[0].expectation->shown, "0");
+    EXPECT_EQ(steps[1].caption, "");
+    EXPECT_FALSE(steps[1].expectation);
+    EXPECT_EQ(steps[2].caption, "only a caption, a | in it");
+    EXPECT_FALSE(steps[2].expectation);
+    EXPECT_EQ(steps[3].thread, 2);
+    EXPECT_EQ(steps[3].function, "kivBuy");
+    EXPECT_EQ(steps[3].caption, "Buy // with slashes");
+    EXPECT_EQ(steps[3].expectation->shown, "\"1000001\"");
+}
+
+TEST(ScriptSteps, RefusesWhatCannotBeRead) {
+    EXPECT_THROW(readScriptSteps("kivInit(;\n"), ScriptError);
+    EXPECT_THROW(readScriptSteps("kivInit(); // x | expect maybe\n"), ScriptError);
+    EXPECT_THROW(readScriptSteps("kivInit(); // x | expect bit -4\n"), ScriptError);
+}
+
+TEST(Expectations, EachFormAgainstAnswers) {
+    struct Case {
+        const char* expect;
+        const char* shown;
+        bool met;
+    };
+    const Case cases[] = {
+        {"0", "0", true},          {"0", "-4", false},           {"\"1000001\"", "\"1000001\"", true},
+        {"\"1000001\"", "\"\"", false}, {"order", "\"1000002\"", true}, {"order", "\"\"", false},
+        {"order", "0", false},     {"none", "\"\"", true},       {"none", "\"1000001\"", false},
+        {"bit 4", "516", true},    {"bit 4", "3", false},        {"bit 4", "\"4\"", false},
+        {"> 0", "50000", true},    {"> 0", "-9000000", false},   {"> 0", "\"5\"", false},
+    };
+    for (const Case& c : cases) {
+        const auto e = parseExpectation(c.expect);
+        ASSERT_TRUE(e) << c.expect;
+        EXPECT_EQ(checkAnswer(*e, c.shown).empty(), c.met) << c.expect << " against " << c.shown;
+    }
+}
+
+TEST(AnswerWords, TellStatesLinkErrorsAndMoney) {
+    EXPECT_EQ(answerInWords("kivGetStat", "8"), "cancelled");
+    EXPECT_EQ(answerInWords("kivAskStat", "-14"), "error -14: Nieznane zlecenie");
+    EXPECT_EQ(answerInWords("kivConnection", "548"), "logged in, on-line, good link");
+    EXPECT_EQ(answerInWords("kivMode", "3"), "trading on, test mode");
+    EXPECT_EQ(answerInWords("kivCash", "97675"), "97675.00");
+    EXPECT_EQ(answerInWords("kivCash", "-9000000"), "no statement of the account yet");
+    EXPECT_EQ(answerInWords("kivPositions", "-1"), "-1 held");
+    EXPECT_EQ(answerInWords("kivBuy", "\"\""), "nothing placed");
+    EXPECT_EQ(answerInWords("kivSell", "\"1000003\""), "order 1000003");
+    EXPECT_EQ(answerInWords("kivGetError", "-18"), "error -18: Zlecenie nie jest odwrotne do poprzedniego");
+    std::string text;
+    ASSERT_TRUE(unquote(R"("a \"b\" \\ c")", text));
+    EXPECT_EQ(text, R"(a "b" \ c)");
+    EXPECT_FALSE(unquote("12", text));
+}
+
+TEST(Report, MatchesEachThreadsLinesInOrderAndFailsOnAMissingOrWrongAnswer) {
+    ReportInputs in;
+    in.script =
+        "kivInit(); // Start | expect 0\n"
+        "kivBuy(\"KGHM\", \"\", 10, 150); // Buy | expect order\n"
+        "@thread 2\n"
+        "kivGetError(); // Why | expect -21\n";
+    in.hostOutput =
+        "kivInit() = 0\n"
+        "[2] kivGetError() = -21\n"
+        "TRACE: Zlecenie BUY\n"
+        "kivBuy(\"KGHM\", \"\", 10, 150) = \"1000001\"\n";
+    std::ostringstream out;
+    EXPECT_TRUE(writeReport(in, out)) << out.str();
+    EXPECT_THAT(out.str(), HasSubstr("order 1000001"));
+    EXPECT_THAT(out.str(), Not(HasSubstr("FAILED")));
+
+    in.hostOutput = "kivInit() = -7\n[2] kivGetError() = -21\n";
+    std::ostringstream failed;
+    EXPECT_FALSE(writeReport(in, failed));
+    EXPECT_THAT(failed.str(), HasSubstr("answered -7, expected 0"));
+    EXPECT_THAT(failed.str(), HasSubstr("did not run"));
+    EXPECT_THAT(failed.str(), HasSubstr("2 step(s) did not answer as expected"));
+}
+
+TEST(PanelSummary, TellsWhatThePanelWouldShow) {
+    const std::string record =
+        "5\tKIV 2\n"
+        "6\tNAME KGHM\n"
+        "7\tOK\n"
+        "8\tKIV 3\n"
+        "9\tACC 00-22-000001 CASH=100000.00 FREE=100000.00 TYPE=2\n"
+        "10\tTCK\n"
+        "11\tTCK KGHM 20\n"
+        "12\tKIV 4\n"
+        "13\tKIV 4\n"
+        "20\tORDER 1000001 2000001 KGHM 1 1 10 0 150.0000 0.0000 1 20261214 93000 24537 0 L\n"
+        "21\tSND 1\n"
+        "22\tORD [20261214 093000] BUY  KGHM Ilość=10 ID=1000001\n"
+        "23\tORDER 1000001 2000001 KGHM 1 1 10 10 150.0000 0.0000 2 20261214 93000 286681 0 L\n"
+        "24\tSND 2\n"
+        "25\tACTIONS 1\n"
+        "26\tERR Plugin nie zalogowany!Q\n"
+        "27\tLOG [26-12-14 09:30:00]  Dodano walor  KGHMX\n";
+    std::ostringstream out;
+    writePanelSummary(record, out);
+    const std::string s = out.str();
+    EXPECT_THAT(s, HasSubstr("disconnected  ->  connected, not logged in yet  ->  logged in\n"));
+    EXPECT_THAT(s, HasSubstr("Instruments: KGHM"));
+    EXPECT_THAT(s, HasSubstr("00-22-000001 (shares): cash 100000.00, free 100000.00"));
+    EXPECT_THAT(s, HasSubstr("KGHM 20"));
+    EXPECT_THAT(s, HasSubstr("[20261214 093000] BUY  KGHM Ilość=10 ID=1000001"));
+    EXPECT_THAT(s, HasSubstr("order 1000001, BUY 10 KGHM: accepted -> executed"));
+    EXPECT_THAT(s, HasSubstr("Sounds: accepted, executed"));
+    EXPECT_THAT(s, HasSubstr("Plugin nie zalogowany!"));
+    EXPECT_THAT(s, HasSubstr("Order operations today: 1"));
+    EXPECT_THAT(s, HasSubstr("log window: 1"));
+}
+
+}  // namespace
+}  // namespace zelvo::demo
