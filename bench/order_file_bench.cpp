@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/ratio_lines.h"
 #include "protocol/order_file.h"
 
 namespace {
@@ -146,4 +147,4 @@ BENCHMARK(BM_LoadOrderFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return zelvo::bench::runWithRatioLines(argc, argv); }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/ratio_lines.h"
 #include "platform/clock.h"
 #include "platform/socket.h"
 #include "plugin/fixml_order_builders.h"
@@ -195,4 +196,4 @@ BENCHMARK(BM_ExecutionReports)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark:
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return zelvo::bench::runWithRatioLines(argc, argv); }

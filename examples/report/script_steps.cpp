@@ -79,7 +79,9 @@ std::optional<Expectation> parseExpectation(std::string_view text) {
 
 std::string checkAnswer(const Expectation& e, std::string_view shown) {
     const bool isText = !shown.empty() && shown.front() == '"';
-    const auto number = isText ? std::nullopt : numberOf(shown);
+    const std::optional<double> parsed = isText ? std::nullopt : numberOf(shown);
+    const bool isNumber = parsed.has_value();
+    const double number = parsed.value_or(0);
     const std::string got = "answered " + std::string(shown) + ", expected " + e.written;
     switch (e.kind) {
         case Expectation::Kind::Shown:
@@ -89,12 +91,12 @@ std::string checkAnswer(const Expectation& e, std::string_view shown) {
         case Expectation::Kind::Nothing:
             return shown == "\"\"" ? "" : got;
         case Expectation::Kind::Bit: {
-            if (!number) return got;
-            const auto value = static_cast<std::int64_t>(*number);
+            if (!isNumber) return got;
+            const auto value = static_cast<std::int64_t>(number);
             return (value & static_cast<std::int64_t>(e.number)) != 0 ? "" : got;
         }
         case Expectation::Kind::Above:
-            return number && *number > e.number ? "" : got;
+            return isNumber && number > e.number ? "" : got;
     }
     return got;
 }
