@@ -46,6 +46,11 @@ void PanelLink::queueCommand(std::string text) {
     queueChanged_.notify_one();
 }
 
+void PanelLink::discardQueue() {
+    std::lock_guard lock(queueMutex_);
+    commandQueue_.clear();
+}
+
 std::vector<std::string> PanelLink::pendingCommands() const {
     std::lock_guard lock(queueMutex_);
     return {commandQueue_.begin(), commandQueue_.end()};

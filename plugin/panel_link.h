@@ -89,6 +89,8 @@ public:
     // Appends a command text (without line end) for the panel and logs it (level 0). Never
     // blocks on the panel.
     void queueCommand(std::string text);
+    // Drops every line still waiting (the library is being released).
+    void discardQueue();
     // The texts still waiting, oldest first.
     std::vector<std::string> pendingCommands() const;
     // Sends bytes at once, between whole command lines: 0, or -35 (logged) when the send fails

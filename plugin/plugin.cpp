@@ -25,6 +25,8 @@ int Plugin::release() {
     session.release();
     // the panel threads stop cooperatively: flag, socket shutdown, join
     panel.killPanelThreads();
+    panel.discardQueue();
+    session.clientFilters.clear();
     accounts.release();
     book.release();
     return 1;
