@@ -8,6 +8,7 @@
 #include "plugin/order_placement.h"
 #include "plugin/plugin.h"
 #include "plugin/tests/afl_fixture_support.h"
+#include "plugin/tests/fixml_test_util.h"
 #include "standins/tradeapp/simulator.h"
 
 using namespace zelvo;
@@ -15,8 +16,6 @@ using namespace zelvo;
 namespace {
 
 constexpr int kToday = 20261214;
-const std::string kLogin =
-    R"(<FIXML v="5.0" r="20080317" s="20080314"><UserReq UserReqID="900" UserReqTyp="1" Username="QXV" Password="WVZ"/></FIXML>)";
 
 class AskStat : public ::testing::Test, public test::AflFixture {
 protected:
@@ -32,7 +31,7 @@ protected:
         plugin.currentDate = kToday;
         plugin.book.reset();
         ASSERT_EQ(plugin.transport.readSyncPort(), PortState::Usable);
-        ASSERT_NE(plugin.transport.syncExchange(kLogin).text.value_or("").find("UserStat=\"1\""),
+        ASSERT_NE(plugin.transport.syncExchange(test::kFixmlLogin).text.value_or("").find("UserStat=\"1\""),
                   std::string::npos);
         plugin.statusKIV = kiv::kLoggedIn | kiv::kConnected;
         chart("KGHM");

@@ -7,6 +7,7 @@
 
 #include "plugin/tests/afl_fixture_support.h"
 #include "plugin/tests/fixml_test_util.h"
+#include "plugin/tests/standin_support.h"
 #include "standins/tradeapp/simulator.h"
 
 using namespace zelvo;
@@ -15,16 +16,10 @@ using test::eventually;
 
 namespace {
 
-tradeapp::SimConfig quietSim() {
-    tradeapp::SimConfig c;
-    c.heartbeatMs = 0;
-    return c;
-}
-
 // Built before the library's module object and gone after it, so the session's threads stop
 // while the simulator still answers.
 struct Simulator {
-    tradeapp::TradeAppSimulator sim{quietSim()};
+    tradeapp::TradeAppSimulator sim{test::quietSim()};
 };
 
 class AflConnection : public ::testing::Test, protected Simulator, public test::AflFixture {

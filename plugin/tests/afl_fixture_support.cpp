@@ -52,6 +52,29 @@ void AflFixture::chart(const std::string& name, float status, float chartID) {
     };
 }
 
+void AflFixture::chartAt(const std::string& name, int date, int time) {
+    std::lock_guard lock(site().mutex);
+    chartName_ = name;
+    site().responder = [this, date, time](const FakeSite::Call& c) {
+        abi::AflValue v{};
+        v.type = abi::kAflNumber;
+        if (c.name == "Name") {
+            v.type = abi::kAflText;
+            v.value.text = chartName_.c_str();
+        } else if (c.name == "DateNum") {
+            v.value.number = 1;
+        } else if (c.name == "TimeNum") {
+            v.value.number = 2;
+        } else if (c.name == "LastValue" && !c.args.empty()) {
+            if (std::stof(c.args[0]) == 1) v.value.number = static_cast<float>(date - 19000000);
+            if (std::stof(c.args[0]) == 2) v.value.number = static_cast<float>(time);
+        } else if (c.name == "Status") {
+            v.value.number = 1;
+        }
+        return v;
+    };
+}
+
 int AflFixture::hostCalls(const std::string& name) const {
     std::lock_guard lock(site().mutex);
     int n = 0;

@@ -34,6 +34,9 @@ struct AflFixture : PluginFixture {
     // What the chart tells the host functions: Name() the chart's name, Status("action") and
     // GetChartID(); any other function answers the number 0.
     void chart(const std::string& name, float status = 1, float chartID = 0);
+    // A chart whose last bar is at `date` (YYYYMMDD) and `time` (HHMMSS): Name(), DateNum() and
+    // TimeNum() with LastValue() of them, Status("action"); any other function answers 0.
+    void chartAt(const std::string& name, int date, int time);
     // Number of host calls of the function so far.
     int hostCalls(const std::string& name) const;
 

@@ -12,27 +12,20 @@
 #include "plugin/plugin.h"
 #include "plugin/tests/afl_fixture_support.h"
 #include "plugin/tests/fixml_test_util.h"
+#include "plugin/tests/standin_support.h"
 #include "standins/tradeapp/simulator.h"
 
 using namespace zelvo;
 using test::eventually;
+using test::kFixmlHead;
 
 namespace {
-
-const std::string kHead = R"(<FIXML v="5.0" r="20080317" s="20080314">)";
-
-tradeapp::SimConfig quietSim() {
-    tradeapp::SimConfig c;
-    c.heartbeatMs = 0;
-    c.reportDelayMs = 10;
-    return c;
-}
 
 class ClientFixmlTest : public ::testing::Test, public test::AflFixture {
 protected:
     ClientFixmlTest() : AflFixture("client-fixml") {}
 
-    tradeapp::TradeAppSimulator sim{quietSim()};
+    tradeapp::TradeAppSimulator sim{test::quietSim(10)};
 
     void SetUp() override {
         ASSERT_TRUE(sim.start()) << sim.lastError();
@@ -71,7 +64,7 @@ TEST_F(ClientFixmlTest, MessageTakesTheOddIdAboveLastIdAndGoesOutAsWritten) {
     EXPECT_NE(answer->find(R"(ClOrdID="41")"), std::string::npos) << *answer;
 
     // the formula's percent signs reach the application untouched; only the ID was filled in
-    EXPECT_EQ(sent(), std::vector<std::string>{kHead + R"(<SecDefReq ClOrdID="41" Txt="%s%n%p" Side="1"/></FIXML>)"});
+    EXPECT_EQ(sent(), std::vector<std::string>{kFixmlHead + R"(<SecDefReq ClOrdID="41" Txt="%s%n%p" Side="1"/></FIXML>)"});
     EXPECT_EQ(plugin.book.lastID(), 42);
     EXPECT_EQ(plugin.session.clientFilters.texts(), std::vector<std::string>{"ClOrdID=\"41\" "});
     const std::string log = logText();
@@ -81,7 +74,7 @@ TEST_F(ClientFixmlTest, MessageTakesTheOddIdAboveLastIdAndGoesOutAsWritten) {
     // the next message takes the next odd number; an order in between would take the even one
     EXPECT_EQ(plugin.book.nextID(), 44);
     ASSERT_TRUE(sendClientFixml(plugin, R"(<X ReqID="%d"/>)", "ReqID"));
-    EXPECT_EQ(sent().back(), kHead + R"(<X ReqID="45"/></FIXML>)");
+    EXPECT_EQ(sent().back(), kFixmlHead + R"(<X ReqID="45"/></FIXML>)");
     EXPECT_EQ(plugin.book.lastID(), 46);
 }
 
@@ -92,8 +85,8 @@ TEST_F(ClientFixmlTest, NotificationsHoldingTheFilterAreCopied) {
     ASSERT_TRUE(eventually([&] { return copiesText().find("<ClntMsgRpt ") != std::string::npos; })) << copiesText();
 
     // the attribute without the blank after it is no match; one the library also handles is copied
-    sim.pushNotification(kHead + R"(<BizMsgRej ClOrdID="41"/></FIXML>)");
-    sim.pushNotification(kHead + R"(<BizMsgRej ClOrdID="41" Txt="odrzucone"/></FIXML>)");
+    sim.pushNotification(kFixmlHead + R"(<BizMsgRej ClOrdID="41"/></FIXML>)");
+    sim.pushNotification(kFixmlHead + R"(<BizMsgRej ClOrdID="41" Txt="odrzucone"/></FIXML>)");
     ASSERT_TRUE(eventually([&] { return copiesText().find("odrzucone") != std::string::npos; }));
     EXPECT_EQ(copiesText().find(R"(ClOrdID="41"/>)"), std::string::npos) << copiesText();
     ASSERT_TRUE(eventually([&] { return commands("ERR").size() == 2; }))

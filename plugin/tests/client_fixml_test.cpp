@@ -3,13 +3,12 @@
 
 #include "plugin/client_filters.h"
 #include "plugin/client_fixml.h"
+#include "plugin/tests/fixml_test_util.h"
 #include "plugin/tests/plugin_fixture_support.h"
 
 using namespace zelvo;
 
-namespace {
-const std::string kHead = R"(<FIXML v="5.0" r="20080317" s="20080314">)";
-}
+using test::kFixmlHead;
 
 TEST(ClientMessage, FirstPercentDTakesTheIdAndEverythingElseGoesAsWritten) {
     struct Case {
@@ -29,7 +28,7 @@ TEST(ClientMessage, FirstPercentDTakesTheIdAndEverythingElseGoesAsWritten) {
     for (const auto& c : cases) {
         const auto message = clientMessage(c.body, 41);
         ASSERT_TRUE(message) << c.body;
-        EXPECT_EQ(*message, kHead + c.sent + "</FIXML>") << c.body;
+        EXPECT_EQ(*message, kFixmlHead + c.sent + "</FIXML>") << c.body;
     }
 }
 

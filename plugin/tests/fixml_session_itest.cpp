@@ -11,17 +11,17 @@
 #include "plugin/fixml_login.h"
 #include "plugin/plugin.h"
 #include "plugin/tests/fixml_test_util.h"
+#include "plugin/tests/standin_support.h"
 #include "protocol/tradeapp_registry.h"
 #include "standins/tradeapp/simulator.h"
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
 using test::eventually;
+using test::kFixmlHead;
 using namespace std::chrono_literals;
 
 namespace {
-
-const std::string kHeader = "<FIXML v=\"5.0\" r=\"20080317\" s=\"20080314\">";
 
 std::size_t countOf(const std::string& text, const std::string& part) {
     std::size_t n = 0;
@@ -29,17 +29,11 @@ std::size_t countOf(const std::string& text, const std::string& part) {
     return n;
 }
 
-tradeapp::SimConfig quietSim() {
-    tradeapp::SimConfig c;
-    c.heartbeatMs = 0;  // heartbeats only when a test pushes one
-    return c;
-}
-
 class SessionTest : public ::testing::Test {
 protected:
     test::TempDir dir{"fixml-session"};
     platform::ManualClock clock{1000, {2026, 12, 14, 9, 0, 0}};
-    tradeapp::TradeAppSimulator sim{quietSim()};
+    tradeapp::TradeAppSimulator sim{test::quietSim()};
     Plugin plugin{PluginConfig{dir.path(), &clock}};
     FixmlSession& session = plugin.session;
     FixmlTransport& transport = plugin.transport;
@@ -172,7 +166,7 @@ TEST_F(SessionTest, NoHeartbeatForAPassBringsAStatusQuestion) {
     EXPECT_TRUE(lines("SND").empty());
 
     // a heartbeat within the pass: no question
-    sim.pushNotification(kHeader + "<Heartbeat/></FIXML>");
+    sim.pushNotification(kFixmlHead + "<Heartbeat/></FIXML>");
     ASSERT_TRUE(eventually([&] { return !transport.heartbeatFlag.load(); }));
     passGuard();
     EXPECT_EQ(statusQuestions(), 1u);
@@ -188,7 +182,7 @@ TEST_F(SessionTest, NoHeartbeatForAPassBringsAStatusQuestion) {
 TEST_F(SessionTest, StatusAnswerThatSaysTheLinkIsLost) {
     loginAndSettle();
     // a logout behind the library's back: the application answers the status question with 2
-    transport.syncExchange(kHeader + "<UserReq UserReqID=\"99\" UserReqTyp=\"2\" Username=\"QXV\" Password=\"WVZ\"/></FIXML>");
+    transport.syncExchange(kFixmlHead + "<UserReq UserReqID=\"99\" UserReqTyp=\"2\" Username=\"QXV\" Password=\"WVZ\"/></FIXML>");
     passGuard();
     EXPECT_EQ(plugin.statusKIV, kiv::kDisconnected);
 }
@@ -269,7 +263,7 @@ TEST_F(SessionTest, ChangeOfDayHappensOnce) {
 TEST_F(SessionTest, TradingSessionStatesFromTheSimulator) {
     loginAndSettle();
     // subscribe, as the session request does
-    ASSERT_TRUE(transport.syncExchange(kHeader + "<TrdgSesStatReq ReqID=\"0\" SubReqTyp=\"1\"/></FIXML>"));
+    ASSERT_TRUE(transport.syncExchange(kFixmlHead + "<TrdgSesStatReq ReqID=\"0\" SubReqTyp=\"1\"/></FIXML>"));
     sim.setSessionPhase("PKNORLEN", "HALT");
     ASSERT_TRUE(eventually([&] { return plugin.securities.find("PKNORLEN").has_value(); }));
     EXPECT_EQ(plugin.securities.find("PKNORLEN")->sessionState, -1);
@@ -302,7 +296,7 @@ TEST_F(SessionTest, SimulatorGoneStopsTheSession) {
 TEST(SessionSettings, LoginNameAndPasswordAreSettings) {
     test::TempDir dir{"fixml-login"};
     platform::ManualClock clock;
-    tradeapp::SimConfig config = quietSim();
+    tradeapp::SimConfig config = test::quietSim();
     config.user = "ANNA";
     config.password = "s\"kret&<";
     tradeapp::TradeAppSimulator sim{config};

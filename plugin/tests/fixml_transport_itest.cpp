@@ -12,6 +12,7 @@
 #include "plugin/plugin.h"
 #include "plugin/tests/fixml_peer.h"
 #include "plugin/tests/fixml_test_util.h"
+#include "plugin/tests/standin_support.h"
 #include "protocol/tradeapp_registry.h"
 #include "standins/tradeapp/simulator.h"
 #include "testsupport/temp_dir.h"
@@ -209,15 +210,10 @@ class TransportSimTest : public ::testing::Test {
 protected:
     test::TempDir dir{"fixml-transport-sim"};
     platform::ManualClock clock;
-    tradeapp::TradeAppSimulator sim{quietSim()};
+    tradeapp::TradeAppSimulator sim{test::quietSim()};
     Plugin plugin{PluginConfig{dir.path(), &clock}};
     FixmlTransport& transport = plugin.transport;
 
-    static tradeapp::SimConfig quietSim() {
-        tradeapp::SimConfig c;
-        c.heartbeatMs = 0;
-        return c;
-    }
     void SetUp() override {
         ASSERT_TRUE(sim.start()) << sim.lastError();
         transport.readSyncPort();

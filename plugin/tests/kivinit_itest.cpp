@@ -14,19 +14,13 @@
 #include "plugin/plugin.h"
 #include "plugin/tests/afl_fixture_support.h"
 #include "plugin/tests/fixml_test_util.h"
+#include "plugin/tests/standin_support.h"
 #include "standins/tradeapp/simulator.h"
 
 using namespace zelvo;
 using test::eventually;
 
 namespace {
-
-tradeapp::SimConfig quietSim() {
-    tradeapp::SimConfig c;
-    c.heartbeatMs = 0;
-    c.reportDelayMs = 10;
-    return c;
-}
 
 std::size_t countOf(const std::string& text, const std::string& part) {
     std::size_t n = 0;
@@ -40,7 +34,7 @@ class KivInitTest : public ::testing::Test, public test::AflFixture {
 protected:
     KivInitTest() : AflFixture("kivinit") { chart("kghm"); }
 
-    tradeapp::TradeAppSimulator sim{quietSim()};
+    tradeapp::TradeAppSimulator sim{test::quietSim(10)};
 
     void TearDown() override { plugin.release(); }
 

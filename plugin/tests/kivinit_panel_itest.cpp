@@ -15,6 +15,7 @@
 #include "plugin/plugin.h"
 #include "plugin/tests/fake_site.h"
 #include "plugin/tests/fixml_test_util.h"
+#include "plugin/tests/standin_support.h"
 #include "standins/tradeapp/simulator.h"
 #include "testsupport/temp_dir.h"
 
@@ -26,18 +27,11 @@ namespace {
 class KivInitPanelTest : public ::testing::Test {
 protected:
     test::TempDir dir{"kivinit-panel"};
-    tradeapp::TradeAppSimulator sim{[] {
-        tradeapp::SimConfig c;
-        c.heartbeatMs = 0;
-        c.reportDelayMs = 10;
-        return c;
-    }()};
+    tradeapp::TradeAppSimulator sim{test::quietSim(10)};
     Plugin plugin{PluginConfig{dir.path(), nullptr}};  // real time: a real program starts
 
     void SetUp() override {
-        std::filesystem::create_symlink(test::builtProgram("fake-panel"), dir.path() / "kivTarvisor64");
-        std::ofstream(dir.path() / "fake-panel.args")
-            << "--record\nrecord.txt\n--pid-file\npanel.pid\n--give-up-after\n60\n--commands\ncommands.txt\n";
+        test::installFakePanel(dir.path(), "--commands\ncommands.txt\n");
         site().reset();
         site().answerType = zelvo::abi::kAflText;
         site().answerText = "kghm";  // Name() of the chart
@@ -53,13 +47,7 @@ protected:
     float init() { return afl::kivInit(plugin, AflArgs(nullptr, 0)).asNumber(); }
 
     // The command texts the panel recorded, in order.
-    std::vector<std::string> recorded() const {
-        std::vector<std::string> texts;
-        std::istringstream in(test::readWholeFile(dir.path() / "record.txt"));
-        std::string line;
-        while (std::getline(in, line)) texts.push_back(line.substr(line.find('\t') + 1));
-        return texts;
-    }
+    std::vector<std::string> recorded() const { return test::recordedTexts(dir.path()); }
     std::size_t recordedCount(const std::string& text) const {
         std::size_t n = 0;
         for (const auto& t : recorded()) n += t == text;

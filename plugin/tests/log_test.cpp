@@ -8,25 +8,20 @@
 #include "platform/clock.h"
 #include "plugin/plugin.h"
 #include "plugin/tests/fake_site.h"
+#include "plugin/tests/fixml_test_util.h"
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
+using test::readWholeFile;
 
 namespace {
-
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class LogTest : public ::testing::Test {
 protected:
     test::TempDir dir{"log"};
     platform::ManualClock clock{1000, {2026, 1, 5, 9, 3, 7}};
     Plugin plugin{PluginConfig{dir.path(), &clock}};
-    std::string file() { return readFile(dir.path() / "KivAmi.log"); }
+    std::string file() { return readWholeFile(dir.path() / "KivAmi.log"); }
 };
 
 }  // namespace
@@ -61,7 +56,7 @@ TEST_F(LogTest, LevelsAgainstLogLevel) {
         Plugin p{PluginConfig{d.path(), &clock}};
         p.log.setLevel(c.logLevel);
         p.log.write("tekst", "szczegół", c.entryLevel);
-        const std::string text = readFile(d.path() / "KivAmi.log");
+        const std::string text = readWholeFile(d.path() / "KivAmi.log");
         EXPECT_EQ(text.find("] tekst szczegół\r\n") != std::string::npos, c.inFile) << text;
         auto lines = p.panel.pendingCommands();
         if (c.toPanel) {

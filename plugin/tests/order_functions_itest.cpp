@@ -15,6 +15,7 @@
 #include "plugin/order_placement.h"
 #include "plugin/plugin.h"
 #include "plugin/tests/afl_fixture_support.h"
+#include "plugin/tests/fixml_test_util.h"
 #include "standins/tradeapp/simulator.h"
 
 using namespace zelvo;
@@ -26,8 +27,6 @@ constexpr int kToday = 20261214;
 constexpr const char* kShares = "00-22-000001";
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-const std::string kLogin =
-    R"(<FIXML v="5.0" r="20080317" s="20080314"><UserReq UserReqID="900" UserReqTyp="1" Username="QXV" Password="WVZ"/></FIXML>)";
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -47,7 +46,7 @@ protected:
         plugin.currentDate = kToday;
         plugin.book.reset();
         ASSERT_EQ(plugin.transport.readSyncPort(), PortState::Usable);
-        ASSERT_TRUE(contains(plugin.transport.syncExchange(kLogin).text.value_or(""), "UserStat=\"1\""));
+        ASSERT_TRUE(contains(plugin.transport.syncExchange(test::kFixmlLogin).text.value_or(""), "UserStat=\"1\""));
         plugin.statusKIV = kiv::kLoggedIn | kiv::kConnected;
 
         writeWorkFile("ListaDerywatow.txt", "FW\n");
@@ -65,31 +64,6 @@ protected:
             s.trading = 1;
             s.security = security;
         });
-    }
-    // The chart of the formula: its ticker and the date and time of its last bar.
-    void chartAt(const std::string& name, int date, int time) {
-        std::lock_guard lock(site().mutex);
-        chartName = name;
-        barDate = date;
-        barTime = time;
-        site().responder = [this](const test::FakeSite::Call& c) {
-            zelvo::abi::AflValue v{};
-            v.type = zelvo::abi::kAflNumber;
-            if (c.name == "Name") {
-                v.type = zelvo::abi::kAflText;
-                v.value.text = chartName.c_str();
-            } else if (c.name == "DateNum") {
-                v.value.number = 1;
-            } else if (c.name == "TimeNum") {
-                v.value.number = 2;
-            } else if (c.name == "LastValue" && !c.args.empty()) {
-                if (std::stof(c.args[0]) == 1) v.value.number = static_cast<float>(barDate - 19000000);
-                if (std::stof(c.args[0]) == 2) v.value.number = static_cast<float>(barTime);
-            } else if (c.name == "Status") {
-                v.value.number = 1;
-            }
-            return v;
-        };
     }
 
     std::string text(afl::Handler handler, const std::vector<AflArg>& args) {
@@ -118,9 +92,6 @@ protected:
 
     tradeapp::SimConfig config;
     std::unique_ptr<tradeapp::TradeAppSimulator> sim;
-    std::string chartName;
-    int barDate = 0;
-    int barTime = 0;
 };
 
 }  // namespace

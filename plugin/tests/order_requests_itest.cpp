@@ -28,10 +28,8 @@ namespace {
 
 constexpr int kToday = 20261214;
 constexpr const char* kShares = "00-22-000001";
-const std::string kLogin =
-    R"(<FIXML v="5.0" r="20080317" s="20080314"><UserReq UserReqID="900" UserReqTyp="1" Username="QXV" Password="WVZ"/></FIXML>)";
 const std::string kLogout =
-    R"(<FIXML v="5.0" r="20080317" s="20080314"><UserReq UserReqID="901" UserReqTyp="2" Username="QXV" Password="WVZ"/></FIXML>)";
+    test::kFixmlHead + R"(<UserReq UserReqID="901" UserReqTyp="2" Username="QXV" Password="WVZ"/></FIXML>)";
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
@@ -54,7 +52,7 @@ protected:
         plugin().book.reset();
         ASSERT_TRUE(plugin().securities.add("KGHM"));
         ASSERT_EQ(plugin().transport.readSyncPort(), PortState::Usable);
-        ASSERT_TRUE(contains(plugin().transport.syncExchange(kLogin).text.value_or(""), "UserStat=\"1\""));
+        ASSERT_TRUE(contains(plugin().transport.syncExchange(test::kFixmlLogin).text.value_or(""), "UserStat=\"1\""));
         plugin().statusKIV = kiv::kLoggedIn;
     }
 

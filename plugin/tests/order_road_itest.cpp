@@ -78,27 +78,7 @@ protected:
     }
 
     // The chart of the formula: "KGHM", its last bar today at `time`.
-    void chartBar(int time) {
-        std::lock_guard lock(site().mutex);
-        site().responder = [time](const test::FakeSite::Call& c) {
-            zelvo::abi::AflValue v{};
-            v.type = zelvo::abi::kAflNumber;
-            if (c.name == "Name") {
-                v.type = zelvo::abi::kAflText;
-                v.value.text = "KGHM";
-            } else if (c.name == "DateNum") {
-                v.value.number = 1;
-            } else if (c.name == "TimeNum") {
-                v.value.number = 2;
-            } else if (c.name == "LastValue" && !c.args.empty()) {
-                v.value.number = std::stof(c.args[0]) == 1 ? static_cast<float>(kToday - 19000000)
-                                                           : static_cast<float>(time);
-            } else if (c.name == "Status") {
-                v.value.number = 1;
-            }
-            return v;
-        };
-    }
+    void chartBar(int time) { chartAt("KGHM", kToday, time); }
 
     std::string text(afl::Handler handler, const std::vector<AflArg>& args) {
         const AflResult result = call(handler, args);

@@ -13,34 +13,20 @@
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "plugin/plugin.h"
+#include "plugin/tests/fixml_test_util.h"
 #include "protocol/command_reply.h"
 #include "protocol/panel_registry.h"
 #include "standins/fakepanel/fake_panel.h"
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
+using test::readWholeFile;
+using test::waitUntil;
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr auto kLimit = 20s;  // bound of every wait; reached only when something is broken
-
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-template <class Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds limit = kLimit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 std::vector<std::string> without(const std::vector<std::string>& lines, const std::string& drop) {
     std::vector<std::string> out;
@@ -160,7 +146,7 @@ TEST_F(PanelWireTest, EndlessPieceWithoutNulIsDroppedAndTheNextMessageStillHandl
     plugin.panel.handleReceived(std::string("<CM_TAIL/>") + '\0');  // ends the dropped piece
     plugin.panel.handleReceived(std::string("<CM_KIV/>") + '\0');
     EXPECT_EQ(handled.get(), std::vector<std::string>{"<CM_KIV/>"});
-    EXPECT_NE(readFile(dir.path() / "KivAmi.log").find("Odrzucono zbyt długi komunikat Interfejsu"),
+    EXPECT_NE(readWholeFile(dir.path() / "KivAmi.log").find("Odrzucono zbyt długi komunikat Interfejsu"),
               std::string::npos);
 }
 
@@ -174,7 +160,7 @@ protected:
     std::vector<std::pair<std::string, std::string>> boxes;
     // last: its threads end before what they use goes away
     Plugin plugin{PluginConfig{dir.path(), &clock}};
-    std::string log() { return readFile(dir.path() / "KivAmi.log"); }
+    std::string log() { return readWholeFile(dir.path() / "KivAmi.log"); }
 };
 
 TEST_F(PanelReceiverTest, ConnectMessagesAndRepliesThroughTheReceiver) {

@@ -9,21 +9,16 @@
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "plugin/plugin.h"
+#include "plugin/tests/fixml_test_util.h"
 #include "plugin/text_list.h"
 #include "plugin/ticker.h"
 #include "protocol/panel_registry.h"
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
+using test::readWholeFile;
 
 namespace {
-
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TextList listOf(std::initializer_list<const char*> texts) {
     TextList list;
@@ -142,7 +137,7 @@ protected:
     platform::ManualClock clock{1000};
     Plugin plugin{PluginConfig{dir.path(), &clock}};
     platform::Registry registry;
-    std::string log() { return readFile(dir.path() / "KivAmi.log"); }
+    std::string log() { return readWholeFile(dir.path() / "KivAmi.log"); }
 };
 
 TEST_F(PanelRegistryTest, ReadyAndPortAsThePanelLeavesThem) {
@@ -211,7 +206,7 @@ TEST(PanelStartTest, MissingProgramIsReportedAndStartsNoReceiver) {
     EXPECT_EQ(plugin.panel.startPanel(), err::kPanelStart);
     EXPECT_EQ(plugin.lastError.get(), err::kPanelStart);
     EXPECT_FALSE(plugin.panel.receiverRunning());
-    EXPECT_NE(readFile(dir.path() / "KivAmi.log").find("Nie można uruchomić Interfejsu"),
+    EXPECT_NE(readWholeFile(dir.path() / "KivAmi.log").find("Nie można uruchomić Interfejsu"),
               std::string::npos);
     // the reset before the start happened all the same
     platform::Registry registry;

@@ -11,36 +11,23 @@
 
 #include "platform/clock.h"
 #include "plugin/plugin.h"
+#include "plugin/tests/fixml_test_util.h"
+#include "plugin/tests/standin_support.h"
 #include "protocol/panel_message.h"
 #include "standins/fakepanel/fake_panel.h"
 #include "standins/tradeapp/simulator.h"
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
+using test::waitUntil;
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr auto kLimit = 20s;  // bound of every wait; reached only when something is broken
 
-template <class Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds limit = kLimit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
 std::size_t countOf(const std::vector<std::string>& lines, const std::string& text) {
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
-}
-
-tradeapp::SimConfig quietSim() {
-    tradeapp::SimConfig c;
-    c.heartbeatMs = 0;
-    return c;
 }
 
 // The UserReqTyp of every user request the simulator received from `from` on, in order.
@@ -60,7 +47,7 @@ protected:
     test::TempDir dir{"panelmsglink"};
     platform::ManualClock clock{1000};
     std::unique_ptr<standins::FakePanel> panel;
-    tradeapp::TradeAppSimulator sim{quietSim()};  // started by the tests that need it
+    tradeapp::TradeAppSimulator sim{test::quietSim()};  // started by the tests that need it
     // last: its threads end before what they use goes away
     Plugin plugin{PluginConfig{dir.path(), &clock}};
 

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "plugin/plugin.h"
 #include "plugin/tests/fixml_test_util.h"
+#include "plugin/tests/standin_support.h"
 #include "protocol/panel_message.h"
 #include "standins/fakepanel/fake_panel.h"
 #include "standins/tradeapp/simulator.h"
@@ -40,18 +41,11 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-tradeapp::SimConfig quietSim() {
-    tradeapp::SimConfig c;
-    c.heartbeatMs = 0;
-    c.reportDelayMs = 0;
-    return c;
-}
-
 class PanelOrderMessagesTest : public ::testing::Test {
 protected:
     test::TempDir dir{"panelorders"};
     platform::ManualClock clock{1000, {2026, 12, 14, 9, 0, 0}};
-    tradeapp::TradeAppSimulator sim{quietSim()};
+    tradeapp::TradeAppSimulator sim{test::quietSim(0)};
     standins::FakePanel panel;
     // last: its threads end before what they use goes away
     Plugin plugin{PluginConfig{dir.path(), &clock}};

@@ -15,29 +15,18 @@
 #include <thread>
 
 #include "plugin/plugin.h"
+#include "plugin/tests/fixml_test_util.h"
+#include "plugin/tests/standin_support.h"
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
+using test::readWholeFile;
+using test::waitUntil;
 using namespace std::chrono_literals;
 
 namespace {
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-template <class Condition>
-bool waitUntil(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+constexpr auto kLimit = 30s;  // bound of every wait; reached only when something is broken
 
 class PanelStartTest : public ::testing::Test {
 protected:
@@ -49,11 +38,7 @@ protected:
     Plugin plugin{PluginConfig{dir.path(), nullptr}};  // real time: a real program starts
 
     void SetUp() override {
-        std::filesystem::create_symlink(test::builtProgram("fake-panel"),
-                                        dir.path() / "kivTarvisor64");
-        std::ofstream(dir.path() / "fake-panel.args")
-            << "--record\nrecord.txt\n--pid-file\npanel.pid\n--give-up-after\n60\n"
-               "--send-after-connect\n<CM_TR_A TRADING=1/>\n";
+        test::installFakePanel(dir.path(), "--send-after-connect\n<CM_TR_A TRADING=1/>\n");
         plugin.panel.setMessageHandler([this](std::string_view m) {
             std::lock_guard lock(mutex);
             handled.emplace_back(m);
@@ -65,14 +50,11 @@ protected:
     std::vector<std::string> recorded(std::size_t* oks = nullptr) {
         std::vector<std::string> texts;
         std::size_t okCount = 0;
-        std::istringstream in(readFile(dir.path() / "record.txt"));
-        std::string line;
-        while (std::getline(in, line)) {
-            const std::string text = line.substr(line.find('\t') + 1);
+        for (auto& text : test::recordedTexts(dir.path())) {
             if (text == "OK")
                 ++okCount;
             else
-                texts.push_back(text);
+                texts.push_back(std::move(text));
         }
         if (oks) *oks = okCount;
         return texts;
@@ -83,7 +65,7 @@ protected:
         return handled;
     }
 
-    pid_t panelPid() { return static_cast<pid_t>(std::stol(readFile(dir.path() / "panel.pid"))); }
+    pid_t panelPid() { return static_cast<pid_t>(std::stol(readWholeFile(dir.path() / "panel.pid"))); }
 };
 
 }  // namespace
@@ -97,33 +79,33 @@ TEST_F(PanelStartTest, StartsFindsConnectsSendsAndAcknowledges) {
     EXPECT_TRUE(plugin.panel.receiverRunning());
 
     std::size_t oks = 0;
-    ASSERT_TRUE(waitUntil([&] { return recorded(&oks).size() == 3 && oks == 3; }))
-        << readFile(dir.path() / "record.txt");
+    ASSERT_TRUE(waitUntil([&] { return recorded(&oks).size() == 3 && oks == 3; }, kLimit))
+        << readWholeFile(dir.path() / "record.txt");
     EXPECT_EQ(recorded(), queued);
     EXPECT_EQ(messages(), (std::vector<std::string>{"<CM_ACTIONS CNT=8/>",
                                                    "<CM_SETUP LOG=2 TIMEOUT=0/>",
                                                    "<CM_TR_A TRADING=1/>"}));
     EXPECT_TRUE(plugin.panel.panelConnected());
     EXPECT_EQ(plugin.panel.probePanel(), 0);
-    const std::string log = readFile(dir.path() / "KivAmi.log");
+    const std::string log = readWholeFile(dir.path() / "KivAmi.log");
     EXPECT_NE(log.find("Port interfejsu " + std::to_string(plugin.panel.panelPort())),
               std::string::npos);
 
     plugin.panel.queueCommand("NAME PKO");
-    ASSERT_TRUE(waitUntil([&] { return recorded().size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return recorded().size() == 4; }, kLimit));
     EXPECT_EQ(recorded().back(), "NAME PKO");
 }
 
 TEST_F(PanelStartTest, PanelDiesProbeStopsOrdersAndANewStartBringsANewPanel) {
     ASSERT_EQ(plugin.panel.startPanel(), 0);
     std::size_t oks = 0;
-    ASSERT_TRUE(waitUntil([&] { return recorded(&oks).empty() && oks == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return recorded(&oks).empty() && oks == 3; }, kLimit));
     const pid_t first = panelPid();
     ASSERT_EQ(::kill(first, SIGKILL), 0);
 
-    ASSERT_TRUE(waitUntil([&] { return !plugin.panel.receiverRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !plugin.panel.receiverRunning(); }, kLimit));
     EXPECT_FALSE(plugin.panel.socketOpen());
-    EXPECT_NE(readFile(dir.path() / "KivAmi.log").find("SERVER RECEIVING FAILED 2"),
+    EXPECT_NE(readWholeFile(dir.path() / "KivAmi.log").find("SERVER RECEIVING FAILED 2"),
               std::string::npos);
     EXPECT_EQ(plugin.panel.probePanel(), err::kPanelComm);
     EXPECT_EQ(boxes, 1);
@@ -140,10 +122,10 @@ TEST_F(PanelStartTest, PanelDiesProbeStopsOrdersAndANewStartBringsANewPanel) {
         std::erase_if(texts, [](const std::string& t) { return t.rfind("KIV ", 0) == 0; });
         return texts;
     };
-    ASSERT_TRUE(waitUntil([&] { return withoutKiv().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return withoutKiv().size() == 1; }, kLimit));
     EXPECT_EQ(withoutKiv(), std::vector<std::string>{"NAME CDR"});
     EXPECT_NE(panelPid(), first);
-    ASSERT_TRUE(waitUntil([&] { return plugin.panel.senderRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return plugin.panel.senderRunning(); }, kLimit));
     EXPECT_EQ(plugin.panel.probePanel(), 0);
     EXPECT_EQ(boxes, 1);
 }

@@ -10,27 +10,20 @@
 #include "plugin/plugin.h"
 #include "plugin/tests/afl_fixture_support.h"
 #include "plugin/tests/fixml_test_util.h"
+#include "plugin/tests/standin_support.h"
 #include "standins/tradeapp/simulator.h"
 
 using namespace zelvo;
 using test::eventually;
+using test::kFixmlHead;
 
 namespace {
-
-const std::string kHead = R"(<FIXML v="5.0" r="20080317" s="20080314">)";
-
-tradeapp::SimConfig quietSim() {
-    tradeapp::SimConfig c;
-    c.heartbeatMs = 0;
-    c.reportDelayMs = 10;
-    return c;
-}
 
 class SubscriptionTest : public ::testing::Test, public test::AflFixture {
 protected:
     SubscriptionTest() : AflFixture("subscriptions") {}
 
-    tradeapp::TradeAppSimulator sim{quietSim()};
+    tradeapp::TradeAppSimulator sim{test::quietSim(10)};
     Subscriptions& subscriptions = plugin.subscriptions;
 
     void SetUp() override {
@@ -65,9 +58,9 @@ TEST_F(SubscriptionTest, RequestsNameEveryRegisteredTickerInOrder) {
     EXPECT_EQ(subscriptions.subscribeAll(), 0);
     EXPECT_EQ(plugin.lastError.get(), 0);
 
-    const std::string sessions = kHead + R"(<TrdgSesStatReq ReqID="0" SubReqTyp="1"/></FIXML>)";
-    const std::string cancel = kHead + R"(<MktDataReq ReqID="1" SubReqTyp="2"></MktDataReq></FIXML>)";
-    const std::string subscribe = kHead +
+    const std::string sessions = kFixmlHead + R"(<TrdgSesStatReq ReqID="0" SubReqTyp="1"/></FIXML>)";
+    const std::string cancel = kFixmlHead + R"(<MktDataReq ReqID="1" SubReqTyp="2"></MktDataReq></FIXML>)";
+    const std::string subscribe = kFixmlHead +
                                   R"(<MktDataReq ReqID="2" SubReqTyp="1" MktDepth="1"><InstReq>)"
                                   R"(<Instrmt Sym="KGHM"/><Instrmt Sym="PKOBP"/><Instrmt Sym="FW20Z2620"/>)"
                                   R"(</InstReq></MktDataReq></FIXML>)";
