@@ -8,7 +8,7 @@
 #include "plugin/order_placement.h"
 #include "plugin/plugin.h"
 #include "plugin/tests/afl_fixture_support.h"
-#include "plugin/tests/fixml_test_util.h"
+#include "plugin/tests/standin_support.h"
 #include "standins/tradeapp/simulator.h"
 
 using namespace zelvo;
@@ -22,17 +22,14 @@ protected:
     AskStat() : AflFixture("askstat") {}
 
     void SetUp() override {
-        config.heartbeatMs = 0;
-        config.reportDelayMs = 0;
+        config = test::quietSim(0);
         config.clock = &clock;
         config.prices = {{"KGHM", 150.0}};
         sim = std::make_unique<tradeapp::TradeAppSimulator>(config);
         ASSERT_TRUE(sim->start()) << sim->lastError();
         plugin.currentDate = kToday;
         plugin.book.reset();
-        ASSERT_EQ(plugin.transport.readSyncPort(), PortState::Usable);
-        ASSERT_NE(plugin.transport.syncExchange(test::kFixmlLogin).text.value_or("").find("UserStat=\"1\""),
-                  std::string::npos);
+        ASSERT_TRUE(test::logInDirectly(plugin));
         plugin.statusKIV = kiv::kLoggedIn | kiv::kConnected;
         chart("KGHM");
     }

@@ -1,7 +1,6 @@
 // The log file, the LOG lines for the panel, and trace output.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <thread>
 

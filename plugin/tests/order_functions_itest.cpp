@@ -15,7 +15,7 @@
 #include "plugin/order_placement.h"
 #include "plugin/plugin.h"
 #include "plugin/tests/afl_fixture_support.h"
-#include "plugin/tests/fixml_test_util.h"
+#include "plugin/tests/standin_support.h"
 #include "standins/tradeapp/simulator.h"
 
 using namespace zelvo;
@@ -37,16 +37,14 @@ protected:
     OrderFunctions() : AflFixture("orderfns") {}
 
     void SetUp() override {
-        config.heartbeatMs = 0;
-        config.reportDelayMs = 0;
+        config = test::quietSim(0);
         config.clock = &clock;
         config.prices = {{"KGHM", 150.0}, {"PKN", 60.0}};
         sim = std::make_unique<tradeapp::TradeAppSimulator>(config);
         ASSERT_TRUE(sim->start()) << sim->lastError();
         plugin.currentDate = kToday;
         plugin.book.reset();
-        ASSERT_EQ(plugin.transport.readSyncPort(), PortState::Usable);
-        ASSERT_TRUE(contains(plugin.transport.syncExchange(test::kFixmlLogin).text.value_or(""), "UserStat=\"1\""));
+        ASSERT_TRUE(test::logInDirectly(plugin));
         plugin.statusKIV = kiv::kLoggedIn | kiv::kConnected;
 
         writeWorkFile("ListaDerywatow.txt", "FW\n");

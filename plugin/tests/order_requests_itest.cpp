@@ -16,6 +16,7 @@
 #include "plugin/plugin.h"
 #include "plugin/tests/fixml_peer.h"
 #include "plugin/tests/fixml_test_util.h"
+#include "plugin/tests/standin_support.h"
 #include "plugin/tests/plugin_fixture_support.h"
 #include "standins/tradeapp/simulator.h"
 
@@ -37,8 +38,7 @@ bool contains(const std::string& text, std::string_view part) { return text.find
 class OrderRequestsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        config.heartbeatMs = 0;
-        config.reportDelayMs = 0;
+        config = test::quietSim(0);
         config.clock = &f.clock;
         config.monitor = [this](const tradeapp::WireMessage& m) {
             if (m.port == tradeapp::SimPort::Sync && m.incoming) {
@@ -51,8 +51,7 @@ protected:
         plugin().currentDate = kToday;
         plugin().book.reset();
         ASSERT_TRUE(plugin().securities.add("KGHM"));
-        ASSERT_EQ(plugin().transport.readSyncPort(), PortState::Usable);
-        ASSERT_TRUE(contains(plugin().transport.syncExchange(test::kFixmlLogin).text.value_or(""), "UserStat=\"1\""));
+        ASSERT_TRUE(test::logInDirectly(plugin()));
         plugin().statusKIV = kiv::kLoggedIn;
     }
 

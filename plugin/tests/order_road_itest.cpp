@@ -14,6 +14,7 @@
 #include "plugin/plugin.h"
 #include "plugin/tests/afl_fixture_support.h"
 #include "plugin/tests/fixml_test_util.h"
+#include "plugin/tests/standin_support.h"
 #include "protocol/order_file.h"
 #include "standins/fakepanel/fake_panel.h"
 #include "standins/tradeapp/simulator.h"
@@ -34,9 +35,7 @@ protected:
     OrderRoad() : AflFixture("orderroad") {}
 
     void SetUp() override {
-        tradeapp::SimConfig config;
-        config.heartbeatMs = 0;
-        config.reportDelayMs = 20;
+        tradeapp::SimConfig config = test::quietSim(20);
         config.clock = &clock;
         config.prices = {{"KGHM", 150.0}};
         sim = std::make_unique<tradeapp::TradeAppSimulator>(config);

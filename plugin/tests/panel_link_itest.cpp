@@ -5,9 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include "platform/clock.h"

@@ -9,10 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <mutex>
-#include <sstream>
-#include <thread>
 
 #include "plugin/plugin.h"
 #include "plugin/tests/fixml_test_util.h"

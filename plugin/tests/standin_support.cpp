@@ -15,6 +15,12 @@ tradeapp::SimConfig quietSim(std::uint32_t reportDelayMs) {
     return c;
 }
 
+bool logInDirectly(Plugin& plugin) {
+    if (plugin.transport.readSyncPort() != PortState::Usable) return false;
+    const auto answer = plugin.transport.syncExchange(kFixmlLogin).text.value_or("");
+    return answer.find("UserStat=\"1\"") != std::string::npos;
+}
+
 void installFakePanel(const std::filesystem::path& dir, const std::string& moreArgs) {
     std::filesystem::create_symlink(builtProgram("fake-panel"), dir / "kivTarvisor64");
     std::ofstream(dir / "fake-panel.args")

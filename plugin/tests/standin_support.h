@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "plugin/plugin.h"
 #include "standins/tradeapp/simulator.h"
 
 namespace zelvo::test {
 
 // The simulator without heartbeats (a test pushes one when it wants one).
 tradeapp::SimConfig quietSim(std::uint32_t reportDelayMs = tradeapp::SimConfig{}.reportDelayMs);
+
+// Logs `plugin` in through the synchronous port with the stand-in's login; true when the port
+// answered and the stand-in accepted it.
+bool logInDirectly(Plugin& plugin);
 
 // Puts the fake panel program in `dir` under the panel's program name, recording to "record.txt"
 // and "panel.pid"; `moreArgs` (one a line, each ending in a newline) go after those.
