@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/file_io.h"
+#include "protocol/line_tokens.h"
 #include "protocol/numbers.h"
 #include "protocol/text_codec.h"
 
@@ -11,10 +12,6 @@ namespace zelvo::protocol {
 namespace {
 
 constexpr std::string_view kTickerBlockWord = "Walory";
-
-bool isSeparator(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
 
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -38,19 +35,13 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 // The first `max` tokens of a line (runs of blanks separate them).
 std::vector<std::string_view> tokens(std::string_view line, std::size_t max) {
     std::vector<std::string_view> out;
-    std::size_t i = 0;
+    std::size_t at = 0;
     while (out.size() < max) {
-        while (i < line.size() && isSeparator(line[i])) {
-            ++i;
-        }
-        if (i >= line.size()) {
+        const std::string_view token = nextToken(line, at);
+        if (token.empty()) {
             break;
         }
-        const std::size_t start = i;
-        while (i < line.size() && !isSeparator(line[i])) {
-            ++i;
-        }
-        out.push_back(line.substr(start, i - start));
+        out.push_back(token);
     }
     return out;
 }
@@ -61,12 +52,12 @@ int tokenInt(const std::vector<std::string_view>& t, std::size_t i) {
 
 bool isTickerBlockLine(std::string_view line) {
     std::size_t i = 0;
-    while (i < line.size() && isSeparator(line[i])) {
+    while (i < line.size() && isTokenSeparator(line[i])) {
         ++i;
     }
     line.remove_prefix(i);
     return line.starts_with(kTickerBlockWord) &&
-           (line.size() == kTickerBlockWord.size() || isSeparator(line[kTickerBlockWord.size()]));
+           (line.size() == kTickerBlockWord.size() || isTokenSeparator(line[kTickerBlockWord.size()]));
 }
 
 bool isTodays(const zelvoOrder& order, int today) {

@@ -2,16 +2,13 @@
 
 #include <array>
 
+#include "protocol/line_tokens.h"
 #include "protocol/numbers.h"
 #include "protocol/text_codec.h"
 
 namespace zelvo::protocol {
 
 namespace {
-
-bool isSeparator(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -213,19 +210,13 @@ zelvoOrder readOrderFileLine(std::string_view line, std::size_t ordTypeLimit) {
     constexpr std::size_t kMaxTokens = 25;
     std::array<std::string_view, kMaxTokens> tokens{};
     std::size_t count = 0;
-    std::size_t i = 0;
+    std::size_t at = 0;
     while (count < kMaxTokens) {
-        while (i < line.size() && isSeparator(line[i])) {
-            ++i;
-        }
-        if (i >= line.size()) {
+        const std::string_view token = nextToken(line, at);
+        if (token.empty()) {
             break;
         }
-        const std::size_t start = i;
-        while (i < line.size() && !isSeparator(line[i])) {
-            ++i;
-        }
-        tokens[count++] = line.substr(start, i - start);
+        tokens[count++] = token;
     }
 
     zelvoOrder order;
