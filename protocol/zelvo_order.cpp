@@ -333,7 +333,8 @@ MergeResult merge(zelvoOrder& stored, const zelvoOrder& fresh) {
         stored.present |= bit;
     }
 
-    const auto takeInt = [&](std::uint32_t bit, std::int32_t zelvoOrder::*field) {
+    // An integer or price field the answer carries.
+    const auto take = [&](std::uint32_t bit, auto zelvoOrder::*field) {
         if (!fresh.has(bit)) {
             return;
         }
@@ -343,21 +344,11 @@ MergeResult merge(zelvoOrder& stored, const zelvoOrder& fresh) {
         stored.*field = fresh.*field;
         stored.present |= bit;
     };
-    const auto takePrice = [&](std::uint32_t bit, double zelvoOrder::*field) {
-        if (!fresh.has(bit)) {
-            return;
-        }
-        if (stored.*field != fresh.*field) {
-            result.changed = true;
-        }
-        stored.*field = fresh.*field;
-        stored.present |= bit;
-    };
-    takePrice(orderBit::price, &zelvoOrder::price);
-    takePrice(orderBit::stopPrice, &zelvoOrder::stopPrice);
-    takeInt(orderBit::status, &zelvoOrder::status);
-    takeInt(orderBit::tradeDate, &zelvoOrder::tradeDate);
-    takeInt(orderBit::filledFromAnswer, &zelvoOrder::filled);
+    take(orderBit::price, &zelvoOrder::price);
+    take(orderBit::stopPrice, &zelvoOrder::stopPrice);
+    take(orderBit::status, &zelvoOrder::status);
+    take(orderBit::tradeDate, &zelvoOrder::tradeDate);
+    take(orderBit::filledFromAnswer, &zelvoOrder::filled);
 
     if (fresh.has(orderBit::status) && fresh.status != statusBefore) {
         result.snd = true;
