@@ -507,18 +507,7 @@ TradeAppSimulator::Answer TradeAppSimulator::handleCancel(const FixmlRequest& re
     const Order* found = findOrderLocked(request);
     if (!found) return reject(request, kRejectUnknownId, kUnknownOrder);
     const std::string id = found->ordId;
-    ControlOutcome outcome = book_.requestCancel(id);
-    Answer answer;
-    if (!outcome.accepted) {
-        answer.text = reportLocked(outcome.order, ReportType::Status, {}, 0, 0, outcome.text);
-        return answer;
-    }
-    answer.text = reportLocked(outcome.order, ReportType::PendingCancel);
-    answer.after = [this, id] {
-        std::lock_guard lock(mutex_);
-        emitLocked(book_.completeCancel(id));
-    };
-    return answer;
+    return controlAnswerLocked(id, book_.requestCancel(id), ReportType::PendingCancel, &OrderBook::completeCancel);
 }
 
 TradeAppSimulator::Answer TradeAppSimulator::handleReplace(const FixmlRequest& request) {
@@ -547,16 +536,21 @@ TradeAppSimulator::Answer TradeAppSimulator::handleReplace(const FixmlRequest& r
     const Order* found = findOrderLocked(request);
     if (!found) return reject(request, kRejectUnknownId, kUnknownOrder);
     const std::string id = found->ordId;
-    ControlOutcome outcome = book_.requestReplace(id, terms);
+    return controlAnswerLocked(id, book_.requestReplace(id, terms), ReportType::PendingReplace, &OrderBook::completeReplace);
+}
+
+TradeAppSimulator::Answer TradeAppSimulator::controlAnswerLocked(
+    const std::string& ordId, const ControlOutcome& outcome, ReportType pending,
+    std::vector<Execution> (OrderBook::*complete)(const std::string&)) {
     Answer answer;
     if (!outcome.accepted) {
         answer.text = reportLocked(outcome.order, ReportType::Status, {}, 0, 0, outcome.text);
         return answer;
     }
-    answer.text = reportLocked(outcome.order, ReportType::PendingReplace);
-    answer.after = [this, id] {
+    answer.text = reportLocked(outcome.order, pending);
+    answer.after = [this, ordId, complete] {
         std::lock_guard lock(mutex_);
-        emitLocked(book_.completeReplace(id));
+        emitLocked((book_.*complete)(ordId));
     };
     return answer;
 }

@@ -151,6 +151,9 @@ private:
     std::string txnTimeLocked();
     int todayLocked();
     const Order* findOrderLocked(const FixmlRequest& request) const;
+    // The answer to a cancel or replace: refused at once, or pending now and completed after the answer.
+    Answer controlAnswerLocked(const std::string& ordId, const ControlOutcome& outcome, fixml::ReportType pending,
+                               std::vector<Execution> (OrderBook::*complete)(const std::string&));
 
     void onNotificationAccepted(std::uint64_t connection);
     void monitor(SimPort port, bool incoming, std::string_view text, bool raw = false) const;
