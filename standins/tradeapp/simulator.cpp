@@ -39,6 +39,18 @@ std::string requestIdOf(const FixmlRequest& request) {
     return {};
 }
 
+// Px and StopPx, where given, into the terms; the name of the first that is no amount, or nullptr.
+const char* readPrices(const FixmlRequest& request, OrderTerms& terms) {
+    for (const char* name : {"Px", "StopPx"}) {
+        auto text = request.attribute(name);
+        if (!text) continue;
+        auto value = parseAmount(*text);
+        if (!value) return name;
+        (std::string_view(name) == "Px" ? terms.price : terms.stopPrice) = *value;
+    }
+    return nullptr;
+}
+
 void garble(std::string& text) {
     for (char& c : text) {
         if (c == '<' || c == '>' || c == '"' || c == '=') c = '?';
@@ -463,13 +475,8 @@ TradeAppSimulator::Answer TradeAppSimulator::handleOrder(const FixmlRequest& req
     if (!request.symbol) return reject(request, kRejectMissingField, missing("Sym"));
     if (!quantity) return reject(request, kRejectMissingField, missing("Qty"));
     if (!type) return reject(request, kRejectMissingField, missing("OrdTyp"));
-    for (const char* name : {"Px", "StopPx"}) {
-        auto text = request.attribute(name);
-        if (!text) continue;
-        auto value = parseAmount(*text);
-        if (!value) return reject(request, kRejectOther, std::string("Nieprawidłowa wartość ") + name);
-        (std::string_view(name) == "Px" ? terms.price : terms.stopPrice) = *value;
-    }
+    if (const char* bad = readPrices(request, terms))
+        return reject(request, kRejectOther, std::string("Nieprawidłowa wartość ") + bad);
     terms.account = *account;
     terms.side = static_cast<int>(*side);
     terms.ticker = *request.symbol;
@@ -518,13 +525,8 @@ TradeAppSimulator::Answer TradeAppSimulator::handleReplace(const FixmlRequest& r
     if (!quantity) return reject(request, kRejectMissingField, missing("Qty"));
     if (!type) return reject(request, kRejectMissingField, missing("OrdTyp"));
     OrderTerms terms;
-    for (const char* name : {"Px", "StopPx"}) {
-        auto text = request.attribute(name);
-        if (!text) continue;
-        auto value = parseAmount(*text);
-        if (!value) return reject(request, kRejectOther, std::string("Nieprawidłowa wartość ") + name);
-        (std::string_view(name) == "Px" ? terms.price : terms.stopPrice) = *value;
-    }
+    if (const char* bad = readPrices(request, terms))
+        return reject(request, kRejectOther, std::string("Nieprawidłowa wartość ") + bad);
     terms.account = request.attribute("Acct").value_or("");
     terms.ticker = request.symbol.value_or("");
     terms.side = static_cast<int>(parseInteger(request.attribute("Side").value_or("")).value_or(0));
