@@ -87,12 +87,30 @@ double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// Our step's time against the plain file's, added up over the iterations.
+struct RatioTimes {
+    double ours = 0;
+    double baseline = 0;
+
+    // t0..t1 timed our step, t1..t2 the plain file's; only ours is the iteration's time.
+    void add(benchmark::State& state, Clock::time_point t0, Clock::time_point t1, Clock::time_point t2) {
+        state.SetIterationTime(seconds(t1 - t0));
+        ours += seconds(t1 - t0);
+        baseline += seconds(t2 - t1);
+    }
+
+    void report(benchmark::State& state, std::size_t bytes) const {
+        state.counters["baseline_ms"] = benchmark::Counter(baseline * 1e3 / static_cast<double>(state.iterations()));
+        state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    }
+};
+
 void BM_SaveOrderFile(benchmark::State& state) {
     const Folder folder;
     const OrderFileContents contents = book();
     const std::string bytes = formatOrderFile(contents);
-    double ours = 0;
-    double baseline = 0;
+    RatioTimes times;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const OrderFileSave save = saveOrderFile(folder.path() / kOrderFileName, contents);
@@ -103,13 +121,9 @@ void BM_SaveOrderFile(benchmark::State& state) {
             state.SkipWithError(save.error.c_str());
             break;
         }
-        state.SetIterationTime(seconds(t1 - t0));
-        ours += seconds(t1 - t0);
-        baseline += seconds(t2 - t1);
+        times.add(state, t0, t1, t2);
     }
-    state.counters["baseline_ms"] = benchmark::Counter(baseline * 1e3 / static_cast<double>(state.iterations()));
-    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    times.report(state, bytes.size());
 }
 BENCHMARK(BM_SaveOrderFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -122,8 +136,7 @@ void BM_LoadOrderFile(benchmark::State& state) {
         return;
     }
     writePlain(folder.path() / "plain.txt", bytes);
-    double ours = 0;
-    double baseline = 0;
+    RatioTimes times;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const OrderFileLoad load = loadOrderFile(folder.path() / kOrderFileName, kToday);
@@ -135,13 +148,9 @@ void BM_LoadOrderFile(benchmark::State& state) {
             state.SkipWithError("the book did not load whole");
             break;
         }
-        state.SetIterationTime(seconds(t1 - t0));
-        ours += seconds(t1 - t0);
-        baseline += seconds(t2 - t1);
+        times.add(state, t0, t1, t2);
     }
-    state.counters["baseline_ms"] = benchmark::Counter(baseline * 1e3 / static_cast<double>(state.iterations()));
-    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    times.report(state, bytes.size());
 }
 BENCHMARK(BM_LoadOrderFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 
