@@ -573,13 +573,7 @@ TradeAppSimulator::Answer TradeAppSimulator::handleSessionRequest(const FixmlReq
     const std::string subscription = request.attribute("SubReqTyp").value_or("1");
     sessionsSubscribed_ = subscription != "2";
     sessionsAnnounced_.clear();
-    Answer answer;
-    answer.text = fixml::tradingSessionAnswer(request.attribute("ReqID").value_or(""), subscription);
-    answer.after = [this] {
-        std::lock_guard lock(mutex_);
-        announceSessionsLocked();
-    };
-    return answer;
+    return announcingAnswer(fixml::tradingSessionAnswer(request.attribute("ReqID").value_or(""), subscription));
 }
 
 TradeAppSimulator::Answer TradeAppSimulator::handleMarketData(const FixmlRequest& request) {
@@ -593,8 +587,12 @@ TradeAppSimulator::Answer TradeAppSimulator::handleMarketData(const FixmlRequest
             instruments.emplace_back(ticker, book_.price(ticker));
         }
     }
+    return announcingAnswer(fixml::marketDataAnswer(request.attribute("ReqID").value_or(""), instruments));
+}
+
+TradeAppSimulator::Answer TradeAppSimulator::announcingAnswer(std::string text) {
     Answer answer;
-    answer.text = fixml::marketDataAnswer(request.attribute("ReqID").value_or(""), instruments);
+    answer.text = std::move(text);
     answer.after = [this] {
         std::lock_guard lock(mutex_);
         announceSessionsLocked();

@@ -139,6 +139,8 @@ private:
     Answer handleMarketData(const FixmlRequest& request);
     Answer handleClient(const FixmlRequest& request);
     Answer reject(const FixmlRequest& request, int reason, std::string_view text);
+    // An answer followed by the session status of instruments not yet announced (when subscribed).
+    Answer announcingAnswer(std::string text);
 
     // Everything below runs under mutex_.
     void emitLocked(const std::vector<Execution>& executions);
