@@ -278,6 +278,9 @@ void FixmlTransport::readerMain(std::promise<int> connected) {
         const bool stopped = stopFlag.load();
         if (!stopped) {
             plugin_.log.write("ASYNC CONNECTION FAILED 1");
+            // the session is down before the link state says so: a formula that sees the lost
+            // link and calls kivInit runs the start path
+            plugin_.initialised.store(false);
             plugin_.session.setStatus(2);
             stopSession();
             closeAsyncSocket();
@@ -292,6 +295,7 @@ void FixmlTransport::readerMain(std::promise<int> connected) {
         auto frame = protocol::readFixmlFrame(asyncSocket_, FixmlFrameKind::Notification, kNotificationCap);
         if (stopFlag.load()) break;  // woken by a stop: not a failure
         if (frame.status != FixmlReadStatus::Ok) {
+            plugin_.initialised.store(false);  // down before the link state says so, as above
             if (headerFailed(frame)) {
                 if (frame.error != 0) plugin_.log.write("ASYNC SOCKET ERROR", decimal(frame.error));
                 plugin_.session.setStatus(2);
