@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/temp_dir.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "platform/socket.h"
@@ -105,10 +106,9 @@ public:
 
 int main(int argc, char** argv) {
     // the registry store and the log go to a folder of this run, never the user's
-    char tmpl[] = "/tmp/zelvo-bench-XXXXXX";
-    const char* root = ::mkdtemp(tmpl);
-    if (!root) return 1;
-    ::setenv("XDG_CONFIG_HOME", root, 1);
+    const test::TempDir folder("zelvo-bench");
+    const std::string root = folder.path().string();
+    ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
 
     benchmark::Initialize(&argc, argv);
     int rc = 0;

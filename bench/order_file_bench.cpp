@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "testsupport/temp_dir.h"
 #include "bench/ratio_lines.h"
 #include "protocol/order_file.h"
 
@@ -50,21 +51,7 @@ OrderFileContents book() {
     return c;
 }
 
-class Folder {
-public:
-    Folder() {
-        std::string name = (std::filesystem::temp_directory_path() / "zelvo-bench-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = name;
-    }
-    ~Folder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using Folder = zelvo::test::TempDir;
 
 void writePlain(const std::filesystem::path& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "testsupport/temp_dir.h"
 #include "bench/ratio_lines.h"
 #include "platform/clock.h"
 #include "platform/socket.h"
@@ -47,20 +48,12 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 // A private folder that is both the configuration folder (the registry store with the stand-in's
 // ports) and the library's working folder.
-class Folder {
+class Folder : public test::TempDir {
 public:
-    Folder() {
-        std::string name = (std::filesystem::temp_directory_path() / "zelvo-bench-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) std::abort();
-        path_ = name;
-        ::setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+    Folder() : TempDir("zelvo-bench") {
+        ::setenv("XDG_CONFIG_HOME", path().c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", path().c_str(), 1);
     }
-    ~Folder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
 };
 
 struct World {

@@ -20,12 +20,4 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-std::filesystem::path configDir() { return processRoot() / "config"; }
-std::filesystem::path runtimeDir() { return processRoot() / "runtime"; }
-std::filesystem::path workDir() { return processRoot() / "work"; }
-
-std::filesystem::path builtProgram(const std::string& relative) {
-    return std::filesystem::path(ZELVO_BIN_DIR) / relative;
-}
-
 }  // namespace zelvo::test
