@@ -10,21 +10,6 @@
 
 namespace zelvo {
 
-std::string lineSafe(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
-    return out;
-}
-
-std::string_view cutUtf8(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    std::size_t n = limit;
-    // step back over continuation bytes so the cut lands on a character boundary
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return text.substr(0, n);
-}
-
 std::filesystem::path Log::filePath() const { return plugin_.workFile(kFileName); }
 
 std::string Log::prefix() const {

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/command_line.h"
+#include "protocol/text_codec.h"
+
 namespace zelvo {
 
 class Plugin;
@@ -48,8 +51,8 @@ private:
 };
 
 // Texts from peers lose CR, LF and NUL before they go into a line of ours.
-std::string lineSafe(std::string_view text);
+inline std::string lineSafe(std::string_view text) { return protocol::sanitizeCommandText(text); }
 // At most `limit` bytes of `text`, never cutting a UTF-8 character.
-std::string_view cutUtf8(std::string_view text, std::size_t limit);
+using protocol::cutUtf8;
 
 }  // namespace zelvo
