@@ -1,9 +1,10 @@
 # Shared build helpers.
 
-# zelvo_library(NAME DIR [LIBS ...]): a static library of every .cpp directly in DIR
+# zelvo_library(NAME DIR [QT] [LIBS ...]): a static library of every .cpp directly in DIR
 # (tests/ and main.cpp excluded), headers reachable as "<folder>/<file>.h" from the root.
+# QT: the library holds Qt classes of its own, so moc runs over it.
 function(zelvo_library name dir)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   if(NOT srcs)
@@ -16,11 +17,16 @@ function(zelvo_library name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
 endfunction()
 
 # zelvo_tests(PREFIX DIR [LIBS ...]): DIR/*_test.cpp become PREFIX_unit_tests (label unit),
-# DIR/*_itest.cpp PREFIX_integration_tests (label integration), DIR/*_gtest.cpp PREFIX_gui_tests.
-# Every test case runs as its own process with its own temporary config, runtime and work folders.
+# DIR/*_itest.cpp PREFIX_integration_tests (label integration), DIR/*_gtest.cpp PREFIX_gui_tests
+# (label gui: a QApplication on the offscreen platform unless QT_QPA_PLATFORM says otherwise).
+# Every test case runs as its own process with its own temporary config, runtime and work folders;
+# a Qt program a test starts inherits QT_QPA_PLATFORM=offscreen from it the same way.
 function(zelvo_tests prefix dir)
   if(NOT ZELVO_BUILD_TESTS)
     return()
@@ -39,7 +45,13 @@ function(zelvo_tests prefix dir)
     if(srcs)
       set(exe ${prefix}_${kind}_tests)
       add_executable(${exe} ${srcs} ${helpers})
-      target_link_libraries(${exe} PRIVATE ${ARG_LIBS} zelvo_testsupport GTest::gtest GTest::gmock)
+      if(kind STREQUAL "gui")
+        set(test_main zelvo_gui_testsupport)
+        set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+      else()
+        set(test_main zelvo_testsupport)
+      endif()
+      target_link_libraries(${exe} PRIVATE ${ARG_LIBS} ${test_main} GTest::gtest GTest::gmock)
       gtest_discover_tests(${exe}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 30
