@@ -41,7 +41,7 @@ std::string executionReport(const Order& order, const ReportDetails& d) {
     m.open("ExecRpt");
     m.attr("ID", order.clientId);
     if (d.statusRequestId) m.attr("StatReqID", *d.statusRequestId);
-    m.attr("OrdID", order.ordId);
+    if (!d.withoutOrdId) m.attr("OrdID", order.ordId);
     m.attr("OrdID2", order.ordId2);
     m.attr("ExecID", d.execId);
     m.attr("ExecTyp", std::string(1, static_cast<char>(d.type)));

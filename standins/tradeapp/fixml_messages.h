@@ -34,6 +34,7 @@ struct ReportDetails {
     std::int64_t lastQuantity = 0;       // LastQty and LastPx on trades
     Amount lastPrice = 0;
     std::string rejectText;  // RejRsn and Txt: a rejected order or a refused cancel or modify
+    bool withoutOrdId = false;  // the order named by OrdID2 alone
 };
 
 std::string executionReport(const Order& order, const ReportDetails& details);

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     if (parsed.options.password) config.password = *parsed.options.password;
     if (parsed.options.heartbeatMs) config.heartbeatMs = *parsed.options.heartbeatMs;
     config.prices = parsed.options.prices;
+    config.reportsBeforeAnswer = parsed.options.reportsBeforeAnswer;
     config.monitor = [&outputMutex](const WireMessage& m) {
         std::string line = m.port == SimPort::Sync ? "sync   " : "notify ";
         line += m.incoming ? "<< " : ">> ";

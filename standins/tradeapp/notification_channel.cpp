@@ -76,6 +76,11 @@ void NotificationChannel::pushRaw(std::string bytes) {
     wake_.notify_all();
 }
 
+bool NotificationChannel::waitUntilWritten(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return wake_.wait_for(lock, limit, [this] { return stopping_ || (queue_.empty() && !writing_); });
+}
+
 void NotificationChannel::closeConnection() {
     std::shared_ptr<Connection> old;
     {
@@ -138,16 +143,19 @@ void NotificationChannel::pushLoop() {
         Item item = std::move(queue_.front());
         queue_.pop_front();
         std::shared_ptr<Connection> connection = current_;
+        writing_ = true;
         lock.unlock();
         bool ok = item.raw ? connection->socket.sendAll(item.bytes.data(), item.bytes.size())
                            : protocol::writeFixmlFrame(connection->socket, item.bytes,
                                                        protocol::FixmlFrameKind::Notification);
         if (ok && callbacks_.sent) callbacks_.sent(item.bytes, item.raw);
         lock.lock();
+        writing_ = false;
         if (!ok) {
             connection->socket.shutdownBoth();
             retireLocked(connection.get());
         }
+        if (queue_.empty()) wake_.notify_all();
     }
 }
 
@@ -167,6 +175,7 @@ void NotificationChannel::retireLocked(const Connection* connection) {
     retired_.push_back(std::move(current_));
     current_.reset();
     queue_.clear();
+    wake_.notify_all();  // a wait for the queue to drain ends here too
 }
 
 void NotificationChannel::reap() {

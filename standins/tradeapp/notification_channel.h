@@ -4,6 +4,7 @@
 // the order they were queued, each framed with its 4-byte length. Pushes made while no
 // connection is open are dropped, as the real application only writes to a connected reader.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -39,6 +40,9 @@ public:
     void push(std::string text);      // one framed notification
     void pushRaw(std::string bytes);  // bytes exactly as given
     void closeConnection();
+    // Waits until everything pushed so far has been written (or dropped with its connection);
+    // false when `limit` passed first.
+    bool waitUntilWritten(std::chrono::milliseconds limit);
     bool connected() const;
     // Serial number of the current connection (1 for the first accepted), 0 when none is open.
     std::uint64_t currentSerial() const;
@@ -71,8 +75,9 @@ private:
     std::atomic<std::size_t> accepted_{0};
 
     mutable std::mutex mutex_;  // after the simulator's state lock; guards the fields below
-    std::condition_variable wake_;
+    std::condition_variable wake_;     // something queued, or the queue drained
     bool stopping_ = false;
+    bool writing_ = false;  // an item taken from the queue is being written
     std::shared_ptr<Connection> current_;
     std::uint64_t serials_ = 0;
     std::deque<Item> queue_;

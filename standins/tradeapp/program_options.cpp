@@ -34,6 +34,8 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& args) {
         };
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--reports-before-answer") {
+            o.reportsBeforeAnswer = true;
         } else if (arg == "--user") {
             const std::string* v = value("--user");
             if (!v) return parsed;
@@ -77,8 +79,11 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& args) {
 
 const char* programUsage() {
     return "usage: tradeapp-sim [--user U] [--password P] [--price TICKER=PRICE ...] [--heartbeat MS]\n"
+           "                    [--reports-before-answer]\n"
            "Stands in for the trading application: publishes its two FIXML ports in the registry\n"
-           "store and serves them until SIGINT or SIGTERM, printing every message in and out.\n";
+           "store and serves them until SIGINT or SIGTERM, printing every message in and out.\n"
+           "--reports-before-answer: a new order's execution reports are written on the notification\n"
+           "port before its answer on the synchronous port.\n";
 }
 
 std::string hidePasswords(std::string text) {

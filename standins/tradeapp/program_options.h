@@ -1,6 +1,7 @@
 #pragma once
 // Command line of the tradeapp-sim program:
 //   tradeapp-sim [--user U] [--password P] [--price TICKER=PRICE ...] [--heartbeat MS]
+//                [--reports-before-answer]
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@ struct ProgramOptions {
     std::optional<std::string> password;
     std::map<std::string, double> prices;
     std::optional<unsigned> heartbeatMs;
+    bool reportsBeforeAnswer = false;  // a new order's reports go out before its answer
     bool help = false;
 };
 

@@ -194,6 +194,29 @@ void TradeAppSimulator::garbleNextAnswer(std::string match) {
     faults_.push_back({Fault::Garble, std::move(match), {}});
 }
 
+void TradeAppSimulator::holdNextAnswer(std::string match) {
+    std::lock_guard lock(mutex_);
+    faults_.push_back({Fault::Hold, std::move(match), {}});
+}
+
+void TradeAppSimulator::releaseHeldAnswers() {
+    {
+        std::lock_guard lock(mutex_);
+        ++releases_;
+    }
+    changed_.notify_all();
+}
+
+void TradeAppSimulator::setReportsBeforeAnswer(bool first) {
+    std::lock_guard lock(mutex_);
+    config_.reportsBeforeAnswer = first;
+}
+
+void TradeAppSimulator::setWithoutOrdId(bool without) {
+    std::lock_guard lock(mutex_);
+    config_.withoutOrdId = without;
+}
+
 void TradeAppSimulator::setLoginRefused(bool refused) {
     std::lock_guard lock(mutex_);
     loginRefused_ = refused;
@@ -366,11 +389,22 @@ void TradeAppSimulator::serveOne(platform::TcpSocket& client) {
 
     std::optional<PendingFault> fault = takeFault(frame.text);
     if (fault && fault->fault == Fault::Drop) return;
+    std::uint64_t releasesBefore = 0;
+    {
+        std::lock_guard lock(mutex_);
+        releasesBefore = releases_;
+    }
     Answer answer = handle(frame.text);
     if (!answer.drop) {
         if (fault && fault->fault == Fault::Delay) {
             std::unique_lock lock(mutex_);
             if (changed_.wait_for(lock, fault->delay, [this] { return stopping_; })) return;
+        }
+        if (answer.notificationsFirst) notifications_.waitUntilWritten(std::chrono::milliseconds(5000));
+        if (fault && fault->fault == Fault::Hold) {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return stopping_ || releases_ != releasesBefore; });
+            if (stopping_) return;
         }
         if (fault && fault->fault == Fault::Garble) garble(answer.text);
         if (protocol::writeFixmlFrame(client, answer.text, protocol::FixmlFrameKind::SyncAnswer)) {
@@ -492,6 +526,12 @@ TradeAppSimulator::Answer TradeAppSimulator::handleOrder(const FixmlRequest& req
     Answer answer;
     const bool rejected = order.state == OrderState::Rejected;
     answer.text = reportLocked(order, rejected ? ReportType::Rejected : ReportType::New, {}, 0, 0, order.text);
+    if (config_.reportsBeforeAnswer) {
+        // the application is free to report before it answers: the answer then comes last
+        emitLocked(book_.activate(order.ordId));
+        answer.notificationsFirst = true;
+        return answer;
+    }
     answer.after = [this, id = order.ordId] {
         std::lock_guard lock(mutex_);
         emitLocked(book_.activate(id));
@@ -674,6 +714,7 @@ std::string TradeAppSimulator::reportLocked(const Order& order, ReportType type,
     details.lastQuantity = lastQuantity;
     details.lastPrice = lastPrice;
     details.rejectText = std::move(rejectText);
+    details.withoutOrdId = config_.withoutOrdId;
     return fixml::executionReport(order, details);
 }
 

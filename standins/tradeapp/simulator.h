@@ -53,6 +53,10 @@ struct SimConfig {
     int marketState = 3;                // UserStatText of the UserStat 6 push after login (3 on-line)
     int linkDelayMs = 100;              // Txt of the ApplMsgRpt push after login
     bool publishPorts = true;           // write the port values into the registry store
+    // A new order goes live at once: its reports (New, fills) are written on the notification
+    // port before its answer on the synchronous port.
+    bool reportsBeforeAnswer = false;
+    bool withoutOrdId = false;          // execution reports name orders by OrdID2 alone
     std::filesystem::path registryFile;  // empty: the default store
     platform::Clock* clock = nullptr;    // wall time of stamps and order expiry; null: system clock
     std::function<void(const WireMessage&)> monitor;
@@ -89,6 +93,11 @@ public:
     void garbleNextAnswer(std::string match = {});  // answer with its markup characters replaced by '?'
     void setLoginRefused(bool refused);             // logins answered UserStat 4
     void setAnswerStatusQuestions(bool answer);     // false: UserReq type 4 closed without answer
+    // The answer is held back until releaseHeldAnswers() (or stop); the request is carried out.
+    void holdNextAnswer(std::string match = {});
+    void releaseHeldAnswers();
+    void setReportsBeforeAnswer(bool first);        // as SimConfig::reportsBeforeAnswer
+    void setWithoutOrdId(bool without);             // as SimConfig::withoutOrdId
 
     // --- notification port
     bool notificationConnected() const;
@@ -114,7 +123,7 @@ public:
     bool loggedIn() const;
 
 private:
-    enum class Fault { Delay, Drop, Garble };
+    enum class Fault { Delay, Drop, Garble, Hold };
     struct PendingFault {
         Fault fault;
         std::string match;
@@ -124,6 +133,7 @@ private:
         std::string text;
         bool drop = false;
         std::function<void()> after;  // runs reportDelayMs after the answer went out
+        bool notificationsFirst = false;  // what was pushed is written before the answer
     };
 
     void serveSync();
@@ -188,6 +198,7 @@ private:
     std::set<std::string> sessionsAnnounced_;
     std::map<std::string, std::string> sessionPhases_;
     std::vector<PendingFault> faults_;
+    std::uint64_t releases_ = 0;  // releaseHeldAnswers() calls so far
     std::string lastStatement_;
     int execSequence_ = 0;
     int reportSequence_ = 0;

@@ -127,8 +127,11 @@ TEST(Amounts, ParseAndFormatExactly) {
 
 TEST(ProgramOptions, ReadsEveryOptionAndRefusesJunk) {
     ParsedOptions p = parseProgramOptions(
-        {"--user", "U", "--password", "P", "--price", "KGHM=120.5", "PKO=40", "--heartbeat", "250", "--price", "X=1"});
+        {"--user", "U", "--password", "P", "--price", "KGHM=120.5", "PKO=40", "--heartbeat", "250", "--price", "X=1",
+         "--reports-before-answer"});
     ASSERT_TRUE(p.error.empty()) << p.error;
+    EXPECT_TRUE(p.options.reportsBeforeAnswer);
+    EXPECT_FALSE(parseProgramOptions({}).options.reportsBeforeAnswer);
     EXPECT_EQ(p.options.user.value_or(""), "U");
     EXPECT_EQ(p.options.password.value_or(""), "P");
     EXPECT_EQ(p.options.heartbeatMs.value_or(0), 250u);

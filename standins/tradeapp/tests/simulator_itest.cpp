@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 
 #include "platform/clock.h"
@@ -232,6 +233,46 @@ TEST_F(SimulatorTest, OrderStatusRequestAnswersTheCurrentState) {
     EXPECT_EQ(attributeOf(answer.value_or(""), "ExecRpt", "ExecTyp"), "I");
     EXPECT_EQ(attributeOf(answer.value_or(""), "ExecRpt", "Stat"), "0");
     EXPECT_EQ(attributeOf(answer.value_or(""), "ExecRpt", "OrdID"), ordId);
+}
+
+// The application may report a new order before it answers: the reader has the order's fill
+// while its answer is still held back, and the answer itself still says "accepted".
+TEST_F(SimulatorTest, ReportsCanComeBeforeTheAnswer) {
+    config.prices["KGHM"] = 100;
+    start();
+    login();
+    sim->setReportsBeforeAnswer(true);
+    sim->holdNextAnswer("<Order ");
+    auto answer = std::async(std::launch::async, [&] { return send(orderRequest(2, kShares, 1, "KGHM", 4, "1")); });
+    auto filled = reader->next("ExecTyp=\"F\"");
+    ASSERT_TRUE(filled.has_value());
+    EXPECT_EQ(answer.wait_for(0s), std::future_status::timeout) << "the answer waits until released";
+    sim->releaseHeldAnswers();
+    const std::string text = answer.get().value_or("");
+    EXPECT_EQ(attributeOf(text, "ExecRpt", "Stat"), "0");
+    EXPECT_EQ(attributeOf(text, "ExecRpt", "OrdID"), attributeOf(*filled, "ExecRpt", "OrdID"));
+
+    // switched off, the answer comes first again and the reports follow it
+    sim->setReportsBeforeAnswer(false);
+    const std::string next = placeOrder(3, 1, "1", 1);
+    EXPECT_EQ(attributeOf(next, "ExecRpt", "Stat"), "0");
+    EXPECT_TRUE(reader->next(attributeOf(next, "ExecRpt", "OrdID2")).has_value());
+}
+
+// Reports that name orders by OrdID2 alone; requests still find the order by it.
+TEST_F(SimulatorTest, ReportsWithoutOrdIdNameTheOrderByOrdId2) {
+    config.prices["KGHM"] = 100;
+    config.withoutOrdId = true;
+    start();
+    login();
+    const std::string answer = placeOrder(2, 1, "L", 5, "90.0000");
+    EXPECT_EQ(answer.find("OrdID=\""), std::string::npos) << answer;
+    const std::string ordId2 = attributeOf(answer, "ExecRpt", "OrdID2");
+    ASSERT_FALSE(ordId2.empty());
+    auto status = send(wrapFixml("<OrdStatReq StatReqID=\"8\" OrdID=\"\" OrdID2=\"" + ordId2 +
+                                 "\" Acct=\"00-22-000001\" Side=\"1\"><Instrmt Sym=\"KGHM\"/></OrdStatReq>"));
+    EXPECT_EQ(attributeOf(status.value_or(""), "ExecRpt", "OrdID2"), ordId2);
+    EXPECT_EQ(attributeOf(status.value_or(""), "ExecRpt", "Stat"), "0");
 }
 
 TEST_F(SimulatorTest, PartialFillsAndArchivedOrders) {
