@@ -45,8 +45,9 @@ int startPath(Plugin& plugin, SessionLock& held) {
 
     // the date and the lists come before the login: the threads it starts use them at once
     plugin.currentDate.store(plugin.clock().localNow().dateNumber());
-    plugin.transport.syncTimeout.store(0);
-    plugin.log.setLevel(2);
+    // The log level and the time-out stay as the panel set them: it sends them only when it
+    // connects, so a start path after a reconnect must not replace them (the panel link sets
+    // the defaults when a connection is made).
     plugin.book.createAndLoad();
     // a count kept from the list just replaced says nothing about this one
     plugin.subscriptions.forgetRenewal();

@@ -75,8 +75,9 @@ public:
     // The receiver's wait: readPanelPort at once and every 100 ms (plugin clock) for up to
     // 120000 ms. 1: ready; -30: no key; 0: time-out or stop requested.
     int waitForPanel();
-    // Connects to 127.0.0.1 at the last port read and starts the sender. 0; -34 (no socket),
-    // -1 (connect failed), -32 (no sender thread).
+    // Connects to 127.0.0.1 at the last port read, sets the log level (2) and the time-out of
+    // synchronous answers (none) to their defaults until the panel's CM_SETUP, and starts the
+    // sender. 0; -34 (no socket), -1 (connect failed), -32 (no sender thread).
     int connectPanel();
     // Shuts the socket down (waking a blocked reader or writer) and forgets it.
     void closePanelSocket();

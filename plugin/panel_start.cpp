@@ -107,6 +107,10 @@ int PanelLink::connectPanel() {
         plugin_.log.write("Błąd łączenia się z Interfejsem");
         return -1;
     }
+    // The defaults until this panel's CM_SETUP, which it sends first thing on the connection and
+    // this thread reads only after this: no log level or time-out of an earlier panel lingers.
+    plugin_.log.setLevel(2);
+    plugin_.transport.syncTimeout.store(0);
     panelConnected_.store(true);
     if (!startSender()) {
         plugin_.lastError.set(err::kPanelThread);

@@ -11,7 +11,9 @@
 #include "platform/registry.h"
 #include "plugin/afl_functions.h"
 #include "plugin/client_filters.h"
+#include "plugin/panel_messages.h"
 #include "plugin/plugin.h"
+#include "protocol/panel_message.h"
 #include "plugin/tests/afl_fixture_support.h"
 #include "plugin/tests/fixml_test_util.h"
 #include "plugin/tests/standin_support.h"
@@ -83,8 +85,9 @@ TEST_F(KivInitTest, FirstCallStartsEverythingAndLogsIn) {
 
     EXPECT_FALSE(std::filesystem::exists(dir.path() / ClientFilters::kFileName));
     EXPECT_EQ(plugin.currentDate, 20261214);
-    EXPECT_EQ(plugin.log.level(), 2) << "the start sets the log level back";
-    EXPECT_EQ(plugin.transport.syncTimeout, 0u) << "and waits for answers without limit";
+    // the panel sends them only when it connects: a start path keeps them
+    EXPECT_EQ(plugin.log.level(), 1);
+    EXPECT_EQ(plugin.transport.syncTimeout, 500u);
     EXPECT_EQ(plugin.book.countActions(), 7);
     EXPECT_EQ(plugin.accounts.derivativesList(), std::vector<std::string>{"FW20"});
     // the file's ticker first, then the chart's
@@ -198,6 +201,27 @@ TEST_F(KivInitTest, StartAfterAReconnectLeavesOneReader) {
     EXPECT_EQ(logText().find("ASYNC RECEIVING FAILED"), std::string::npos) << logText();
     EXPECT_TRUE(plugin.initialised);
     EXPECT_NE(plugin.statusKIV.load(), kiv::kDisconnected);
+}
+
+// A reconnect of the session (the formula's or the panel's) and the start path after it keep
+// the log level and the time-out the panel set: it sends them only when it connects.
+TEST_F(KivInitTest, ReconnectKeepsThePanelsLogLevelAndTimeOut) {
+    startSim();
+    ASSERT_EQ(init(), 0);
+    handlePanelMessage(plugin, protocol::msg::setup(1, 700));
+    ASSERT_EQ(plugin.log.level(), 1);
+    for (const std::string reconnect : {"kivConnection", "CM_KIV"}) {
+        SCOPED_TRACE(reconnect);
+        if (reconnect == "CM_KIV")
+            handlePanelMessage(plugin, "<CM_KIV/>");
+        else
+            number(afl::kivConnection, {1});
+        ASSERT_FALSE(plugin.initialised);
+        ASSERT_EQ(init(), 0);
+        EXPECT_TRUE(plugin.initialised);
+        EXPECT_EQ(plugin.log.level(), 1);
+        EXPECT_EQ(plugin.transport.syncTimeout, 700u);
+    }
 }
 
 TEST_F(KivInitTest, StartPathRenewsTheSubscriptionsOfTheNewList) {

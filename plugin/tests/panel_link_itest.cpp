@@ -80,6 +80,16 @@ protected:
 
 }  // namespace
 
+// A panel connection starts from the defaults (log level 2, no time-out) until the panel's own
+// CM_SETUP: nothing an earlier panel set lingers.
+TEST_F(PanelWireTest, AConnectionStartsFromTheDefaultSettings) {
+    plugin.log.setLevel(0);
+    plugin.transport.syncTimeout.store(900);
+    connect();
+    EXPECT_EQ(plugin.log.level(), 2);
+    EXPECT_EQ(plugin.transport.syncTimeout.load(), 0u);
+}
+
 TEST_F(PanelWireTest, SndLineArrivesAsItsSixteenBytes) {
     connect();
     plugin.panel.sendSnd(2, "");
