@@ -9,6 +9,7 @@
 #include "plugin/client_filters.h"
 #include "plugin/host_abi.h"
 #include "plugin/plugin.h"
+#include "plugin/ticker.h"
 
 namespace zelvo::afl {
 namespace {
@@ -22,8 +23,9 @@ std::string registerChartTicker(Plugin& plugin) {
 }
 
 void announceTicker(Plugin& plugin, const std::string& ticker) {
-    // a NAME line without a ticker would reach the panel's handler with no parameter at all
-    if (!ticker.empty()) plugin.panel.queueCommand("NAME " + ticker);
+    // a NAME line without a ticker would reach the panel's handler with no parameter at all;
+    // "_ALL" stands for every instrument and is never one of the panel's list
+    if (!ticker.empty() && ticker != kAllTickers) plugin.panel.queueCommand("NAME " + ticker);
 }
 
 // The start path, under the session lock: one formula thread at a time, so two formulas that

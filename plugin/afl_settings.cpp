@@ -44,7 +44,8 @@ AflResult kivAddTicker(Plugin& plugin, const AflArgs& args) {
     plugin.log.write(upper);
     const auto ticker = tickerArgument(plugin, upper);
     if (!ticker) return AflResult::number(err::kBadParameter);
-    plugin.securities.findOrAddSecurity(*ticker);
+    // registers an unknown ticker; none only for one that can never be an instrument ("_ALL")
+    if (!plugin.securities.add(*ticker)) return failure(plugin, err::kBadParameter);
     plugin.panel.queueCommand("NAME " + *ticker);
     return AflResult::number(0);
 }
@@ -101,9 +102,15 @@ AflResult kivSetTrading(Plugin& plugin, const AflArgs& args) {
     if (!ticker) return AflResult::number(err::kBadParameter);
     const auto flag = args.integer(1);
     if (!flag) return failure(plugin, err::kBadParameter);
+    if (*ticker == kAllTickers) {
+        // the panel has handed the switch of every instrument to the formula: every record takes
+        // the flag; "_ALL" itself is never registered
+        const std::int32_t before = plugin.securities.getTrading(*ticker);
+        plugin.securities.setTrading(*ticker, *flag);
+        if (*flag != before) plugin.panel.queueCommand("TRADING " + *ticker + " " + std::to_string(*flag) + " ");
+        return AflResult::number(0);
+    }
     // A ticker met here first is registered so the flag is kept and the TRADING line is true.
-    // The record is changed directly rather than through setTrading, whose "_ALL" would switch
-    // every ticker at once.
     if (!plugin.securities.add(*ticker)) return failure(plugin, err::kNoSecurity);
     std::int32_t before = 0;
     if (!plugin.securities.update(*ticker, [&](SecurityInfo& record) {

@@ -15,8 +15,6 @@ namespace {
 
 using protocol::PanelMessage;
 
-// The one text setTrading reads as "every instrument".
-constexpr std::string_view kAllTickers = "_ALL";
 constexpr int kFormulaControlled = 3;
 
 // A ticker the panel named that no record could carry: nothing is changed for it.

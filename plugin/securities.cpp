@@ -7,10 +7,6 @@
 
 namespace zelvo {
 
-namespace {
-constexpr const char* kAllTickers = "_ALL";
-}
-
 int Securities::indexLocked(std::string_view ticker) const {
     if (ticker.empty()) return -1;
     for (std::size_t i = 0; i < list_.size(); ++i)
@@ -32,8 +28,9 @@ std::optional<SecurityInfo> Securities::add(std::string_view ticker) {
         findSecurity(ticker, "add");
         return std::nullopt;
     }
-    if (!validTicker(ticker)) {
-        // never kept: it would break the order file, the command lines and FIXML
+    if (!validTicker(ticker) || ticker == kAllTickers) {
+        // never kept: it would break the order file, the command lines and FIXML; "_ALL" stands
+        // for every instrument, so a record of that name could never be switched on its own
         plugin_.log.write("Błąd nazwy waloru " + std::string(ticker), "add", loglevel::kUser);
         return std::nullopt;
     }

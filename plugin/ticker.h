@@ -14,6 +14,10 @@ constexpr std::size_t kTickerLimit = 20;  // bytes
 // control byte.
 bool validTicker(std::string_view ticker);
 
+// The text that stands for every instrument where a trading flag is set (case counts); never
+// an instrument of its own.
+inline constexpr std::string_view kAllTickers = "_ALL";
+
 // 0 for a ticker that validTicker accepts, else err::kBadParameter, the code of a refused ticker.
 int tickerError(std::string_view ticker);
 

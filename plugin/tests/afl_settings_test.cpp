@@ -44,7 +44,8 @@ TEST_F(AflSettings, AddTickerRegistersAndNamesItToThePanel) {
     EXPECT_EQ(plugin.securities.count(), 2);
     EXPECT_EQ(record("PKN").name, "PKN");
 
-    for (const std::string& bad : {k21, std::string("a b")}) {
+    // "_ALL" stands for every instrument: never one of its own
+    for (const std::string& bad : {k21, std::string("a b"), std::string("_ALL"), std::string("_all")}) {
         SCOPED_TRACE(bad);
         plugin.lastError.set(0);
         EXPECT_EQ(number(afl::kivAddTicker, {bad}), err::kBadParameter);
@@ -208,12 +209,44 @@ TEST_F(AflSettings, TradingSwitchOnlyInTheFormulaControlledMode) {
     EXPECT_EQ(record("KGHM").trading, -1);
 }
 
-TEST_F(AflSettings, TradingSwitchOfOneTickerNeverSwitchesAll) {
+// In the formula-controlled mode "_ALL" (the formula's text is upper-cased) switches every
+// registered ticker; it is never registered, and the TRADING line compares the flag with that of
+// no record (0).
+TEST_F(AflSettings, TradingSwitchOfAllTickersInTheFormulaControlledMode) {
     plugin.tradingMode = 3;
     set("KGHM", [](SecurityInfo& s) { s.trading = -1; });
-    EXPECT_EQ(number(afl::kivSetTrading, {"_all", 1}), 0);
-    EXPECT_EQ(record("_ALL").trading, 1);
-    EXPECT_EQ(record("KGHM").trading, -1);
+    set("PKN", [](SecurityInfo& s) { s.trading = -1; });
+    struct Case {
+        const char* ticker;
+        float flag;
+        std::int32_t stored;  // every record's flag afterwards
+        std::vector<std::string> lines;
+        const char* log;
+    } cases[] = {
+        {"_ALL", 1, 1, {"TRADING _ALL 1 "}, "Trading dla wszystkich walorów włączony"},
+        {"_all", 0, 0, {}, "Trading dla wszystkich walorów wyłączony"},  // the same as no record: no line
+        {"_ALL", -1, -1, {"TRADING _ALL -1 "}, "Trading kontrolowany poprzez AFL"},
+        {"_ALL", 2, -1, {"TRADING _ALL 2 "}, "Trading włączony dla wybranych walorów"},  // no flag changes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ticker) + " " + std::to_string(c.flag));
+        const auto before = commands("TRADING").size();
+        EXPECT_EQ(number(afl::kivSetTrading, {c.ticker, c.flag}), 0);
+        EXPECT_EQ(plugin.lastError.get(), 0);
+        const auto all = commands("TRADING");
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.lines);
+        EXPECT_EQ(record("KGHM").trading, c.stored);
+        EXPECT_EQ(record("PKN").trading, c.stored);
+        EXPECT_TRUE(logHas(std::string("] ") + c.log + " \r\n"));
+    }
+    EXPECT_FALSE(plugin.securities.find("_ALL"));
+    EXPECT_EQ(plugin.securities.count(), 2);
+    EXPECT_FALSE(logHas("Dodano walor  _ALL"));
+
+    // neither an order's registration nor a session state makes it an instrument
+    EXPECT_FALSE(plugin.securities.add("_ALL"));
+    EXPECT_FALSE(plugin.securities.findOrAddSecurity("_ALL"));
+    EXPECT_EQ(plugin.securities.count(), 2);
 }
 
 TEST_F(AflSettings, ProtectionBits) {
