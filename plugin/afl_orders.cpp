@@ -186,8 +186,14 @@ AflResult kivCancel(Plugin& plugin, const AflArgs& args) {
     const std::int32_t barDate = plugin.chart.barDate();
     plugin.log.trace(orderline::cancelTrace(barDate, barTime, id));
 
-    const int result = plugin.orderRequests.sendCancel(plugin.book.find(id));
+    const auto order = plugin.book.find(id);
     const std::int32_t today = plugin.currentDate.load();
+    // test mode: counted and reported like the other order actions, nothing sent
+    if (order && cancelInTestMode(plugin, today, barTime, id)) {
+        plugin.lastError.set(0);
+        return AflResult::number(0);
+    }
+    const int result = plugin.orderRequests.sendCancel(order);
     if (result != 0) {
         const std::string line = orderline::notCancelled(today, barTime, id);
         plugin.panel.sendSnd(orderline::kActionFailed, line);

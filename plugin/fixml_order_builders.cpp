@@ -131,6 +131,14 @@ std::string buildOrder(const zelvoOrder& order, const platform::LocalTime& now) 
     return message.finish();
 }
 
+namespace {
+// An order the trading application named by OrdID2 alone: an empty OrdID names nothing, so the
+// request names it by OrdID2 as well.
+void addSecondIdWhenAlone(Message& message, const zelvoOrder& order) {
+    if (order.ordId.empty() && !order.ordId2.empty()) message.attr("OrdID2", order.ordId2);
+}
+}  // namespace
+
 std::string buildCancel(const zelvoOrder& order, int requestId, const platform::LocalTime& now) {
     Message message("OrdCxlReq");
     message.attr("ID", requestId)
@@ -144,7 +152,9 @@ std::string buildCancel(const zelvoOrder& order, int requestId, const platform::
 
 std::string buildStatusRequest(const zelvoOrder& order, int requestId) {
     Message message("OrdStatReq");
-    message.attr("StatReqID", requestId).attr("OrdID", order.ordId).attr("Acct", order.account).attr("Side", order.side);
+    message.attr("StatReqID", requestId).attr("OrdID", order.ordId);
+    addSecondIdWhenAlone(message, order);
+    message.attr("Acct", order.account).attr("Side", order.side);
     message.child("Instrmt", "Sym", order.ticker);
     return message.finish();
 }
@@ -152,9 +162,9 @@ std::string buildStatusRequest(const zelvoOrder& order, int requestId) {
 std::string buildReplace(const zelvoOrder& order, int requestId, const platform::LocalTime& now) {
     const std::string type = replaceOrderType(order);
     Message message("OrdCxlRplcReq");
-    message.attr("ID", requestId)
-        .attr("OrdID", order.ordId)
-        .attr("TrdDt", now.dateNumber())
+    message.attr("ID", requestId).attr("OrdID", order.ordId);
+    addSecondIdWhenAlone(message, order);
+    message.attr("TrdDt", now.dateNumber())
         .attr("Acct", order.account)
         .attr("Side", order.side)
         .attr("TxnTm", transactionTime(now));

@@ -26,9 +26,10 @@ std::string replaceOrderType(const protocol::zelvoOrder& order);
 std::string buildOrder(const protocol::zelvoOrder& order, const platform::LocalTime& now);
 // A cancel of the order (by its ordId2) with the request number `requestId`.
 std::string buildCancel(const protocol::zelvoOrder& order, int requestId, const platform::LocalTime& now);
-// A status question about the order (by its ordId).
+// A status question about the order (by its ordId; an order without one by its ordId2 too).
 std::string buildStatusRequest(const protocol::zelvoOrder& order, int requestId);
-// A modification of the order (by its ordId) to the values the record holds.
+// A modification of the order (by its ordId, or as the status question) to the values the
+// record holds.
 std::string buildReplace(const protocol::zelvoOrder& order, int requestId, const platform::LocalTime& now);
 
 }  // namespace zelvo

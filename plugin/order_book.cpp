@@ -53,9 +53,16 @@ bool OrderBook::exists() const {
     return exists_;
 }
 
+zelvoOrder* OrderBook::findLocked(std::string_view id) {
+    zelvoOrder* order = list_.findByID(id);
+    return order ? order : list_.findByID2(id);
+}
+
 std::optional<zelvoOrder> OrderBook::find(std::string_view id) const {
     std::lock_guard lock(plugin_.stateMutex);
-    if (const zelvoOrder* order = list_.findByID(id)) return *order;
+    const zelvoOrder* order = list_.findByID(id);
+    if (!order) order = list_.findByID2(id);
+    if (order) return *order;
     return std::nullopt;
 }
 
@@ -73,7 +80,7 @@ zelvoOrder OrderBook::add(zelvoOrder order) {
 
 std::optional<zelvoOrder> OrderBook::update(std::string_view id, const std::function<void(zelvoOrder&)>& change) {
     std::lock_guard lock(plugin_.stateMutex);
-    zelvoOrder* order = list_.findByID(id);
+    zelvoOrder* order = findLocked(id);
     if (!order) return std::nullopt;
     change(*order);
     keepWritableTexts(*order);
@@ -137,7 +144,7 @@ protocol::MergeResult OrderBook::mergeInto(zelvoOrder& order, const zelvoOrder& 
 
 std::optional<OrderBook::MergeOutcome> OrderBook::mergeAnswer(std::string_view id, const zelvoOrder& fresh) {
     std::lock_guard lock(plugin_.stateMutex);
-    zelvoOrder* order = list_.findByID(id);
+    zelvoOrder* order = findLocked(id);
     if (!order) return std::nullopt;
     MergeOutcome outcome;
     outcome.result = mergeLocked(*order, fresh);

@@ -21,6 +21,12 @@ namespace zelvo {
 
 class Plugin;
 
+// The ID the library hands out for a stored order and finds it by again: its ordId, or its
+// ordId2 when the trading application named the order by that alone.
+inline const std::string& orderHandle(const protocol::zelvoOrder& order) {
+    return order.ordId.empty() ? order.ordId2 : order.ordId;
+}
+
 class OrderBook {
 public:
     static constexpr std::string_view kFileName = "orders_list.txt";
@@ -59,15 +65,17 @@ public:
     bool exists() const;
 
     // --- orders ------------------------------------------------------------------------------
-    // A copy of the first order whose ordId (findByID2: ordId2) equals `id` byte for byte;
-    // nothing for an empty id.
+    // A copy of the order an ID names: the first whose ordId equals `id` byte for byte, else the
+    // first whose ordId2 does (an order the trading application named by ordId2 alone is known
+    // by that); nothing for an empty id.
     std::optional<protocol::zelvoOrder> find(std::string_view id) const;
+    // The first order whose ordId2 equals `id`; nothing for an empty id.
     std::optional<protocol::zelvoOrder> findByID2(std::string_view id) const;
     // Appends an order (its first valid answer came); answers the stored copy. A text field
     // whose bit is set but which the order file could not carry (empty, or holding a blank or a
     // control byte) is dropped with its bit, so the book holds what a reload would give.
     protocol::zelvoOrder add(protocol::zelvoOrder order);
-    // Runs `change` on the first order whose ordId equals `id`, under the state lock; answers the
+    // Runs `change` on the order `id` names (as find), under the state lock; answers the
     // changed copy, or nothing when no order has that ID. `change` must be quick: no host call,
     // socket exchange, sleep or other lock. Texts are checked as in add(). No save: the caller
     // saves when the change should reach the file.
@@ -97,8 +105,8 @@ public:
     // and the order's ORDER line queued. Not found: "Nieznane zlecenie" logged (level 0) with
     // `detail` and nothing else.
     std::optional<MergeOutcome> applyAnswer(const protocol::zelvoOrder& fresh, std::string_view detail);
-    // The answer to a request about the stored order with ordId `id`: merged, "SND n" queued when
-    // the merge asks for it. No save and no ORDER line: the request decides. Nothing when the
+    // The answer to a request about the stored order `id` names (as find): merged, "SND n" queued
+    // when the merge asks for it. No save and no ORDER line: the request decides. Nothing when the
     // order has left the book meanwhile.
     std::optional<MergeOutcome> mergeAnswer(std::string_view id, const protocol::zelvoOrder& fresh);
     // The same for an order that is not in the book yet (the answer to a new order).
@@ -125,6 +133,7 @@ private:
     int loadLocked();
     void resetLocked();
     protocol::MergeResult mergeLocked(protocol::zelvoOrder& order, const protocol::zelvoOrder& fresh);
+    protocol::zelvoOrder* findLocked(std::string_view id);
 
     Plugin& plugin_;
     // Guarded by plugin_.stateMutex.

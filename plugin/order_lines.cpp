@@ -117,6 +117,14 @@ std::string notCancelled(std::int32_t date, std::int32_t time, std::string_view 
     return protocol::cmd::ord(date, time, "CANCEL ID=" + std::string(id) + " - nie anulowano!");
 }
 
+std::string testCancelled(std::int32_t date, std::int32_t time, std::string_view id, int count) {
+    std::string report = "CANCEL ";
+    report += id;
+    report += " ID=";
+    appendInt(report, count);
+    return protocol::cmd::ord(date, time, report);
+}
+
 std::string openingTrace(Kind kind) { return "Zlecenie " + std::string(traceWord(kind)); }
 
 std::string orderTrace(Kind kind, std::int32_t date, std::int32_t time, std::string_view ticker,

@@ -38,6 +38,8 @@ std::string testModified(std::int32_t date, std::int32_t time, std::int32_t loca
 // "ORD [date time] CANCEL ID=id" and "... - nie anulowano!"
 std::string cancelled(std::int32_t date, std::int32_t time, std::string_view id);
 std::string notCancelled(std::int32_t date, std::int32_t time, std::string_view id);
+// "ORD [date time] CANCEL id ID=n" in test mode
+std::string testCancelled(std::int32_t date, std::int32_t time, std::string_view id, int count);
 
 // --- trace texts ---------------------------------------------------------------------------------
 // "Zlecenie BUY", "Zlecenie BUY PEG", "Zlecenie SELL", "Zlecenie SELL PEG"

@@ -61,7 +61,7 @@ std::string placeOrder(Plugin& plugin, int side, const OrderSpec& spec) {
         zelvoOrder order = plugin.book.newOrder(fields);
         if (spec.peg) order.setText(protocol::orderBit::ordType, spec.activation > 0 ? "G" : "E");
         // on success `order` is the book's copy of the stored order
-        if (plugin.orderRequests.sendOrder(order) == 0) result = order.ordId;
+        if (plugin.orderRequests.sendOrder(order) == 0) result = orderHandle(order);
     }
 
     if (result.empty()) {
@@ -92,13 +92,13 @@ std::string placeModify(Plugin& plugin, const std::optional<zelvoOrder>& order, 
     std::string result;
     zelvoOrder answered;
     if (plugin.orderRequests.sendModify(*order, fields, &answered) == 0)
-        result = answered.ordId.empty() ? order->ordId : answered.ordId;
+        result = orderHandle(answered).empty() ? orderHandle(*order) : orderHandle(answered);
     else
         plugin.log.write("BŁĄD MODYFIKACJI 1");
 
     if (result.empty()) {
         const std::string line =
-            orderline::notModified(fields.orderDate, fields.orderTime, order->ticker, fields.quantity, order->ordId);
+            orderline::notModified(fields.orderDate, fields.orderTime, order->ticker, fields.quantity, orderHandle(*order));
         plugin.panel.sendSnd(orderline::kActionFailed, line);
         plugin.panel.queueCommand(line);
     } else {
@@ -106,6 +106,13 @@ std::string placeModify(Plugin& plugin, const std::optional<zelvoOrder>& order, 
             orderline::modified(fields.orderDate, fields.orderTime, order->ticker, fields.quantity, result));
     }
     return result;
+}
+
+bool cancelInTestMode(Plugin& plugin, std::int32_t date, std::int32_t time, std::string_view id) {
+    if (!testMode(plugin)) return false;
+    const int count = plugin.testOrderCount.fetch_add(1) + 1;
+    plugin.panel.queueCommand(orderline::testCancelled(date, time, id, count));
+    return true;
 }
 
 }  // namespace zelvo

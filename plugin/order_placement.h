@@ -6,8 +6,8 @@
 // Test mode (bit 1 of testFlags): nothing is sent and no order changes; the action is counted in
 // Plugin::testOrderCount (one counter for every caller) and reported with that count as its ID.
 //
-// Every answer is the caller's own copy of the order's ID, taken from the copy the order book
-// handed back: nothing here points into the book, which another thread may clear at any time.
+// Every answer is the caller's own copy of the order's handle (its ordId, or its ordId2 when the
+// trading application named it by that alone), taken from the copy the order book handed back: nothing here points into the book, which another thread may clear at any time.
 // Never call these holding the state lock: they exchange with the trading application.
 #include <cstdint>
 #include <optional>
@@ -33,7 +33,7 @@ struct OrderSpec {
     bool peg = false;             // PEG order: type "G" with an activation above 0, else "E"
 };
 
-// A new buy (side 1) or sell (side 2). Answers the placed order's ordId, or the empty text when
+// A new buy (side 1) or sell (side 2). Answers the placed order's handle, or the empty text when
 // nothing was placed. Outcomes, all reported with an ORD line:
 //   test mode: counted, the test line, empty answer, nothing sent;
 //   placed: the placed line;
@@ -44,11 +44,16 @@ std::string placeBuy(Plugin& plugin, const OrderSpec& spec);
 std::string placeSell(Plugin& plugin, const OrderSpec& spec);
 
 // A modification of a stored order (a copy from the book; nothing: empty answer, no line) to
-// `fields`. Answers the order's ordId when the trading application accepted it, else the empty
+// `fields`. Answers the order's handle when the trading application accepted it, else the empty
 // text. Test mode: counted and reported with the order's localId; the order is left as it is,
 // since the trading application never saw the change. A modification that fails logs
 // "BŁĄD MODYFIKACJI 1", queues "SND 1024" and the not-modified line.
 std::string placeModify(Plugin& plugin, const std::optional<protocol::zelvoOrder>& order,
                         const ModifyFields& fields);
+
+// A cancel in test mode: counted and reported with the count as its ID ("ORD [date time]
+// CANCEL id ID=n"); nothing is sent and the order stays as it is. False (nothing done) when test
+// mode is off.
+bool cancelInTestMode(Plugin& plugin, std::int32_t date, std::int32_t time, std::string_view id);
 
 }  // namespace zelvo

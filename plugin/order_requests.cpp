@@ -111,9 +111,15 @@ int OrderRequests::sendCancel(const std::optional<zelvoOrder>& order) {
     const Exchanged answer = exchange(std::move(busy), request, course);
     if (answer.code != 0) return answer.code;
 
+    if (answer.rejected) {
+        // refused: the order stands as it was; the request still counts as an operation
+        plugin_.book.addAction();
+        plugin_.log.write(course.invalidText, std::string_view{}, course.invalidLevel);
+        return fail(err::kNoOrderId);
+    }
     {
         std::lock_guard state(plugin_.stateMutex);
-        const auto merged = plugin_.book.mergeAnswer(order->ordId, *answer.fresh);
+        const auto merged = plugin_.book.mergeAnswer(orderHandle(*order), *answer.fresh);
         plugin_.book.addAction();
         if (merged && merged->result.changed) plugin_.book.save();
     }
@@ -140,7 +146,7 @@ int OrderRequests::sendStatusRequest(const std::optional<zelvoOrder>& order, zel
 
     {
         std::lock_guard state(plugin_.stateMutex);
-        const auto merged = plugin_.book.mergeAnswer(order->ordId, *answer.fresh);
+        const auto merged = plugin_.book.mergeAnswer(orderHandle(*order), *answer.fresh);
         if (merged && merged->result.changed) plugin_.book.save();
         if (answered) *answered = merged ? merged->order : *order;
     }
@@ -169,7 +175,7 @@ int OrderRequests::sendModify(const zelvoOrder& order, const ModifyFields& field
     if (answer.rejected) {
         // refused: the order stands as the report says, with the values accepted before
         std::lock_guard state(plugin_.stateMutex);
-        const auto merged = plugin_.book.mergeAnswer(order.ordId, *answer.fresh);
+        const auto merged = plugin_.book.mergeAnswer(orderHandle(order), *answer.fresh);
         plugin_.book.addAction();
         if (merged && merged->result.changed) plugin_.book.save();
         plugin_.log.write(course.invalidText, std::string_view{}, course.invalidLevel);
@@ -177,8 +183,8 @@ int OrderRequests::sendModify(const zelvoOrder& order, const ModifyFields& field
     }
     {
         std::lock_guard state(plugin_.stateMutex);
-        plugin_.book.update(order.ordId, [&fields](zelvoOrder& stored) { applyModification(stored, fields); });
-        const auto merged = plugin_.book.mergeAnswer(order.ordId, *answer.fresh);
+        plugin_.book.update(orderHandle(order), [&fields](zelvoOrder& stored) { applyModification(stored, fields); });
+        const auto merged = plugin_.book.mergeAnswer(orderHandle(order), *answer.fresh);
         const zelvoOrder& now = merged ? merged->order : modified;
         plugin_.securities.update(now.ticker, [&now](SecurityInfo& s) {
             if (now.orderTime > s.time) s.time = now.orderTime;

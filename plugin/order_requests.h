@@ -53,7 +53,8 @@ public:
     int sendOrder(protocol::zelvoOrder& order);
 
     // A cancel of a stored order (a copy from the book, or none): 0, -14 no order, -40 not
-    // logged in, -17, -3, -5, -15.
+    // logged in, -17, -3, -5, -15 (also a refusal: a report that carries a rejection, which
+    // leaves the order in the book as it was).
     int sendCancel(const std::optional<protocol::zelvoOrder>& order);
 
     // A status question about a stored order (or none): 0, -14, -17, -3, -5, -15. On 0

@@ -129,6 +129,8 @@ void panelCancel(Plugin& plugin, const protocol::PanelMessage& message) {
         plugin.log.write("Nie można odnaleźć zlecenia ID=" + id + " ", std::string_view{}, loglevel::kPanelOnly);
         return;
     }
+    // test mode: counted and reported like the other order actions, nothing sent
+    if (cancelInTestMode(plugin, plugin.currentDate.load(), 0, id)) return;
     // the request checks the link state, paces itself and reports its failures
     plugin.orderRequests.sendCancel(order);
 }

@@ -107,6 +107,22 @@ TEST(FixmlOrderBuilders, ReplaceWholeAndAttributeOrder) {
                                                    "OrdTyp", "Px", "StopPx", "Ccy"}));
 }
 
+// An order the trading application named by OrdID2 alone: the status question and the
+// modification name it by that as well (an empty OrdID names nothing); the cancel always does.
+TEST(FixmlOrderBuilders, OrderWithoutOrdIdIsNamedByOrdId2) {
+    zelvoOrder o = order(13.25, 0);
+    o.ordId.clear();
+    const Parsed status = parse(buildStatusRequest(o, 16));
+    EXPECT_EQ(status.names(), (std::vector<std::string>{"StatReqID", "OrdID", "OrdID2", "Acct", "Side"}));
+    EXPECT_EQ(status.get("OrdID2"), "B200");
+    EXPECT_EQ(status.get("OrdID"), "");
+    const Parsed replace = parse(buildReplace(o, 18, kNow));
+    EXPECT_EQ(replace.names(), (std::vector<std::string>{"ID", "OrdID", "OrdID2", "TrdDt", "Acct", "Side", "TxnTm",
+                                                         "OrdTyp", "Px", "Ccy"}));
+    EXPECT_EQ(replace.get("OrdID2"), "B200");
+    EXPECT_EQ(parse(buildCancel(o, 14, kNow)).get("OrdID2"), "B200");
+}
+
 // Which OrdTyp, price text and stop text each combination of prices gives, in a new order and in a
 // modification.
 TEST(FixmlOrderBuilders, OrderTypeMatrix) {

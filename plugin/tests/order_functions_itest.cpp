@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "plugin/order_placement.h"
+#include "plugin/panel_messages.h"
 #include "plugin/plugin.h"
 #include "plugin/tests/afl_fixture_support.h"
+#include "plugin/tests/fixml_test_util.h"
 #include "plugin/tests/standin_support.h"
 #include "standins/tradeapp/simulator.h"
 
@@ -190,9 +192,24 @@ TEST_F(OrderFunctions, TestModeCountsReportsAndSendsNothing) {
               "ORD [20261214 093000] MOD " + std::to_string(stored->localId) + " Ilość=20 ID=3");
     EXPECT_EQ(stored->quantity, 10);
     EXPECT_EQ(stored->price, 12.5);
+
+    // a cancel too: counted and reported, answered 0, nothing sent; the panel's cancel as well
+    plugin.lastError.set(-5);
+    EXPECT_EQ(number(afl::kivCancel, {placed}), 0);
+    EXPECT_EQ(plugin.lastError.get(), 0);
+    EXPECT_EQ(plugin.testOrderCount.load(), 4);
+    EXPECT_EQ(lastOrd(), "ORD [20261214 093000] CANCEL " + placed + " ID=4");
+    handlePanelMessage(plugin, "<CM_CANCEL ID=\"" + placed + "\"/>");
+    EXPECT_EQ(plugin.testOrderCount.load(), 5);
+    EXPECT_EQ(lastOrd(), "ORD [20261214 000000] CANCEL " + placed + " ID=5");
+    // an order the book does not hold is refused as ever
+    EXPECT_EQ(number(afl::kivCancel, {"99999999999"}), err::kUnknownOrder);
+    EXPECT_EQ(plugin.testOrderCount.load(), 5);
+
+    EXPECT_EQ(plugin.book.find(placed), stored);
     EXPECT_EQ(orderRequests().size(), sent);
     EXPECT_EQ(plugin.book.count(), 1u);
-    EXPECT_EQ(commands("SND").size(), sndBefore);
+    EXPECT_EQ(commands("SND").size(), sndBefore + 1);  // the unknown order's SND 1024 only
 }
 
 TEST_F(OrderFunctions, TestCountIsOneCounterForEveryThread) {
@@ -386,6 +403,55 @@ TEST_F(OrderFunctions, CancelReportsWithTodayAndTheBarTime) {
     EXPECT_EQ(lastOrd(), "ORD [20261214 101500] CANCEL ID=99999999999 - nie anulowano!");
     EXPECT_EQ(commands("SND").back(), "SND 1024");
     EXPECT_EQ(orderRequests().size(), sent);
+}
+
+// A cancel the trading application refuses (the order has filled meanwhile) is a failure: -15,
+// the not-done line and its sound; the order stays in the book as it was.
+TEST_F(OrderFunctions, RefusedCancelIsReportedAsAFailure) {
+    const std::string id = text(afl::kivBuy, {"KGHM", "", 2, 0});  // a market order: it fills
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(test::waitUntil([&] { return sim->order(id)->state == tradeapp::OrderState::Filled; }));
+    const auto before = plugin.book.find(id);
+    const int actions = plugin.book.countActions();
+    const std::size_t snd = commands("SND").size();
+
+    EXPECT_EQ(number(afl::kivCancel, {id}), err::kNoOrderId);
+    EXPECT_EQ(plugin.lastError.get(), err::kNoOrderId);
+    EXPECT_TRUE(contains(lastRequest(), "<OrdCxlReq ")) << lastRequest();
+    EXPECT_EQ(lastOrd(), "ORD [20261214 093000] CANCEL ID=" + id + " - nie anulowano!");
+    ASSERT_EQ(commands("SND").size(), snd + 1);
+    EXPECT_EQ(commands("SND").back(), "SND 1024");
+    EXPECT_TRUE(contains(logText(), "Niepoprawna odpowiedź o anulacie zlecenia ID=" + before->ordId2));
+    EXPECT_EQ(plugin.book.find(id), before);
+    EXPECT_EQ(plugin.book.countActions(), actions + 1);  // the request was an operation all the same
+}
+
+// An application that names its orders by OrdID2 alone: the order is placed, and the ID the
+// order function answers works in every other function.
+TEST_F(OrderFunctions, OrderNamedBySecondIdAlone) {
+    sim->setWithoutOrdId(true);
+    const std::string id = text(afl::kivBuy, {"KGHM", "", 10, 12.5});
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(plugin.lastError.get(), 0);
+    const auto stored = plugin.book.find(id);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->ordId.empty());
+    EXPECT_EQ(stored->ordId2, id);
+    EXPECT_EQ(lastOrd(), "ORD [20261214 093000] BUY  KGHM Ilość=10 ID=" + id);
+    EXPECT_EQ(commands("SND"), std::vector<std::string>{"SND 1"});
+
+    EXPECT_EQ(number(afl::kivGetStat, {id}), protocol::orderStatus::accepted);
+    EXPECT_EQ(number(afl::kivAskStat, {id}), protocol::orderStatus::accepted);
+    EXPECT_TRUE(contains(lastRequest(), "OrdID2=\"" + id + "\"")) << lastRequest();
+    EXPECT_EQ(text(afl::kivModify, {id, 1, 20, 13.0}), id);
+    EXPECT_TRUE(contains(lastRequest(), "<OrdCxlRplcReq ")) << lastRequest();
+    EXPECT_EQ(plugin.book.find(id)->quantity, 20);
+    EXPECT_EQ(lastOrd(), "ORD [20261214 093000] MOD  KGHM Ilość=20 ID=" + id);
+    EXPECT_EQ(number(afl::kivCancel, {id}), 0);
+    EXPECT_EQ(lastOrd(), "ORD [20261214 093000] CANCEL ID=" + id);
+    EXPECT_FALSE(contains(logText(), "nie złożono")) << logText();
+    const auto sounds = commands("SND");
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SND 1024"), 0);
 }
 
 // With checkDate clear every order function takes today's date and time 0, so a sell that
