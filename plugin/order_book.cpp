@@ -139,7 +139,10 @@ protocol::MergeResult OrderBook::mergeLocked(zelvoOrder& order, const zelvoOrder
 protocol::MergeResult OrderBook::mergeInto(zelvoOrder& order, const zelvoOrder& fresh) {
     // the order is the caller's own, but the SND line keeps its place among the book's lines
     std::lock_guard lock(plugin_.stateMutex);
-    return mergeLocked(order, fresh);
+    protocol::MergeResult result = mergeLocked(order, fresh);
+    // the answer is older than any report the application sent about the order meanwhile
+    if (mergeEarlyLocked(order)) result.changed = true;
+    return result;
 }
 
 std::optional<OrderBook::MergeOutcome> OrderBook::mergeAnswer(std::string_view id, const zelvoOrder& fresh) {
@@ -148,6 +151,8 @@ std::optional<OrderBook::MergeOutcome> OrderBook::mergeAnswer(std::string_view i
     if (!order) return std::nullopt;
     MergeOutcome outcome;
     outcome.result = mergeLocked(*order, fresh);
+    // the answer may have told us the ID a kept report names the order by
+    if (mergeEarlyLocked(*order)) outcome.result.changed = true;
     outcome.order = *order;
     return outcome;
 }
@@ -157,7 +162,7 @@ std::optional<OrderBook::MergeOutcome> OrderBook::applyAnswer(const zelvoOrder& 
     zelvoOrder* order = list_.findByID(fresh.ordId);
     if (!order) order = list_.findByID2(fresh.ordId2);
     if (!order) {
-        plugin_.log.write(kUnknownOrderText, detail, loglevel::kFile);
+        plugin_.log.write(keepEarlyLocked(fresh) ? kEarlyReportText : kUnknownOrderText, detail, loglevel::kFile);
         return std::nullopt;
     }
     MergeOutcome outcome;

@@ -8,6 +8,7 @@
 // socket exchange or a sleep; lines for the panel are queued (lock 5) while the state lock is
 // held, which keeps them in the order of the changes.
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ public:
     static constexpr std::string_view kUnknownOrderText = "Nieznane zlecenie";
     static constexpr std::string_view kSaveFailedText = "Błąd zapisu listy zleceń";
     static constexpr std::string_view kDayClearedText = "Wyczyszczono zabezpieczenia czasowe";
+    static constexpr std::string_view kEarlyReportText = "Zlecenie jeszcze nieznane - raport zachowany";
+    // Execution reports kept for orders that are not in the book yet: the last ones only.
+    static constexpr std::size_t kEarlyReportLimit = 256;
 
     // A merge of an answer into an order of the book.
     struct MergeOutcome {
@@ -100,17 +104,24 @@ public:
     void addAction();
 
     // --- answers -----------------------------------------------------------------------------
-    // An execution report or answer for an order of the book: looked up by its ordId, then by its
-    // ordId2; merged; "SND n" queued when the merge asks for it; on a change the file is saved
-    // and the order's ORDER line queued. Not found: "Nieznane zlecenie" logged (level 0) with
-    // `detail` and nothing else.
+    // An execution report for an order of the book: looked up by its ordId, then by its ordId2;
+    // merged; "SND n" queued when the merge asks for it; on a change the file is saved and the
+    // order's ORDER line queued. Not found: a report of today that names an order is kept (the
+    // trading application may report an order before its answer has reached us; the oldest goes
+    // beyond kEarlyReportLimit) and kEarlyReportText logged; any other is dropped with
+    // "Nieznane zlecenie" logged. Both at level 0 with `detail`.
     std::optional<MergeOutcome> applyAnswer(const protocol::zelvoOrder& fresh, std::string_view detail);
-    // The answer to a request about the stored order `id` names (as find): merged, "SND n" queued
-    // when the merge asks for it. No save and no ORDER line: the request decides. Nothing when the
-    // order has left the book meanwhile.
+    // The answer to a request about the stored order `id` names (as find): merged, then the kept
+    // reports that name the order merged after it; "SND n" queued when a merge asks for it. No
+    // save and no ORDER line: the request decides. Nothing when the order has left the book
+    // meanwhile.
     std::optional<MergeOutcome> mergeAnswer(std::string_view id, const protocol::zelvoOrder& fresh);
-    // The same for an order that is not in the book yet (the answer to a new order).
+    // The answer to a new order, which is not in the book yet: merged into `order`, then the
+    // kept reports that name it, in the order they came. The result is changed when any merge
+    // changed the order.
     protocol::MergeResult mergeInto(protocol::zelvoOrder& order, const protocol::zelvoOrder& fresh);
+    // The reports kept for orders not in the book yet.
+    std::size_t earlyReportCount() const;
 
     // --- the file and the panel ----------------------------------------------------------------
     // Writes "orders_list.txt" (temporary file, fsync, rename) with the orders, currentDate,
@@ -123,7 +134,8 @@ public:
 
     // --- change of day (guard thread, every pass) ------------------------------------------------
     // When `today` (YYYYMMDD) is later than currentDate: every ticker's last order time logged and
-    // set to 0, the book emptied (the instrument list kept), currentDate set to today, the file
+    // set to 0, the book and the kept reports emptied (the instrument list kept), currentDate set
+    // to today, the file
     // saved with today's date, "Wyczyszczono zabezpieczenia czasowe" logged and the CLR line
     // queued; answers true. Otherwise currentDate is set to `today` and nothing else happens.
     bool checkDayChange(int today);
@@ -134,11 +146,17 @@ private:
     void resetLocked();
     protocol::MergeResult mergeLocked(protocol::zelvoOrder& order, const protocol::zelvoOrder& fresh);
     protocol::zelvoOrder* findLocked(std::string_view id);
+    // Keeps a report of an order not in the book; false when it names no order or another day.
+    bool keepEarlyLocked(const protocol::zelvoOrder& report);
+    // Merges, in the order they came, the kept reports that name `order` (by ordId or ordId2) and
+    // lets them go; true when one changed the order.
+    bool mergeEarlyLocked(protocol::zelvoOrder& order);
 
     Plugin& plugin_;
     // Guarded by plugin_.stateMutex.
     protocol::orderList list_;
     bool exists_ = false;
+    std::deque<protocol::zelvoOrder> early_;  // oldest first
 };
 
 }  // namespace zelvo

@@ -16,6 +16,8 @@ bool OrderBook::checkDayChange(int today) {
     }
     plugin_.securities.clearOrderTimes();
     if (exists_) list_.Clear();
+    // a report kept for an order that never came belongs to the day that ended
+    early_.clear();
     // the date first, so the emptied file is one of today and its ticker block survives a restart
     plugin_.currentDate.store(today);
     save();

@@ -13,6 +13,7 @@ using protocol::zelvoOrder;
 
 void OrderBook::resetLocked() {
     list_.Clear();
+    early_.clear();
     plugin_.securities.clear();
     exists_ = true;
 }
@@ -66,6 +67,7 @@ void OrderBook::release() {
     std::lock_guard lock(plugin_.stateMutex);
     if (!exists_) return;
     list_.Clear();
+    early_.clear();
     plugin_.securities.clear();
     exists_ = false;
 }

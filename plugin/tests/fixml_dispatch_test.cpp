@@ -237,8 +237,14 @@ TEST_F(DispatchTest, ExecutionReportUpdatesTheBook) {
     // found by its second ID (taken from the first report) when it names no first one
     session.dispatchFixml(fixml("<ExecRpt OrdID2=\"9\" Stat=\"C\"/>"));
     EXPECT_EQ(plugin.book.find("123")->status, protocol::orderStatus::archived);
+    // an order the book does not hold yet: kept for the answer that brings it; one of another day
+    // is unknown
     session.dispatchFixml(fixml("<ExecRpt OrdID=\"777\" Stat=\"0\"/>"));
+    EXPECT_NE(logText().find("Zlecenie jeszcze nieznane - raport zachowany ASYNC"), std::string::npos);
+    EXPECT_EQ(plugin.book.earlyReportCount(), 1u);
+    session.dispatchFixml(fixml("<ExecRpt OrdID=\"778\" Stat=\"0\" TrdDt=\"20261213\"/>"));
     EXPECT_NE(logText().find("Nieznane zlecenie ASYNC"), std::string::npos);
+    EXPECT_EQ(plugin.book.earlyReportCount(), 1u);
 }
 
 TEST_F(DispatchTest, AnythingElseIsIgnored) {

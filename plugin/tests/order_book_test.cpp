@@ -273,16 +273,94 @@ TEST_F(OrderBookTest, AnswersMergeSaveAndTellThePanel) {
     EXPECT_EQ(outcome->order.status, 1);
     EXPECT_EQ(queuedSince(from), (std::vector<std::string>{"ACTIONS 0", protocol::orderCommandText(outcome->order)}));
 
-    // an order the book does not hold: logged with the caller's detail, nothing else
+    // an order the book does not hold, of another day: logged with the caller's detail, nothing
+    // else, nothing kept
     from = queued();
-    EXPECT_FALSE(book().applyAnswer(answer("999", "Z9", 2), "ASYNC"));
+    zelvoOrder yesterdays = answer("999", "Z9", 2);
+    yesterdays.tradeDate = kYesterday;
+    yesterdays.present |= bit::tradeDate;
+    EXPECT_FALSE(book().applyAnswer(yesterdays, "ASYNC"));
     EXPECT_TRUE(queuedSince(from).empty());
     EXPECT_NE(logText().find("] Nieznane zlecenie ASYNC\r\n"), std::string::npos);
+    EXPECT_EQ(book().earlyReportCount(), 0u);
     // an answer with no ID at all finds nothing, also not an order without ordId
     book().add(placed("", book().nextID()));
     EXPECT_FALSE(book().applyAnswer(answer("", "", 2), "SYNCHRO"));
     EXPECT_FALSE(book().find(""));
     EXPECT_FALSE(book().findByID2(""));
+    EXPECT_EQ(book().earlyReportCount(), 0u);
+}
+
+// A report that comes before the answer that puts its order into the book is kept, and merged
+// after that answer, in the order the reports came: the order ends as the last report says.
+TEST_F(OrderBookTest, ReportsBeforeTheAnswerAreKeptAndMergedAfterIt) {
+    book().reset();
+    zelvoOrder undated = answer("201", "B1", 4, 3);  // partly filled
+    zelvoOrder today = answer("", "B1", 2, 10);        // filled, named by ordId2 alone
+    today.tradeDate = kToday;
+    today.present |= bit::tradeDate;
+    std::size_t from = queued();
+    EXPECT_FALSE(book().applyAnswer(undated, "ASYNC"));
+    EXPECT_FALSE(book().applyAnswer(today, "ASYNC"));
+    EXPECT_FALSE(book().applyAnswer(answer("301", "", 2, 5), "ASYNC"));  // another order's
+    EXPECT_TRUE(queuedSince(from).empty());
+    EXPECT_EQ(book().earlyReportCount(), 3u);
+    EXPECT_EQ(logText().find("Nieznane zlecenie"), std::string::npos) << logText();
+    EXPECT_NE(logText().find("] Zlecenie jeszcze nieznane - raport zachowany ASYNC\r\n"), std::string::npos);
+
+    // the answer (accepted, nothing filled) first, then the kept reports of this order
+    zelvoOrder fresh = book().newOrder({"ABC", "ACC1", 1, 10, 12.5f, 0, kToday, 101500, 0});
+    from = queued();
+    const auto r = book().mergeInto(fresh, answer("201", "", 1, 0));
+    EXPECT_TRUE(r.changed);
+    EXPECT_EQ(fresh.status, protocol::orderStatus::executed);
+    EXPECT_EQ(fresh.filled, 10);
+    EXPECT_EQ(fresh.ordId2, "B1");
+    EXPECT_EQ(queuedSince(from), (std::vector<std::string>{"SND 1", "SND 4", "SND 2"}));
+    EXPECT_EQ(book().earlyReportCount(), 1u) << "the other order's report stays";
+
+    // an answer to a request that tells the book the ID a kept report names the order by
+    book().add(placed("401", book().nextID()));
+    EXPECT_FALSE(book().applyAnswer(answer("", "C4", 8), "ASYNC"));
+    EXPECT_EQ(book().earlyReportCount(), 2u);
+    const auto merged = book().mergeAnswer("401", answer("401", "C4", 32));  // cancel pending
+    ASSERT_TRUE(merged);
+    EXPECT_TRUE(merged->result.changed);
+    EXPECT_EQ(merged->order.status, protocol::orderStatus::cancelled);
+    EXPECT_EQ(book().earlyReportCount(), 1u);
+    // and the order is found by that second ID too
+    EXPECT_EQ(book().find("C4")->ordId, "401");
+}
+
+TEST_F(OrderBookTest, KeptReportsAreBoundedAndGoAtTheChangeOfDay) {
+    book().reset();
+    const std::size_t limit = OrderBook::kEarlyReportLimit;
+    for (std::size_t i = 0; i < limit + 10; ++i)
+        book().applyAnswer(answer("E" + std::to_string(i), "", 2, 1), "ASYNC");
+    EXPECT_EQ(book().earlyReportCount(), limit);
+    // the oldest went first
+    zelvoOrder first = book().newOrder({"ABC", "ACC1", 1, 1, 12.5f, 0, kToday, 0, 0});
+    book().mergeInto(first, answer("E0", "", 1));
+    EXPECT_EQ(first.status, protocol::orderStatus::accepted);
+    zelvoOrder last = book().newOrder({"ABC", "ACC1", 1, 1, 12.5f, 0, kToday, 0, 0});
+    book().mergeInto(last, answer("E" + std::to_string(limit + 9), "", 1));
+    EXPECT_EQ(last.status, protocol::orderStatus::executed);
+    EXPECT_EQ(book().earlyReportCount(), limit - 1);
+
+    // a report whose order never comes is dropped at the change of day
+    EXPECT_TRUE(book().checkDayChange(kTomorrow));
+    EXPECT_EQ(book().earlyReportCount(), 0u);
+    zelvoOrder late = book().newOrder({"ABC", "ACC1", 1, 1, 12.5f, 0, kTomorrow, 0, 0});
+    book().mergeInto(late, answer("E100", "", 1));
+    EXPECT_EQ(late.status, protocol::orderStatus::accepted);
+    // a new book (a start path) and Release forget them as well
+    book().applyAnswer(answer("F1", "", 2), "ASYNC");
+    EXPECT_EQ(book().earlyReportCount(), 1u);
+    book().reset();
+    EXPECT_EQ(book().earlyReportCount(), 0u);
+    book().applyAnswer(answer("F1", "", 2), "ASYNC");
+    book().release();
+    EXPECT_EQ(book().earlyReportCount(), 0u);
 }
 
 TEST_F(OrderBookTest, AnswersToRequestsAndNewOrders) {
