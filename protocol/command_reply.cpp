@@ -20,6 +20,13 @@ std::string greetingText() {
     return text;
 }
 
+std::string exceptionReplyText() {
+    std::string text(kExceptionReplyCode);
+    text += ' ';
+    text += kExceptionReplyText;
+    return text;
+}
+
 std::string frameReply(std::string_view text) {
     std::string bytes;
     appendUtf16LE(bytes, utf8ToUtf16(text));

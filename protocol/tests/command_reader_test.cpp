@@ -186,6 +186,7 @@ TEST(CommandReplies, HandledWordsGet200UnknownOnesTheLine) {
     EXPECT_EQ(replyTextFor(matchCommandLine("Brak listy walorów! ")), "200 Brak listy walorów! ");
     EXPECT_EQ(replyTextFor(matchCommandLine("ORDERS 1")), "200 ORDERS 1");
     EXPECT_EQ(greetingText(), "200 Welcome");
+    EXPECT_EQ(exceptionReplyText(), "500 Unknown Internal Error");
     std::string expected;
     appendUtf16LE(expected, u"200\r\n");
     EXPECT_EQ(frameReply("200"), expected);
