@@ -1,0 +1,119 @@
+#include "panel/core/command_server.h"
+
+#include <unistd.h>
+
+#include <QHostAddress>
+
+#include "platform/peer_owner.h"
+#include "protocol/command_reply.h"
+
+namespace zelvo::panel {
+
+struct CommandServer::Connection {
+    explicit Connection(CommandDispatcher d) : dispatcher(std::move(d)) {}
+    CommandDispatcher dispatcher;
+    bool feeding = false;      // inside the dispatcher: the connection must outlive the call
+    bool closePending = false; // it ended meanwhile: close it when the dispatcher returns
+};
+
+namespace {
+constexpr char kForeignPeer[] = "Odrzucono połączenie innego użytkownika";
+constexpr char kUnknownPeer[] = "Nie można ustalić właściciela połączenia - połączenie przyjęte";
+}  // namespace
+
+CommandServer::CommandServer(CommandTable table, Events events, QObject* parent)
+    : QObject(parent), table_(std::move(table)), events_(std::move(events)) {
+    connect(&server_, &QTcpServer::newConnection, this, &CommandServer::acceptPending);
+}
+
+CommandServer::~CommandServer() {
+    // no event of a connection reaches a half-destroyed server
+    for (auto& [socket, connection] : connections_) socket->disconnect(this);
+}
+
+bool CommandServer::listen() { return server_.listen(QHostAddress::LocalHost, 0); }
+
+std::uint16_t CommandServer::port() const { return server_.serverPort(); }
+
+bool CommandServer::hasKlient() const {
+    return klient && klient->state() == QAbstractSocket::ConnectedState;
+}
+
+bool CommandServer::writeToKlient(std::string_view bytes) {
+    if (!hasKlient()) return false;
+    const qint64 size = static_cast<qint64>(bytes.size());
+    return klient->write(bytes.data(), size) == size;
+}
+
+bool CommandServer::peerAllowed(QTcpSocket& socket) {
+    bool ok = false;
+    const platform::Ipv4End peer{socket.peerAddress().toIPv4Address(&ok), socket.peerPort()};
+    const platform::Ipv4End local{socket.localAddress().toIPv4Address(), socket.localPort()};
+    const auto owner = ok ? platform::tcpPeerOwner(peer, local) : std::nullopt;
+    if (!owner) {
+        if (events_.note) events_.note(kUnknownPeer);
+        return true;
+    }
+    if (*owner == ::getuid()) return true;
+    if (events_.note) events_.note(kForeignPeer);
+    return false;
+}
+
+void CommandServer::acceptPending() {
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        if (!peerAllowed(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        serve(socket);
+    }
+}
+
+void CommandServer::serve(QTcpSocket* socket) {
+    auto writer = [socket](std::string_view bytes) {
+        socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    };
+    auto dropped = [this](std::size_t units) {
+        if (events_.note)
+            events_.note("Odrzucono zbyt długą linię komendy (" + std::to_string(units) + " znaków)");
+    };
+    connections_[socket] = std::make_unique<Connection>(CommandDispatcher(table_, writer, dropped));
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { closed(socket); });
+
+    klient = socket;
+    if (events_.connected) events_.connected();
+    writer(protocol::frameReply(protocol::greetingText()));
+    // lines that came with the connection
+    if (socket->bytesAvailable() > 0) readFrom(socket);
+}
+
+void CommandServer::readFrom(QTcpSocket* socket) {
+    const auto found = connections_.find(socket);
+    if (found == connections_.end() || found->second->feeding) return;
+    Connection& connection = *found->second;
+    connection.feeding = true;
+    while (socket->bytesAvailable() > 0) {
+        const QByteArray bytes = socket->readAll();
+        connection.dispatcher.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
+    connection.feeding = false;
+    if (connection.closePending) closed(socket);
+}
+
+void CommandServer::closed(QTcpSocket* socket) {
+    const auto found = connections_.find(socket);
+    if (found == connections_.end()) return;
+    if (found->second->feeding) {
+        found->second->closePending = true;
+        return;
+    }
+    readFrom(socket);  // lines that arrived with the close are still handled
+    if (connections_.find(socket) == connections_.end()) return;  // closed by that call
+    connections_.erase(socket);
+    socket->deleteLater();
+    if (events_.disconnected) events_.disconnected(socket == klient.data());
+}
+
+}  // namespace zelvo::panel

@@ -1,0 +1,64 @@
+#pragma once
+// Every setting of the panel's settings file, with the value it has when its key is missing. The
+// settings dialog loads them and keeps them up to date; every other part of the panel reads them
+// here.
+#include <array>
+#include <string>
+
+namespace zelvo::panel {
+
+// The rows of the sound table, in the settings dialog's order.
+enum class SoundEvent {
+    OrderNew,      // leOrdNew, cbSndNew
+    OrderExec,     // leOrdExec, cbSndExec
+    OrderMod,      // leOrdMod, cbSndMod
+    OrderCancel,   // leOrdAn, cbSndAn
+    OrderReject,   // leOrdRej, cbSndRej
+    OrderArchive,  // leOrdArch, cbSndArch
+    OrderUnknown,  // leOrdNo, cbSndNo
+    OrderError,    // leOrdError, cbSndErr
+    KivError,      // leKIVError, cbSndKIV
+    PluginError,   // lePluginError, cbSndPlugin
+};
+inline constexpr std::size_t kSoundEvents = 10;
+
+// The keys (and control names) of each row: the sound file's edit and the loop box.
+struct SoundKeys {
+    const char* path;
+    const char* loop;
+};
+inline constexpr std::array<SoundKeys, kSoundEvents> kSoundKeys = {{
+    {"leOrdNew", "cbSndNew"},
+    {"leOrdExec", "cbSndExec"},
+    {"leOrdMod", "cbSndMod"},
+    {"leOrdAn", "cbSndAn"},
+    {"leOrdRej", "cbSndRej"},
+    {"leOrdArch", "cbSndArch"},
+    {"leOrdNo", "cbSndNo"},
+    {"leOrdError", "cbSndErr"},
+    {"leKIVError", "cbSndKIV"},
+    {"lePluginError", "cbSndPlugin"},
+}};
+
+struct SoundSetting {
+    std::string path;   // the sound file; empty: no sound
+    bool loop = false;  // play it until silenced
+};
+
+struct PanelSettings {
+    bool SavePos = true;  // cbSavePos: keep the main window's position in LEFT / TOP
+    bool AutoInfo = true; // cbShowInfo: show the information window on every order report
+    int Operations = 8;   // csMaxOps, 1..20: CNT of CM_ACTIONS
+    int Logs = 0;         // rgLogs, 0 basic / 1 detailed: LOG of CM_SETUP is Logs + 1
+    int Timeout = 0;      // csTimeout: TIMEOUT of CM_SETUP
+    int MaxLogs = 100;    // csMaxLogs, 1..1000: lines kept in the log memo
+    int MaxOrds = 100;    // csMaxOrds, 1..1000: order reports kept for the information window
+    bool DelLog = false;  // cbDelLog: move the library's log aside once a week
+    std::array<SoundSetting, kSoundEvents> sounds{};
+    bool cbWinKIV = false;  // show the alert window when the link to the trading application fails
+
+    SoundSetting& sound(SoundEvent event) { return sounds[static_cast<std::size_t>(event)]; }
+    const SoundSetting& sound(SoundEvent event) const { return sounds[static_cast<std::size_t>(event)]; }
+};
+
+}  // namespace zelvo::panel
