@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/definicje.h"
+#include "common/message_boxes.h"
+#include "panel/core/library_link.h"
+#include "panel/core/panel_settings.h"
+#include "panel/core/weekly_log_move.h"
+#include "panel/tests/library_peer.h"
+#include "panel/ui/panel_program.h"
+#include "panel/ui/tfm_tarvisor.h"
+#include "platform/clock.h"
+#include "platform/ini_file.h"
+#include "platform/instance_lock.h"
+#include "platform/registry.h"
+#include "protocol/command_reply.h"
+#include "protocol/order_file.h"
+#include "protocol/panel_message.h"
+#include "protocol/panel_registry.h"
+#include "protocol/zelvo_order.h"
+#include "testsupport/temp_dir.h"
+
+using namespace zelvo;
+using panel::TfmTarvisor;
+using panel::test::LibraryPeer;
+using panel::test::PeerItem;
+
+namespace {
+
+constexpr int kToday = 20261214;
+
+// The panel lives on the test's thread: every wait lets it handle its events.
+void pump(std::chrono::milliseconds slice) { QTest::qWait(static_cast<int>(slice.count())); }
+
+std::optional<std::uint32_t> published(std::string_view value) {
+    return platform::Registry().getDword(protocol::kPanelSettingsKey, value);
+}
+
+std::vector<std::string> memoWidgetLines(TfmTarvisor& window) {
+    auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    std::vector<std::string> lines;
+    if (!memo || memo->document()->isEmpty()) return lines;
+    for (const QString& line : memo->toPlainText().split(QLatin1Char('\n')))
+        lines.push_back(line.toStdString());
+    return lines;
+}
+
+std::vector<std::string> memoLines(const TfmTarvisor& window) {
+    return {window.memo().lines().begin(), window.memo().lines().end()};
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    common::RecordingMessageBoxes boxes;
+    common::Definicje definicje;
+    panel::PanelSettings settings;
+    platform::ManualClock clock{1000, {2026, 12, 14, 9, 0, 0}};
+    std::unique_ptr<TfmTarvisor> window;
+
+    TfmTarvisor& open() {
+        window = std::make_unique<TfmTarvisor>(TfmTarvisor::Modules{boxes, definicje, settings, clock});
+        window->show();
+        return *window;
+    }
+
+    std::unique_ptr<LibraryPeer> connectPeer() {
+        auto peer = std::make_unique<LibraryPeer>(pump);
+        EXPECT_TRUE(peer->connect());
+        // the connect work and the greeting
+        EXPECT_TRUE(peer->waitForReplies(1));
+        return peer;
+    }
+
+    bool waitUntil(const std::function<bool()>& condition) {
+        return QTest::qWaitFor(condition, static_cast<int>(panel::test::kPeerWait.count()));
+    }
+};
+
+TEST_F(MainWindow, PublishesItsPortWhenFirstShownThenReady) {
+    TfmTarvisor& w = open();
+    ASSERT_NE(w.port(), 0);
+    EXPECT_EQ(published(protocol::kPanelPortValue), w.port());
+    EXPECT_EQ(published(protocol::kPanelReadyValue), 1u);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(MainWindow, AConnectionGetsTheSettingsBeforeTheGreetingAndEveryLineIsAnswered) {
+    TfmTarvisor& w = open();
+    auto peer = connectPeer();
+
+    const std::vector<PeerItem> first = peer->received();
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(first[0].kind, PeerItem::Kind::Message);
+    EXPECT_EQ(first[0].text, "<CM_ACTIONS CNT=8/>");
+    EXPECT_EQ(first[1].kind, PeerItem::Kind::Message);
+    EXPECT_EQ(first[1].text, "<CM_SETUP LOG=1 TIMEOUT=0/>");
+    EXPECT_EQ(first[2].kind, PeerItem::Kind::Reply);
+    EXPECT_EQ(first[2].text, "200 Welcome");
+    const std::string exact = std::string("<CM_ACTIONS CNT=8/>") + '\0' + "<CM_SETUP LOG=1 TIMEOUT=0/>" + '\0' +
+                              protocol::frameReply("200 Welcome");
+    EXPECT_EQ(peer->bytes().substr(0, exact.size()), exact);
+    const std::vector<std::string> afterConnect = {"<CM_SETUP LOG=1 TIMEOUT=0/>", "<CM_ACTIONS CNT=8/>",
+                                                   "Połączony", std::string(17, ' ')};
+    EXPECT_EQ(memoLines(w), afterConnect);
+    EXPECT_EQ(memoWidgetLines(w), afterConnect);
+
+    // the two OK lines of the library's acknowledgements, then our lines
+    ASSERT_TRUE(peer->waitForReplies(3));
+    peer->send("LOG [26-12-14 09:00:01] FIXML Xml wysłany szczegółX");
+    peer->send("ERR Plugin wylogowany!Q");
+    peer->send("FOO 1");
+    peer->send("kiv 4");
+    ASSERT_TRUE(peer->waitForReplies(7));
+    const std::vector<std::string> replies = peer->replies();
+    EXPECT_EQ(std::vector<std::string>(replies.begin() + 3, replies.end()),
+              (std::vector<std::string>{"200", "200", "200 FOO 1 ", "200"}));
+    EXPECT_EQ(memoLines(w)[0], "Plugin wylogowany!");
+    EXPECT_EQ(memoLines(w)[1], "[26-12-14 09:00:01] FIXML Xml wysłany szczegół");
+    EXPECT_EQ(memoWidgetLines(w), memoLines(w));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(MainWindow, TheReconnectCommandSendsCmKivToTheLibrary) {
+    TfmTarvisor& w = open();
+    auto peer = connectPeer();
+    const std::size_t before = peer->bytes().size();
+
+    auto* opcje = w.menuBar()->findChild<QMenu*>(QStringLiteral("Opcje1"));
+    ASSERT_NE(opcje, nullptr);
+    EXPECT_EQ(opcje->title(), QStringLiteral("&Opcje"));
+    QAction* reconnect = opcje->actions().value(0);
+    ASSERT_NE(reconnect, nullptr);
+    EXPECT_EQ(reconnect->text(), QStringLiteral("Połącz ponownie z KIV"));
+    EXPECT_TRUE(opcje->actions().value(1) && opcje->actions().value(1)->isSeparator());
+    opcje->popup(w.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(waitUntil([&] { return opcje->isVisible(); }));
+    QTest::mouseClick(opcje, Qt::LeftButton, {}, opcje->actionGeometry(reconnect).center());
+
+    ASSERT_TRUE(peer->waitForMessage("<CM_KIV/>"));
+    EXPECT_EQ(peer->bytes().substr(before, 10), std::string("<CM_KIV/>") + '\0');
+    EXPECT_EQ(memoLines(w)[0], "<CM_KIV/>");
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(MainWindow, ASendWithoutTheLibraryIsShownInTheMemoAndAsksForOneNonModalBox) {
+    TfmTarvisor& w = open();
+    w.send(protocol::msg::kiv());
+    EXPECT_EQ(memoLines(w), (std::vector<std::string>{"<CM_KIV/>"}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const common::BoxRequest& box = boxes.shown()[0];
+    EXPECT_EQ(box.caption, QStringLiteral("BŁĄD"));
+    EXPECT_EQ(box.text, QStringLiteral("Brak połączenia z pluginem!\r\n\r\nNie można wykonać operacji.\r\n\r\n"
+                                       "Uruchom ponownie Amibroker."));
+    EXPECT_EQ(box.icon, common::BoxIcon::Warning);
+    EXPECT_FALSE(box.modal);
+    EXPECT_EQ(box.owner, &w);
+}
+
+TEST_F(MainWindow, TheOrderBoxShowsTheFilesOrdersLastFirstWithEmptyTextsAndNoneSelected) {
+    std::vector<protocol::zelvoOrder> orders;
+    for (const char* id : {"A1", "A2", "A3"}) {
+        protocol::NewOrderFields f{"KGHM", "00-22", 1, 10, 0.0f, 0.0f, kToday, 93000, 0};
+        protocol::zelvoOrder o = protocol::makeNewOrder(f, 2, kToday);
+        o.setText(protocol::orderBit::ordId, id);
+        orders.push_back(o);
+    }
+    std::ofstream(test::workDir() / protocol::kOrderFileName, std::ios::binary)
+        << protocol::formatOrderFile(kToday, 3, orders, {});
+
+    TfmTarvisor& w = open();
+    ASSERT_EQ(w.Orders().count(), 3u);
+    auto* cmbOrder = w.findChild<QComboBox*>(QStringLiteral("cmbOrder"));
+    ASSERT_NE(cmbOrder, nullptr);
+    ASSERT_EQ(cmbOrder->count(), 3);
+    for (int item = 0; item < 3; ++item) {
+        EXPECT_TRUE(cmbOrder->itemText(item).isEmpty());
+        // bound to the order by its index: the file's last order on top
+        const auto index = cmbOrder->itemData(item).toULongLong();
+        EXPECT_EQ(w.Orders().at(index).ordId, orders[static_cast<std::size_t>(2 - item)].ordId);
+    }
+    EXPECT_EQ(cmbOrder->currentIndex(), -1);
+}
+
+TEST_F(MainWindow, MessagesGoToTheLatestConnectionAndOnlyItsEndClosesThePanel) {
+    TfmTarvisor& w = open();
+    QSignalSpy closed(&w, &TfmTarvisor::closed);
+    auto first = connectPeer();
+    auto second = connectPeer();
+    ASSERT_TRUE(waitUntil([&] { return w.tcp().connectionCount() == 2; }));
+
+    w.LinkKIV();
+    ASSERT_TRUE(second->waitForMessage("<CM_KIV/>"));
+    EXPECT_EQ(first->messages(), (std::vector<std::string>{"<CM_ACTIONS CNT=8/>", "<CM_SETUP LOG=1 TIMEOUT=0/>"}));
+
+    // the user cannot close the panel
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+
+    // the older connection ends: the panel goes on and still serves the newer one
+    first->close();
+    ASSERT_TRUE(waitUntil([&] { return w.tcp().connectionCount() == 1; }));
+    EXPECT_FALSE(w.forceClose());
+    second->send("OK");
+    ASSERT_TRUE(second->waitForReplies(4));  // greeting, two acknowledgements ... and this one
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(closed.count(), 0);
+
+    second->close();
+    ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(memoLines(w)[0], "Odłączony");
+    EXPECT_EQ(std::count(w.memo().lines().begin(), w.memo().lines().end(), "Odłączony"), 1);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(MainWindow, ThePositionIsRestoredAndSavedOnlyWithSavePos) {
+    for (const bool savePos : {true, false}) {
+        SCOPED_TRACE(savePos ? "SavePos on" : "SavePos off");
+        // named as the panel names it: the file lives in the config folder
+        std::filesystem::remove(platform::IniFile::resolve(panel::kSettingsFile));
+        {
+            platform::IniFile file(panel::kSettingsFile);
+            file.writeInt("DATA", "LEFT", 40);
+            file.writeInt("DATA", "TOP", 30);
+        }
+        settings.SavePos = savePos;
+        TfmTarvisor& w = open();
+        EXPECT_EQ(w.pos(), savePos ? QPoint(40, 30) : QPoint(0, 0));
+
+        w.move(55, 66);
+        auto peer = connectPeer();
+        QSignalSpy closed(&w, &TfmTarvisor::closed);
+        peer->close();
+        ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
+
+        const platform::IniFile file(panel::kSettingsFile);
+        EXPECT_EQ(file.readInt("DATA", "LEFT", -1), savePos ? 55 : 40);
+        EXPECT_EQ(file.readInt("DATA", "TOP", -1), savePos ? 66 : 30);
+        window.reset();
+    }
+}
+
+TEST_F(MainWindow, TheWindowCreationMovesTheLogWhenAWeekHasPassed) {
+    {
+        platform::IniFile file(panel::kSettingsFile);
+        file.writeInt("DATA", "DelLog", 1);
+        file.writeInt("DATA", "logsDate", panel::dayNumber({2026, 12, 7}));
+    }
+    std::ofstream(test::workDir() / panel::kLogFileName, std::ios::binary) << "log\r\n";
+    open();
+    EXPECT_FALSE(std::filesystem::exists(test::workDir() / panel::kLogFileName));
+    EXPECT_TRUE(std::filesystem::exists(test::workDir() / panel::kLogCopyName));
+    EXPECT_EQ(platform::IniFile(panel::kSettingsFile).readInt("DATA", "logsDate", 0), panel::dayNumber({2026, 12, 14}));
+}
+
+TEST(MainWindowBoxes, TheSendFailureBoxOfTheRealBoxesRunsNoLoopOfItsOwn) {
+    common::QtMessageBoxes boxes;
+    common::Definicje definicje;
+    panel::PanelSettings settings;
+    platform::ManualClock clock;
+    TfmTarvisor w(TfmTarvisor::Modules{boxes, definicje, settings, clock});
+    w.show();
+    // a modal box would run its own event loop inside send(): this timer would fire in it
+    bool nestedLoop = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            nestedLoop = true;
+            modal->close();
+        }
+    });
+    w.send(protocol::msg::kiv());
+    EXPECT_FALSE(nestedLoop);
+
+    QMessageBox* box = w.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("BŁĄD"));
+    QPointer<QMessageBox> gone = box;
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, 20000));
+}
+
+TEST(PanelStart, ASecondInstanceShowsItsBoxAndPublishesNothing) {
+    auto firstPanel = platform::InstanceLock::tryAcquire(panel::kInstanceLockName);
+    ASSERT_NE(firstPanel, nullptr);
+    common::RecordingMessageBoxes boxes;
+    platform::ManualClock clock;
+    panel::PanelProgram program(boxes, clock);
+
+    EXPECT_FALSE(program.start());
+    EXPECT_EQ(program.mainWindow(), nullptr);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const common::BoxRequest& box = boxes.shown()[0];
+    EXPECT_EQ(box.caption, QStringLiteral("kivTarvisor"));
+    EXPECT_EQ(box.text, QStringLiteral("Wykryto uruchomioną aplikację kivTarvisor!\r\n"
+                                       "Dopuszczalne jest istnienie tylko jednej instancji programu w systemie."));
+    EXPECT_EQ(box.icon, common::BoxIcon::None);
+    EXPECT_EQ(box.buttons, static_cast<unsigned>(common::BoxButton::Ok));
+    EXPECT_EQ(published(protocol::kPanelPortValue), std::nullopt);
+    EXPECT_EQ(published(protocol::kPanelReadyValue), std::nullopt);
+}
+
+TEST(PanelStart, TheFirstInstanceShowsItsWindowAndHoldsTheLockUntilItEnds) {
+    common::RecordingMessageBoxes boxes;
+    platform::ManualClock clock;
+    {
+        panel::PanelProgram program(boxes, clock);
+        ASSERT_TRUE(program.start());
+        ASSERT_NE(program.mainWindow(), nullptr);
+        EXPECT_TRUE(program.mainWindow()->isVisible());
+        EXPECT_EQ(published(protocol::kPanelPortValue), program.mainWindow()->port());
+        EXPECT_EQ(platform::InstanceLock::tryAcquire(panel::kInstanceLockName), nullptr);
+    }
+    EXPECT_NE(platform::InstanceLock::tryAcquire(panel::kInstanceLockName), nullptr);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "panel/ui/panel_program.h"
+
+namespace zelvo::panel {
+
+PanelProgram::PanelProgram(common::MessageBoxes& boxes, platform::Clock& clock)
+    : boxes_(boxes), clock_(clock) {}
+
+PanelProgram::~PanelProgram() {
+    fmTarvisor_.reset();
+    hMutex_.reset();
+}
+
+bool PanelProgram::start() {
+    // before anything listens, moves the log or publishes a port
+    hMutex_ = platform::InstanceLock::tryAcquire(kInstanceLockName);
+    if (!hMutex_) {
+        boxes_.show({QString::fromUtf8(kSecondInstanceCaption), QString::fromUtf8(kSecondInstanceText),
+                     common::BoxIcon::None, static_cast<unsigned>(common::BoxButton::Ok), true, nullptr});
+        return false;
+    }
+    fmTarvisor_ = std::make_unique<TfmTarvisor>(
+        TfmTarvisor::Modules{boxes_, definicje_, settings_, clock_});
+    fmTarvisor_->show();
+    return true;
+}
+
+}  // namespace zelvo::panel

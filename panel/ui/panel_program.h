@@ -1,0 +1,43 @@
+#pragma once
+// The panel program's start: one panel per user, the module objects, and the windows in their
+// creation order. The windows are built and the port published only by the instance that holds
+// the single-instance lock.
+#include <memory>
+
+#include "common/definicje.h"
+#include "common/message_boxes.h"
+#include "panel/core/panel_settings.h"
+#include "panel/ui/tfm_tarvisor.h"
+#include "platform/clock.h"
+#include "platform/instance_lock.h"
+
+namespace zelvo::panel {
+
+inline constexpr char kInstanceLockName[] = "kivTarvisorMutex";
+inline constexpr char kSecondInstanceCaption[] = "kivTarvisor";
+inline constexpr char kSecondInstanceText[] =
+    "Wykryto uruchomioną aplikację kivTarvisor!\r\n"
+    "Dopuszczalne jest istnienie tylko jednej instancji programu w systemie.";
+
+class PanelProgram {
+public:
+    PanelProgram(common::MessageBoxes& boxes, platform::Clock& clock);
+    ~PanelProgram();
+
+    // Takes the single-instance lock, then creates and shows the windows. false when another
+    // panel holds the lock: the user was told (a modal box) and nothing else was done.
+    bool start();
+
+    TfmTarvisor* mainWindow() const { return fmTarvisor_.get(); }
+
+private:
+    common::MessageBoxes& boxes_;
+    platform::Clock& clock_;
+    std::unique_ptr<platform::InstanceLock> hMutex_;
+    common::Definicje definicje_;
+    PanelSettings settings_;
+    // created in this order, destroyed in the reverse one, before the lock is released
+    std::unique_ptr<TfmTarvisor> fmTarvisor_;
+};
+
+}  // namespace zelvo::panel

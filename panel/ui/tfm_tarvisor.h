@@ -1,0 +1,98 @@
+#pragma once
+// The panel's main window: it owns the command server (listening from the moment the window is
+// built), the log memo, the order box and the panel's order list; it publishes the server's port
+// when it is first shown, and it closes itself once the library's connection has ended. The user
+// cannot close it.
+#include <QMainWindow>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/definicje.h"
+#include "common/message_boxes.h"
+#include "panel/core/command_server.h"
+#include "panel/core/library_link.h"
+#include "panel/core/log_memo.h"
+#include "panel/core/panel_commands.h"
+#include "panel/core/panel_order_list.h"
+#include "panel/core/panel_settings.h"
+#include "platform/clock.h"
+
+class QAction;
+class QComboBox;
+class QPlainTextEdit;
+class QTimer;
+
+namespace zelvo::panel {
+
+// The panel's settings file, named without a folder (it lives in the user's config folder).
+inline constexpr char kSettingsFile[] = "zelvoAB64.ini";
+
+class TfmTarvisor : public QMainWindow {
+    Q_OBJECT
+public:
+    // The program's module objects, which outlive the window.
+    struct Modules {
+        common::MessageBoxes& boxes;
+        common::Definicje& definicje;
+        PanelSettings& settings;
+        platform::Clock& clock;
+    };
+
+    // Builds the window, starts the server listening (throws std::runtime_error when it cannot)
+    // and runs the window's creation work: settings file, weekly log move, order list, order box.
+    explicit TfmTarvisor(Modules modules, QWidget* parent = nullptr);
+    ~TfmTarvisor() override;
+
+    // A CM_ message to the library, shown in the log memo; the "BŁĄD" box when it cannot go.
+    void send(std::string_view messageText);
+    void addLog(std::string_view text);
+    // "Połącz ponownie z KIV": asks the library to log in to the trading application again.
+    void LinkKIV();
+
+    std::uint16_t port() const { return tcp_->port(); }
+    const CommandServer& tcp() const { return *tcp_; }
+    const LogMemo& memo() const { return memo_; }
+    PanelOrderList& Orders() { return *Orders_; }
+    std::deque<std::string>& info() { return info_; }
+    bool forceClose() const { return link_.forceClose(); }
+
+signals:
+    // The window closed: the program ends.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildForm();
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void Timer1Timer();
+    void showLogLine(bool droppedOldest, const std::string& added);
+    void showSendFailure();
+
+    Modules modules_;
+    LogMemo memo_;
+    PanelCommands commands_;
+    std::unique_ptr<CommandServer> tcp_;
+    LibraryLink link_;
+    std::unique_ptr<PanelOrderList> Orders_;
+    std::deque<std::string> info_;  // order reports, newest first
+
+    QComboBox* cmbOrder = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QAction* mnLinkKIV = nullptr;
+
+    std::size_t memoLines_ = 0;  // lines Memo1 shows
+    bool shown_ = false;
+    bool closing_ = false;  // only the panel itself closes the window
+};
+
+}  // namespace zelvo::panel
