@@ -1,0 +1,68 @@
+// The real control panel under the real library: the library starts kivTarvisor64 from its working
+// folder, finds its port, connects and logs the panel's settings; once the library is released the
+// panel ends by itself.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "plugin/plugin.h"
+#include "scenarios/tests/scenario_support.h"
+#include "testsupport/temp_dir.h"
+
+namespace zelvo::scenario {
+namespace {
+
+// The process running this program file, found by its executable; nothing when there is none.
+std::optional<pid_t> processOf(const fs::path& program) {
+    std::error_code ec;
+    const fs::path wanted = fs::canonical(program, ec);
+    if (ec) return std::nullopt;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code linkError;
+        if (fs::read_symlink(entry.path() / "exe", linkError) == wanted) return std::stoi(name);
+    }
+    return std::nullopt;
+}
+
+// Ended: no such process any more, or one that only waits to be reaped.
+bool ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return true;
+    const auto close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z' ||
+           text[close + 2] == 'X';
+}
+
+TEST(RealPanel, TheLibraryStartsThePanelConnectsAndThePanelEndsWithTheLibrary) {
+    const fs::path program = test::workDir() / "kivTarvisor64";
+    fs::copy_file(test::builtProgram("kivTarvisor64"), program, fs::copy_options::overwrite_existing);
+    auto app = startTradeApp({{"KGHM", 155.0}});
+
+    std::optional<pid_t> panel;
+    {
+        FormulaHost host;
+        host.chart(chartOf("KGHM"));
+        EXPECT_EQ(host.number("kivInit()"), 0);
+        // the panel's settings arrive on the connection and the library logs them
+        ASSERT_TRUE(waitUntil([] { return countOf(readWorkFile("KivAmi.log"), "<CM_ACTIONS CNT=8/>") > 0; }));
+        EXPECT_GT(countOf(readWorkFile("KivAmi.log"), "<CM_SETUP LOG=1 TIMEOUT=0/>"), 0u);
+        EXPECT_TRUE(host.waitForLinkState(kiv::kLoggedIn));
+        panel = processOf(program);
+        ASSERT_TRUE(panel.has_value());
+        EXPECT_FALSE(ended(*panel));
+    }
+    // released: the connection closed, and the panel closes itself
+    EXPECT_TRUE(waitUntil([&] { return ended(*panel); }));
+}
+
+}  // namespace
+}  // namespace zelvo::scenario
