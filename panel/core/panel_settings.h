@@ -1,7 +1,6 @@
 #pragma once
 // Every setting of the panel's settings file, with the value it has when its key is missing. The
-// settings dialog loads them and keeps them up to date; every other part of the panel reads them
-// here.
+// parts of the panel read their settings here, never from the file or a widget.
 #include <array>
 #include <string>
 
