@@ -1,0 +1,12 @@
+#pragma once
+// A document's colours written as one letter per character, so a test states a whole colour map
+// in one string: k black, g green, m maroon, b blue, r red, o olive (capital when bold), ? other.
+#include <string>
+
+#include "wizard/core/afl_document.h"
+
+namespace zelvo::wizard::test {
+
+std::string colourLetters(const AflDocument& doc);
+
+}  // namespace zelvo::wizard::test
