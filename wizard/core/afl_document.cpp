@@ -7,8 +7,8 @@
 
 namespace zelvo::wizard {
 
-void AflDocument::setText(std::string_view text) {
-    text_ = withCrLf(text);
+void AflDocument::setText(std::string text) {
+    text_ = withCrLf(std::move(text));
     colours_.assign(text_.size(), colour::black);
     styles_.assign(text_.size(), FontStyle::regular);
 }

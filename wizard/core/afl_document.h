@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zelvo::wizard {
@@ -29,10 +30,10 @@ constexpr bool isItalic(FontStyle s) { return (static_cast<unsigned>(s) & 2u) !=
 class AflDocument {
 public:
     AflDocument() = default;
-    explicit AflDocument(std::string_view text) { setText(text); }
+    explicit AflDocument(std::string text) { setText(std::move(text)); }
 
     // Replaces the text (a lone CR or LF becomes CR LF) and clears every colour and style.
-    void setText(std::string_view text);
+    void setText(std::string text);
 
     const std::string& text() const { return text_; }
     int length() const { return static_cast<int>(text_.size()); }

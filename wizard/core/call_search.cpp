@@ -25,7 +25,10 @@ bool isDelimiter(char a, char b) { return (a == '/' && (b == '/' || b == '*')) |
 // moves `rest`; any other cut rebuilds the text and its state.
 class CutText {
 public:
-    explicit CutText(std::string text) : text_(std::move(text)) { recompute(); }
+    explicit CutText(std::string text) : text_(std::move(text)) {
+        done_.reserve(text_.size());
+        recompute();
+    }
 
     const std::string& text() const { return text_; }
     bool insideComment(std::size_t p) const { return state_.inComment[p] != 0; }
@@ -103,9 +106,10 @@ int removeCallsOf(AflDocument& doc, std::string_view name) {
     // characters: a plain word is never made anew across the join, and searching on in the rest
     // finds what a search in the new text would. Any other name rebuilds the text at every cut.
     const bool joinSafe = isPlainWord(name);
+    int pos = findText(doc.text(), name, 0, true);
+    if (pos < 0) return 0;
     CutText t(doc.text());
     int count = 0;
-    int pos = findText(t.text(), name, 0, true);
     while (pos >= 0) {
         const auto p = static_cast<std::size_t>(pos);
         const std::string& text = t.text();

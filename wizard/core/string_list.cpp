@@ -49,7 +49,14 @@ std::string listText(std::string_view text) {
     return out;
 }
 
-std::string withCrLf(std::string_view text) {
+std::string withCrLf(std::string text) {
+    // Most texts have CR LF line breaks already: then a plain copy does.
+    bool lone = false;
+    for (std::size_t i = 0; i < text.size() && !lone; ++i) {
+        if (text[i] == '\r') lone = i + 1 == text.size() || text[i + 1] != '\n';
+        else if (text[i] == '\n') lone = i == 0 || text[i - 1] != '\r';
+    }
+    if (!lone) return text;
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -67,9 +74,13 @@ std::string withCrLf(std::string_view text) {
 }
 
 int lineCount(std::string_view text) {
-    int n = 0;
-    forEachLine(text, [&](std::string_view) { ++n; });
-    return n;
+    int breaks = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') ++breaks;
+        else if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) ++breaks;
+    }
+    const bool lastEndsLine = !text.empty() && (text.back() == '\r' || text.back() == '\n');
+    return breaks + (text.empty() || lastEndsLine ? 0 : 1);
 }
 
 }  // namespace zelvo::wizard

@@ -16,7 +16,7 @@ std::string joinLines(const std::vector<std::string>& lines);
 std::string listText(std::string_view text);
 
 // `text` with every lone CR and lone LF made CR LF; nothing added at the end.
-std::string withCrLf(std::string_view text);
+std::string withCrLf(std::string text);
 
 // How many lines the list of `text` has (an empty text has none).
 int lineCount(std::string_view text);
