@@ -53,10 +53,6 @@ int findText(std::string_view text, std::string_view word, std::size_t from, std
     return -1;
 }
 
-}  // namespace zelvo::wizard
-
-namespace zelvo::wizard {
-
 bool isPlainWord(std::string_view word) {
     return !word.empty() && std::all_of(word.begin(), word.end(), isWordChar);
 }

@@ -38,10 +38,6 @@ inline int findText(std::string_view text, std::string_view word, std::size_t fr
     return findText(text, word, from, text.size(), wholeWord);
 }
 
-}  // namespace zelvo::wizard
-
-namespace zelvo::wizard {
-
 // Calls run(begin, end) for every maximal run of word characters, in order.
 template <typename F>
 void forEachWordRun(std::string_view text, F&& run) {

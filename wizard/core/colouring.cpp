@@ -117,15 +117,8 @@ std::vector<NamedColour> namesToColour(WizardLists& lists) {
     std::vector<NamedColour> names;
     for (const auto& line : lists.keywordTable()) {
         if (line.find(' ') == std::string::npos) continue;
-        Rgb c = colour::blue;
-        FontStyle s = FontStyle::regular;
-        if (line.find("kiv$") != std::string::npos) {
-            c = colour::red;
-        } else if (line.find("lang#") != std::string::npos) {
-            c = colour::black;
-            s = FontStyle::bold;
-        }
-        names.push_back({std::string(keywordName(line)), c, s});
+        const KeywordColour kc = keywordColour(line);
+        names.push_back({std::string(keywordName(line)), kc.colour, kc.style});
     }
     for (const auto& pair : lists.buildRenameList(false)) names.push_back({pair.value, colour::olive, FontStyle::regular});
     return names;
@@ -158,33 +151,33 @@ bool colourNamesByRuns(AflDocument& doc, const std::vector<NamedColour>& names) 
     const std::string_view t = doc.text();
     std::string key;
     std::vector<Hit> hits;
-    for (std::size_t i = 0; i < t.size();) {
-        if (!isWordChar(t[i])) {
-            ++i;
-            continue;
-        }
-        const std::size_t a = i;
-        while (i < t.size() && isWordChar(t[i])) ++i;
-        if (i - a > longest) continue;
-        key.assign(t.substr(a, i - a));
+    forEachWordRun(t, [&](std::size_t a, std::size_t b) {
+        if (b - a > longest) return;
+        key.assign(t.substr(a, b - a));
         for (auto& ch : key) ch = platform::asciiLower(ch);
         const auto found = byWord.find(key);
-        if (found == byWord.end()) continue;
+        if (found == byWord.end()) return;
         hits.clear();
         for (const auto& [order, name] : found->second) {
             const std::size_t p = name.prefix.size();
             if (a < p || !matchesAt(t, a - p, name.prefix) || (a - p > 0 && isWordChar(t[a - p - 1]))) continue;
             if (doc.colourAt(static_cast<int>(a - p)) == colour::green) continue;
-            hits.push_back({order, a - p, i - a + p, &name});
+            hits.push_back({order, a - p, b - a + p, &name});
         }
         std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.order < y.order; });
         for (const auto& h : hits)
             doc.setRangeStyle(static_cast<int>(h.start), static_cast<int>(h.length), h.name->colour, h.name->style);
-    }
+    });
     return true;
 }
 
 }  // namespace
+
+KeywordColour keywordColour(std::string_view line) {
+    if (line.find("kiv$") != std::string_view::npos) return {colour::red, FontStyle::regular};
+    if (line.find("lang#") != std::string_view::npos) return {colour::black, FontStyle::bold};
+    return {colour::blue, FontStyle::regular};
+}
 
 void colourComments(AflDocument& doc, Rgb colour, FontStyle style) {
     DocumentCanvas canvas{doc};

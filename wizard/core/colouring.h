@@ -12,6 +12,14 @@ namespace zelvo::wizard {
 
 class WizardLists;
 
+// The colour of a keyword table line's name by its tag: the library's functions red, language
+// words black bold, every other name blue.
+struct KeywordColour {
+    Rgb colour;
+    FontStyle style;
+};
+KeywordColour keywordColour(std::string_view line);
+
 // Comments, strings, then every name of the keyword table in table order and the current
 // values of the generated identifiers, outside comments.
 void colourEditor(AflDocument& doc, WizardLists& lists);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "wizard/core/colouring.h"
 #include "wizard/core/wizard_lists.h"
 
 namespace zelvo::wizard::literal {
@@ -67,16 +68,9 @@ void colourEditor(AflDocument& doc, WizardLists& lists) {
     literal::colourComments(doc, colour::green, FontStyle::italic);
     literal::colourStrings(doc, colour::maroon, FontStyle::regular);
     for (const auto& line : lists.keywordTable()) {
-        Rgb c = colour::blue;
-        FontStyle s = FontStyle::regular;
-        if (line.find("kiv$") != std::string::npos) {
-            c = colour::red;
-        } else if (line.find("lang#") != std::string::npos) {
-            c = colour::black;
-            s = FontStyle::bold;
-        }
         const auto blank = line.find(' ');
-        if (blank != std::string::npos) literal::colourWord(doc, line.substr(0, blank), c, s);
+        const KeywordColour c = keywordColour(line);
+        if (blank != std::string::npos) literal::colourWord(doc, line.substr(0, blank), c.colour, c.style);
     }
     for (const auto& pair : lists.buildRenameList(false)) literal::colourWord(doc, pair.value, colour::olive, FontStyle::regular);
 }
