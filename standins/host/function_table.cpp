@@ -85,6 +85,7 @@ void bindScript(Script& script, const FunctionTable& table) {
     for (auto& block : script.threads) {
         for (auto& step : block.steps) {
             auto* call = std::get_if<CallStep>(&step.action);
+            if (auto* wait = std::get_if<WaitStep>(&step.action)) call = &wait->call;
             if (!call) continue;
             const auto* entry = table.find(call->name);
             if (!entry) {

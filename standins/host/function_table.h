@@ -37,7 +37,7 @@ std::optional<std::string> checkCall(const abi::FunctionTableEntry& entry, const
 // into `args`.
 std::vector<abi::AflValue> buildArguments(const abi::FunctionTableEntry& entry, const std::vector<Literal>& args);
 
-// Binds every call of the script to its entry; throws ScriptError for the first call of an
+// Binds every call of the script (those of @wait too) to its entry; throws ScriptError for the first call of an
 // unknown function or one that does not fit its entry.
 void bindScript(Script& script, const FunctionTable& table);
 

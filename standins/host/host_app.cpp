@@ -102,16 +102,16 @@ int runHost(const HostOptions& options, LineOutput& output, platform::Clock& clo
     }
 
     library->init();
-    ScriptRunner(site, clock).run(script);
+    const std::vector<WaitFailure> failures = ScriptRunner(site, clock).run(script);
     library->release();
     library.reset();
 
+    for (const auto& failure : failures) error(options.script + ":" + std::to_string(failure.line) + ": " + failure.reason);
     site.reportUnfreed();
-    if (site.faults() > 0) {
+    if (site.faults() > 0)
         error("afl-host: " + std::to_string(site.faults()) + " fault(s) in the library's use of the host");
-        return kExitFault;
-    }
-    return kExitOk;
+    if (!failures.empty()) return kExitWait;
+    return site.faults() > 0 ? kExitFault : kExitOk;
 }
 
 int aflHostMain(int argc, char** argv) {

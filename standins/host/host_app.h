@@ -6,7 +6,8 @@
 // Exit codes: 0 done; 1 done, but the library misused the host (a double free, a free of
 // foreign memory, a bad result, a host call from a thread that is no formula thread);
 // 2 a bad command line, an unreadable or bad script or work folder; 3 a library that cannot be
-// loaded, lacks an export, or has a wrong description or an unusable function table.
+// loaded, lacks an export, or has a wrong description or an unusable function table; 4 a @wait
+// whose condition was not met within its bound (the script stopped there; Release still ran).
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -17,7 +18,7 @@
 
 namespace zelvo::host {
 
-enum ExitCode : int { kExitOk = 0, kExitFault = 1, kExitScript = 2, kExitLibrary = 3 };
+enum ExitCode : int { kExitOk = 0, kExitFault = 1, kExitScript = 2, kExitLibrary = 3, kExitWait = 4 };
 
 struct HostOptions {
     std::filesystem::path plugin;   // absolute, so the work folder does not change which library loads

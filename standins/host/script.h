@@ -7,7 +7,12 @@
 //   @chart TICKER interval=60 date=20261214 time=093000 id=3 action=1
 //                                    the chart of the current formula thread from here on; keys
 //                                    left out take their defaults (see ChartContext)
-//   @sleep MS                        the current formula thread sleeps
+//   @sleep MS                        the current formula thread sleeps (for pacing: never to
+//                                    wait for something the library or a peer does)
+//   @wait CALL OP VALUE within MS    makes the call again and again until its answer meets the
+//                                    condition (OP: == != > >= < <= or & for a bit test, see
+//                                    AnswerCondition), for at most MS milliseconds; a condition
+//                                    not met by then fails the script: no further line runs
 //   @thread N                        the lines that follow run on formula thread N (N >= 1)
 #include <stdexcept>
 #include <string>
@@ -16,15 +21,11 @@
 #include <vector>
 
 #include "plugin/host_abi.h"
+#include "standins/host/answer_condition.h"
 #include "standins/host/chart_context.h"
+#include "standins/host/literal.h"
 
 namespace zelvo::host {
-
-struct Literal {
-    bool isText = false;
-    std::string text;   // a text's value, escapes resolved
-    float number = 0;   // a number's value
-};
 
 struct CallStep {
     std::string name;
@@ -41,9 +42,16 @@ struct SleepStep {
     int milliseconds = 0;
 };
 
+struct WaitStep {
+    CallStep call;
+    AnswerCondition condition;
+    int withinMs = 0;
+};
+
 struct ScriptStep {
-    int line = 0;  // 1-based line in the script
-    std::variant<CallStep, ChartStep, SleepStep> action;
+    int line = 0;         // 1-based line in the script
+    std::string comment;  // the text after "//" on the line, trimmed; empty without one
+    std::variant<CallStep, ChartStep, SleepStep, WaitStep> action;
 };
 
 struct ThreadBlock {
@@ -71,5 +79,9 @@ private:
 
 // Throws ScriptError for the first line that is not a call, a directive, a comment or blank.
 Script parseScript(std::string_view text);
+
+// A condition on its own, as @wait writes it after its call ("== 2", "& 16", "!= \"\"");
+// throws ScriptError (line 0) when the text is not one.
+AnswerCondition parseAnswerCondition(std::string_view text);
 
 }  // namespace zelvo::host

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "standins/host/script.h"
 
@@ -34,11 +35,86 @@ bool onlyDigits(std::string_view token) {
     return true;
 }
 
-class CallParser {
+// Reads one line from left to right: a call, a condition, a bound, a trailing comment.
+class LineScanner {
 public:
-    CallParser(std::string_view line, int lineNo) : s_(line), line_(lineNo) {}
+    LineScanner(std::string_view line, int lineNo) : s_(line), line_(lineNo) {}
 
-    CallStep parse() {
+    // A call as a script line holds it: NAME(ARGS); then at most a comment.
+    CallStep callLine(std::string& comment) {
+        CallStep call = callExpression();
+        skipSpace();
+        if (atEnd() || s_[pos_] != ';') fail("missing ';' after the call");
+        ++pos_;
+        comment = rest("unexpected text after ';': ");
+        return call;
+    }
+
+    // @wait CALL OP VALUE within MS, then at most a comment; `pos_` stands after "@wait".
+    WaitStep waitLine(std::string& comment) {
+        WaitStep wait;
+        prefix_ = "@wait: ";
+        skipSpace();
+        if (atEnd() || !isNameStart(s_[pos_])) fail("expected a call, a condition and a bound: CALL OP VALUE within MS");
+        wait.call = callExpression();
+        skipSpace();
+        wait.condition = condition();
+        skipSpace();
+        if (s_.substr(pos_, 6) != "within") fail("expected 'within MS' after the condition");
+        pos_ += 6;
+        if (!atEnd() && !isSpace(s_[pos_])) fail("expected 'within MS' after the condition");
+        skipSpace();
+        const std::size_t start = pos_;
+        while (!atEnd() && !isSpace(s_[pos_])) ++pos_;
+        if (!parseInt(s_.substr(start, pos_ - start), wait.withinMs) || wait.withinMs < 0)
+            fail("within takes whole milliseconds, 0 or more");
+        comment = rest("unexpected text after the bound: ");
+        return wait;
+    }
+
+    // OP VALUE; OP one of == != >= <= > < &.
+    AnswerCondition condition() {
+        static constexpr std::pair<std::string_view, AnswerCondition::Op> kOps[] = {
+            {"==", AnswerCondition::Op::Equal},        {"!=", AnswerCondition::Op::NotEqual},
+            {">=", AnswerCondition::Op::GreaterEqual}, {"<=", AnswerCondition::Op::LessEqual},
+            {">", AnswerCondition::Op::Greater},       {"<", AnswerCondition::Op::Less},
+            {"&", AnswerCondition::Op::AnyBit},
+        };
+        const std::size_t start = pos_;
+        AnswerCondition c;
+        bool found = false;
+        for (const auto& [text, op] : kOps) {
+            if (s_.substr(pos_, text.size()) == text) {
+                c.op = op;
+                pos_ += text.size();
+                found = true;
+                break;
+            }
+        }
+        if (!found) fail("expected a condition: == != > >= < <= or & and a value");
+        skipSpace();
+                c.value = literal("the condition's value");
+        if (c.value.isText && c.op != AnswerCondition::Op::Equal && c.op != AnswerCondition::Op::NotEqual)
+            fail("a text can only be compared with == or !=");
+        if (c.op == AnswerCondition::Op::AnyBit &&
+            (c.value.number < 1 || std::trunc(c.value.number) != c.value.number || c.value.number > 2147483647.0f))
+            fail("& takes a whole number above 0");
+        c.written = std::string(trim(s_.substr(start, pos_ - start)));
+        return c;
+    }
+
+    bool atEnd() const { return pos_ >= s_.size(); }
+    void skipSpace() {
+        while (!atEnd() && isSpace(s_[pos_])) ++pos_;
+    }
+    void skip(std::size_t count) { pos_ += count; }
+
+private:
+    [[noreturn]] void fail(std::string reason) const { throw ScriptError(line_, prefix_ + std::move(reason)); }
+
+    // NAME(ARGS); `written` is the line up to the closing parenthesis, trimmed.
+    CallStep callExpression() {
+        const std::size_t begin = pos_;
         CallStep call;
         if (atEnd() || !isNameStart(s_[pos_])) fail("expected a call, a directive or a comment");
         std::size_t start = pos_;
@@ -53,7 +129,7 @@ public:
         } else {
             for (;;) {
                 const int index = static_cast<int>(call.args.size()) + 1;
-                call.args.push_back(literal(index));
+                call.args.push_back(literal("argument " + std::to_string(index)));
                 skipSpace();
                 if (!atEnd() && s_[pos_] == ',') {
                     ++pos_;
@@ -67,45 +143,42 @@ public:
                 fail("expected ',' or ')' after argument " + std::to_string(index));
             }
         }
+        const std::size_t afterCall = pos_;
         skipSpace();
-        if (atEnd() || s_[pos_] != ';') fail("missing ';' after the call");
-        call.written = std::string(trim(s_.substr(0, pos_)));
-        ++pos_;
-        skipSpace();
-        if (!atEnd() && s_.substr(pos_, 2) != "//") {
-            fail("unexpected text after ';': " + std::string(s_.substr(pos_)));
-        }
+        // "kivInit ( ) ;" is written "kivInit ( )": the blanks before ';' are not the call's
+        call.written = std::string(trim(s_.substr(begin, afterCall - begin)));
         return call;
     }
 
-private:
-    bool atEnd() const { return pos_ >= s_.size(); }
-    void skipSpace() {
-        while (!atEnd() && isSpace(s_[pos_])) ++pos_;
+    // What is left of the line: nothing, or a comment (returned without its "//", trimmed).
+    std::string rest(const std::string& unexpected) {
+        skipSpace();
+        if (atEnd()) return {};
+        if (s_.substr(pos_, 2) != "//") fail(unexpected + std::string(s_.substr(pos_)));
+        return std::string(trim(s_.substr(pos_ + 2)));
     }
-    [[noreturn]] void fail(std::string reason) const { throw ScriptError(line_, std::move(reason)); }
 
-    Literal literal(int index) {
-        if (atEnd()) fail("expected a text or a number as argument " + std::to_string(index));
+    Literal literal(const std::string& what) {
+        if (atEnd()) fail("expected a text or a number as " + what);
         char c = s_[pos_];
-        if (c == '"') return text(index);
-        if (c == '-' || c == '.' || isDigit(c)) return number(index);
-        fail("expected a text or a number as argument " + std::to_string(index));
+        if (c == '"') return text(what);
+        if (c == '-' || c == '.' || isDigit(c)) return number(what);
+        fail("expected a text or a number as " + what);
     }
 
-    Literal text(int index) {
+    Literal text(const std::string& what) {
         Literal lit;
         lit.isText = true;
         ++pos_;  // the opening quote
         for (;;) {
-            if (atEnd()) fail("the text of argument " + std::to_string(index) + " is not closed with '\"'");
+            if (atEnd()) fail("the text of " + what + " is not closed with '\"'");
             char c = s_[pos_++];
             if (c == '"') return lit;
             if (c != '\\') {
                 lit.text.push_back(c);
                 continue;
             }
-            if (atEnd()) fail("the text of argument " + std::to_string(index) + " is not closed with '\"'");
+            if (atEnd()) fail("the text of " + what + " is not closed with '\"'");
             char e = s_[pos_++];
             switch (e) {
             case '"': lit.text.push_back('"'); break;
@@ -114,12 +187,12 @@ private:
             case 'r': lit.text.push_back('\r'); break;
             case 't': lit.text.push_back('\t'); break;
             default:
-                fail(std::string("unknown escape \\") + e + " in argument " + std::to_string(index));
+                fail(std::string("unknown escape \\") + e + " in " + what);
             }
         }
     }
 
-    Literal number(int index) {
+    Literal number(const std::string& what) {
         std::size_t start = pos_;
         if (s_[pos_] == '-') ++pos_;
         while (!atEnd() && (isDigit(s_[pos_]) || s_[pos_] == '.')) ++pos_;
@@ -137,10 +210,10 @@ private:
         auto r = std::from_chars(token.data(), token.data() + token.size(), value);
         if (r.ec == std::errc::result_out_of_range ||
             (r.ec == std::errc() && std::fabs(value) > double(FLT_MAX))) {
-            fail("number out of range in argument " + std::to_string(index) + ": " + std::string(token));
+            fail("number out of range in " + what + ": " + std::string(token));
         }
         if (r.ec != std::errc() || r.ptr != token.data() + token.size()) {
-            fail("bad number in argument " + std::to_string(index) + ": " + std::string(token));
+            fail("bad number in " + what + ": " + std::string(token));
         }
         Literal lit;
         lit.number = static_cast<float>(value);
@@ -150,6 +223,7 @@ private:
     std::string_view s_;
     int line_;
     std::size_t pos_ = 0;
+    std::string prefix_;  // before every reason, once the directive is known
 };
 
 // The blank-separated words of a directive, up to a "//" comment.
@@ -166,6 +240,17 @@ std::vector<std::string_view> words(std::string_view line) {
         out.push_back(word);
     }
     return out;
+}
+
+// The comment of a directive line: what follows the first word that starts with "//".
+std::string directiveComment(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isSpace(line[i])) ++i;
+        if (line.substr(i, 2) == "//") return std::string(trim(line.substr(i + 2)));
+        while (i < line.size() && !isSpace(line[i])) ++i;
+    }
+    return {};
 }
 
 bool validDate(std::string_view token, int& date) {
@@ -231,19 +316,27 @@ Script parseScript(std::string_view text) {
         ++lineNo;
 
         if (line.empty() || line.substr(0, 2) == "//") continue;
+        auto& steps = script.threads[current].steps;
+        std::string comment;
         if (line.front() != '@') {
-            script.threads[current].steps.push_back({lineNo, CallParser(line, lineNo).parse()});
+            CallStep call = LineScanner(line, lineNo).callLine(comment);
+            steps.push_back({lineNo, std::move(comment), std::move(call)});
             continue;
         }
         auto w = words(line);
         int n = 0;
-        if (w[0] == "@chart") {
-            script.threads[current].steps.push_back({lineNo, chartDirective(w, lineNo)});
+        if (w[0] == "@wait") {
+            LineScanner scanner(line, lineNo);
+            scanner.skip(w[0].size());
+            WaitStep wait = scanner.waitLine(comment);
+            steps.push_back({lineNo, std::move(comment), std::move(wait)});
+        } else if (w[0] == "@chart") {
+            steps.push_back({lineNo, directiveComment(line), chartDirective(w, lineNo)});
         } else if (w[0] == "@sleep") {
             if (w.size() != 2 || !parseInt(w[1], n) || n < 0) {
                 throw ScriptError(lineNo, "@sleep takes one number of milliseconds, 0 or more");
             }
-            script.threads[current].steps.push_back({lineNo, SleepStep{n}});
+            steps.push_back({lineNo, directiveComment(line), SleepStep{n}});
         } else if (w[0] == "@thread") {
             if (w.size() != 2 || !parseInt(w[1], n) || n < 1) {
                 throw ScriptError(lineNo, "@thread takes one thread number, 1 or more");
@@ -256,6 +349,15 @@ Script parseScript(std::string_view text) {
         }
     }
     return script;
+}
+
+AnswerCondition parseAnswerCondition(std::string_view text) {
+    LineScanner scanner(text, 0);
+    scanner.skipSpace();
+    AnswerCondition condition = scanner.condition();
+    scanner.skipSpace();
+    if (!scanner.atEnd()) throw ScriptError(0, "unexpected text after the condition " + condition.written);
+    return condition;
 }
 
 }  // namespace zelvo::host

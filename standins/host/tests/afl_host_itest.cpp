@@ -142,6 +142,23 @@ TEST_F(AflHost, ManyThreadsNeverMixTheirLines) {
     }
 }
 
+TEST_F(AflHost, WaitRepeatsItsCallAndAWaitThatRunsOutEndsInExitCodeFour) {
+    auto r = runHost("@wait tpCount() >= 3 within 20000 // the third call meets it\n"
+                     "tpCount();\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.outLines(), ElementsAre("tpCount() = 3", "tpCount() = 4"));
+    EXPECT_EQ(r.err, "");
+
+    fs::remove(zelvo::test::workDir() / kEvents);
+    r = runHost("tpVersion();\n"
+                "@wait tpVersion() == 1 within 100\n"
+                "tpVersion();\n");
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_THAT(r.outLines(), ElementsAre("tpVersion() = 40000", "tpVersion() = 40000"));
+    EXPECT_EQ(r.err, "script.afl:2: @wait: tpVersion() answered 40000, not == 1, within 100 ms\n");
+    EXPECT_EQ(readText(zelvo::test::workDir() / kEvents), "init\nrelease\n");  // released all the same
+}
+
 TEST_F(AflHost, BadScriptStopsBeforeAnyCall) {
     struct Case {
         const char* line;
@@ -155,6 +172,8 @@ TEST_F(AflHost, BadScriptStopsBeforeAnyCall) {
         {"tpOrder(\"A\", \"B\", 1);", "tpOrder takes 4 to 6 arguments (2 texts, 2 numbers, 2 optional numbers), 3 given"},
         {"tpVersion(1);", "tpVersion takes 0 arguments (0 texts, 0 numbers), 1 given"},
         {"@thread x", "@thread takes one thread number, 1 or more"},
+        {"@wait tpNope() == 1 within 10", "unknown function tpNope"},
+        {"@wait tpEcho(5) == 1 within 10", "argument 1 of tpEcho must be a text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -3,6 +3,7 @@
 // TEST_PLUGIN_WITHOUT_INIT leaves the Init export out.
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -119,6 +120,11 @@ AflValue tpCwd(int, AflValue*) {
     return text(::getcwd(buf, sizeof buf) ? buf : "?");
 }
 AflValue tpInitCalls(int, AflValue*) { return number(float(initCalls)); }
+// 1, 2, 3 ... one more on every call.
+AflValue tpCount(int, AflValue*) {
+    static std::atomic<int> calls{0};
+    return number(float(++calls));
+}
 AflValue tpSleep(int, AflValue* a) {
     std::this_thread::sleep_for(std::chrono::milliseconds(int(a[0].value.number)));
     return number(a[0].value.number);
@@ -143,6 +149,7 @@ const FunctionTableEntry table[] = {
     {"tpUnknownHost", tpUnknownHost, 0, 0, 0, 0, {}, nullptr},
     {"tpCwd", tpCwd, 0, 0, 0, 0, {}, nullptr},
     {"tpInitCalls", tpInitCalls, 0, 0, 0, 0, {}, nullptr},
+    {"tpCount", tpCount, 0, 0, 0, 0, {}, nullptr},
     {"tpSleep", tpSleep, 0, 0, 1, 0, {}, nullptr},
     {"tpForeignThread", tpForeignThread, 0, 0, 0, 0, {}, nullptr},
 };

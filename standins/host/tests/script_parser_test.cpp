@@ -88,6 +88,24 @@ TEST(ScriptParser, RejectsBadLinesWithTheirReason) {
         {"@thread 0", "@thread takes one thread number, 1 or more"},
         {"@thread two", "@thread takes one thread number, 1 or more"},
         {"@expect 3", "unknown directive @expect"},
+        {"@wait", "@wait: expected a call, a condition and a bound: CALL OP VALUE within MS"},
+        {"@wait == 2 within 10", "@wait: expected a call, a condition and a bound: CALL OP VALUE within MS"},
+        {"@wait f(1 == 2 within 10", "@wait: expected ',' or ')' after argument 1"},
+        {"@wait f(1) within 10", "@wait: expected a condition: == != > >= < <= or & and a value"},
+        {"@wait f(1) = 2 within 10", "@wait: expected a condition: == != > >= < <= or & and a value"},
+        {"@wait f(1) == within 10", "@wait: expected a text or a number as the condition's value"},
+        {"@wait f(1) == 2", "@wait: expected 'within MS' after the condition"},
+        {"@wait f(1) == 2 in 10", "@wait: expected 'within MS' after the condition"},
+        {"@wait f(1) == 2 within10", "@wait: expected 'within MS' after the condition"},
+        {"@wait f(1) == 2 within", "@wait: within takes whole milliseconds, 0 or more"},
+        {"@wait f(1) == 2 within -5", "@wait: within takes whole milliseconds, 0 or more"},
+        {"@wait f(1) == 2 within 1.5", "@wait: within takes whole milliseconds, 0 or more"},
+        {"@wait f(1) == 2 within 10 20", "@wait: unexpected text after the bound: 20"},
+        {"@wait f(1) > \"a\" within 10", "@wait: a text can only be compared with == or !="},
+        {"@wait f(1) & 0 within 10", "@wait: & takes a whole number above 0"},
+        {"@wait f(1) & 2.5 within 10", "@wait: & takes a whole number above 0"},
+        {"@wait f(1) & -4 within 10", "@wait: & takes a whole number above 0"},
+        {"@wait f(1) == \"a within 10", "@wait: the text of the condition's value is not closed with '\"'"},
     };
     for (const auto& [line, reason] : cases) {
         SCOPED_TRACE(line);
@@ -146,6 +164,93 @@ TEST(ScriptParser, ThreadBlocksCollectTheirLines) {
     EXPECT_EQ(s.threads[2].number, 1);
     ASSERT_EQ(s.threads[2].steps.size(), 1u);
     EXPECT_EQ(std::get<CallStep>(s.threads[2].steps[0].action).name, "a");
+}
+
+TEST(ScriptParser, WaitReadsItsCallConditionAndBound) {
+    struct Case {
+        const char* line;
+        const char* written;  // the call
+        AnswerCondition::Op op;
+        Literal value;
+        const char* condition;
+        int within;
+    };
+    using Op = AnswerCondition::Op;
+    const Case cases[] = {
+        {R"(@wait kivMode("KGHM") == 2 within 20000)", R"(kivMode("KGHM"))", Op::Equal, num(2), "== 2", 20000},
+        {"@wait kivConnection(0) & 16 within 500", "kivConnection(0)", Op::AnyBit, num(16), "& 16", 500},
+        {"@wait	f( 1 , 2 )!=-1.5 within 0", "f( 1 , 2 )", Op::NotEqual, num(-1.5f), "!=-1.5", 0},
+        {"@wait f() > 0 within 1", "f()", Op::Greater, num(0), "> 0", 1},
+        {"@wait f() >= 15 within 1", "f()", Op::GreaterEqual, num(15), ">= 15", 1},
+        {"@wait f() < 3 within 1", "f()", Op::Less, num(3), "< 3", 1},
+        {"@wait f() <= 1e2 within 1", "f()", Op::LessEqual, num(100), "<= 1e2", 1},
+        {R"(@wait f("a == 1 within 2") == "x \"y\"" within 7)", R"(f("a == 1 within 2"))", Op::Equal,
+         txt("x \"y\""), R"(== "x \"y\"")", 7},
+        {R"(@wait f() != "" within 7)", "f()", Op::NotEqual, txt(""), R"(!= "")", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Script s = parseScript(c.line);
+        ASSERT_EQ(s.threads[0].steps.size(), 1u);
+        const auto& wait = std::get<WaitStep>(s.threads[0].steps[0].action);
+        EXPECT_EQ(wait.call.written, c.written);
+        EXPECT_EQ(wait.condition.op, c.op);
+        EXPECT_EQ(wait.condition.value.isText, c.value.isText);
+        EXPECT_EQ(wait.condition.value.text, c.value.text);
+        EXPECT_EQ(wait.condition.value.number, c.value.number);
+        EXPECT_EQ(wait.condition.written, c.condition);
+        EXPECT_EQ(wait.withinMs, c.within);
+    }
+}
+
+TEST(ScriptParser, KeepsEachStepsComment) {
+    Script s = parseScript("f(\"a // b\");  // what it is for | expect 0\n"
+                           "g();\n"
+                           "@wait f(1) == 2 within 10 //  ready  \n"
+                           "@sleep 5 // pacing\n"
+                           "@chart ABC id=2 // the second chart\n");
+    const auto& steps = s.threads[0].steps;
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[0].comment, "what it is for | expect 0");
+    EXPECT_EQ(steps[1].comment, "");
+    EXPECT_EQ(steps[2].comment, "ready");
+    EXPECT_EQ(steps[3].comment, "pacing");
+    EXPECT_EQ(steps[4].comment, "the second chart");
+}
+
+TEST(ScriptParser, AConditionOnItsOwn) {
+    EXPECT_EQ(parseAnswerCondition(" & 4 ").op, AnswerCondition::Op::AnyBit);
+    EXPECT_EQ(parseAnswerCondition("== \"1000001\"").value.text, "1000001");
+    for (const char* bad : {"", "2", "== 2 within 10", "& -1", "maybe"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(parseAnswerCondition(bad), ScriptError);
+    }
+}
+
+TEST(AnswerCondition, MetByTheAnswerAsTheHostShowsIt) {
+    struct Case {
+        const char* condition;
+        const char* shown;
+        bool met;
+    };
+    const Case cases[] = {
+        {"== 2", "2", true},          {"== 2", "3", false},         {"== 2", "\"2\"", false},
+        {"== 12.5", "12.5", true},    {"== 0.1", "0.1", true},      {"!= 0", "-4", true},
+        {"!= 0", "0", false},         {"> 0", "50000", true},       {"> 0", "0", false},
+        {"> 0", "-9000000", false},   {">= 15", "15", true},        {">= 15", "14", false},
+        {"< 3", "2", true},           {"< 3", "3", false},          {"<= 3", "3", true},
+        {"<= 3", "4", false},         {"& 4", "548", true},         {"& 4", "3", false},
+        {"& 16", "16", true},         {"& 6", "2", true},           {"& 4", "4.5", false},
+        {"& 4", "\"4\"", false},      {"== \"1000001\"", "\"1000001\"", true},
+        {"== \"1000001\"", "\"1000002\"", false},                {"== \"1\"", "1", false},
+        {"!= \"\"", "\"1000003\"", true}, {"!= \"\"", "\"\"", false},
+        {"== \"a\\\"b\"", "\"a\\\"b\"", true},  // a quote inside, shown escaped
+        {"== 1", "garbage", false},   {"!= 1", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.condition) + " against " + c.shown);
+        EXPECT_EQ(parseAnswerCondition(c.condition).metBy(c.shown), c.met);
+    }
 }
 
 TEST(ScriptParser, EmptyScriptHasOnlyAnEmptyMainThread) {
