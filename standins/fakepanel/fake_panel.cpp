@@ -1,5 +1,8 @@
 #include "standins/fakepanel/fake_panel.h"
 
+#include <algorithm>
+#include <set>
+
 #include "platform/registry.h"
 #include "protocol/command_reader.h"
 #include "protocol/command_reply.h"
@@ -89,6 +92,8 @@ void FakePanel::serve(Connection& connection) {
         write(connection, protocol::framePanelMessage(message));
 
     protocol::CommandLineReader reader;
+    std::set<std::string> named;  // the tickers of this connection's NAME lines
+    std::vector<bool> sentAfterNames(options_.sendAfterNames.size(), false);
     char buffer[4096];
     for (;;) {
         const long got = connection.socket->recvSome(buffer, sizeof buffer);
@@ -105,6 +110,17 @@ void FakePanel::serve(Connection& connection) {
             record(std::string(text), connection.number);
             const auto matched = protocol::matchCommandLine(*line);
             if (!write(connection, protocol::frameReply(protocol::replyTextFor(matched)))) break;
+            if (matched.word != protocol::CommandWord::NAME || matched.params.empty()) continue;
+            named.insert(matched.params[0]);
+            for (std::size_t i = 0; i < sentAfterNames.size(); ++i) {
+                const auto& rule = options_.sendAfterNames[i];
+                if (sentAfterNames[i] || !std::ranges::all_of(rule.tickers, [&](const std::string& t) {
+                        return named.contains(t);
+                    }))
+                    continue;
+                sentAfterNames[i] = true;
+                write(connection, protocol::framePanelMessage(rule.message));
+            }
         }
     }
     {

@@ -4,8 +4,8 @@
 // key in the registry store, and on each connection behaves as the panel does on the wire: its
 // connect messages (CM_ACTIONS, CM_SETUP, each with its NUL), the greeting "200 Welcome", then a
 // reply to every command line ("200" for a word the panel handles, "200 <line>" for any other),
-// in UTF-16LE with CR LF. It records every line it reads, sends CM_ messages on request, and is
-// finished when the connection it accepted last closes.
+// in UTF-16LE with CR LF. It records every line it reads, sends CM_ messages on request or once
+// given instruments are named, and is finished when the connection it accepted last closes.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -31,6 +31,14 @@ struct FakePanelOptions {
     int timeoutMs = 0;
     // Messages (without their NUL) sent after the greeting on every connection, in order.
     std::vector<std::string> sendAfterConnect;
+    // A message (without its NUL) sent once on a connection as soon as that connection has
+    // received the NAME lines of all these tickers, after the reply to the last of them: as a
+    // user who switches trading on once the panel lists the instruments.
+    struct AfterNames {
+        std::vector<std::string> tickers;
+        std::string message;
+    };
+    std::vector<AfterNames> sendAfterNames;
     // Write "Port" and then "ready" = 1 once listening.
     bool publish = true;
     // When set, every line read is appended as "<ms since start>\t<text>\n" (the text of

@@ -1,6 +1,7 @@
 // fake-panel: the control panel's command server as a small program, for tests and the demo.
 //
-//   fake-panel [--record FILE] [--send-after-connect MESSAGE]... [--commands FILE]
+//   fake-panel [--record FILE] [--send-after-connect MESSAGE]...
+//              [--send-after-names TICKER,... MESSAGE]... [--commands FILE]
 //              [--give-up-after SECONDS] [--pid-file FILE] [--no-connect-messages]
 //              [--actions N] [--log-level N] [--timeout MS]
 //
@@ -9,6 +10,10 @@
 //                             the blank before LF, so exactly the text the library queued)
 // --send-after-connect MSG    send the message (a CM_ element, NUL added) after the greeting on
 //                             every connection; repeatable, sent in the order given
+// --send-after-names LIST MSG send the message once on a connection as soon as it has received
+//                             the NAME lines of every ticker of the comma-separated LIST (for
+//                             example trading switched on once the library has registered the
+//                             instruments, whichever comes first otherwise); repeatable
 // --commands FILE             every 100 ms, send each new complete line of FILE as a message
 // --give-up-after SECONDS     end when no connection came within that time (tests use it so a
 //                             panel nobody connects to does not linger)
@@ -62,6 +67,19 @@ bool toInt(const std::string& text, int& value) {
     return ec == std::errc() && p == end;
 }
 
+// "KGHM,FW20M26" -> {"KGHM", "FW20M26"}; empty pieces are dropped.
+std::vector<std::string> tickerList(const std::string& text) {
+    std::vector<std::string> tickers;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        if (comma > start) tickers.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return tickers;
+}
+
 // Sends the complete lines added to the file since the last call.
 class CommandFile {
 public:
@@ -104,6 +122,9 @@ int main(int argc, char** argv) {
             options.recordFile = args[++i];
         } else if (a == "--send-after-connect" && hasValue) {
             options.sendAfterConnect.push_back(args[++i]);
+        } else if (a == "--send-after-names" && i + 2 < args.size() && !tickerList(args[i + 1]).empty()) {
+            options.sendAfterNames.push_back({tickerList(args[i + 1]), args[i + 2]});
+            i += 2;
         } else if (a == "--commands" && hasValue) {
             commandsPath = args[++i];
         } else if (a == "--pid-file" && hasValue) {

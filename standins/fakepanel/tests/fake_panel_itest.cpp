@@ -96,6 +96,35 @@ TEST(FakePanelTest, ConnectMessagesGreetingAndReplies) {
     EXPECT_EQ(panel.lines()[0].connection, 1);
 }
 
+TEST(FakePanelTest, SendsOnceTheNamesHaveArrivedOnEachConnection) {
+    standins::FakePanelOptions options;
+    options.connectMessages = false;
+    options.sendAfterNames = {{{"KGHM", "FW20M26"}, "<CM_TR_A TRADING=1/>"}, {{"PKOBP"}, "<CM_KIV/>"}};
+    standins::FakePanel panel(options);
+    ASSERT_TRUE(panel.start());
+    const std::string reply = wide("200\r\n");
+    const std::string trading = std::string("<CM_TR_A TRADING=1/>") + '\0';
+    for (int connection = 1; connection <= 2; ++connection) {
+        SCOPED_TRACE(connection);
+        auto socket = platform::TcpSocket::connectLoopback(panel.port());
+        ASSERT_TRUE(socket.valid());
+        ASSERT_TRUE(socket.setRecvTimeoutMs(20000));
+        ASSERT_EQ(readExact(socket, kGreeting.size()), kGreeting);
+        // one of the two, a name of another word and a name with more after it: nothing yet
+        const std::string first = commandLine("NAME KGHM") + commandLine("LOG NAME FW20M26") +
+                                  commandLine("NAME FW20M2");
+        ASSERT_TRUE(socket.sendAll(first.data(), first.size()));
+        ASSERT_EQ(readExact(socket, 3 * reply.size()), reply + reply + reply);
+        // the second one: its reply, then the message; a name again sends nothing more
+        const std::string second = commandLine("NAME FW20M26") + commandLine("NAME KGHM");
+        ASSERT_TRUE(socket.sendAll(second.data(), second.size()));
+        EXPECT_EQ(readExact(socket, reply.size() + trading.size() + reply.size()), reply + trading + reply);
+        const std::string third = commandLine("NAME PKOBP");
+        ASSERT_TRUE(socket.sendAll(third.data(), third.size()));
+        EXPECT_EQ(readExact(socket, reply.size() + 10), reply + "<CM_KIV/>" + '\0');
+    }
+}
+
 TEST(FakePanelTest, MessagesGoToTheLatestConnectionWhichEndsThePanel) {
     standins::FakePanelOptions options;
     options.connectMessages = false;
@@ -123,7 +152,8 @@ TEST(FakePanelProgramTest, ArgumentsFromItsFolderRecordMessagesAndEnd) {
     test::TempDir dir{"fakepanelprog"};
     std::ofstream(dir.path() / "fake-panel.args")
         << "--record\nrecord.txt\n--no-connect-messages\n--send-after-connect\n"
-           "<CM_TR_A TRADING=1/>\n--commands\ncommands.txt\n--give-up-after\n60\n";
+           "<CM_TR_A TRADING=1/>\n--commands\ncommands.txt\n--give-up-after\n60\n"
+           "--send-after-names\n,KGHM,\n<CM_TR_A TRADING=0/>\n";
     std::ofstream(dir.path() / "commands.txt").close();
     const auto program = dir.path() / "kivTarvisor64";
     std::filesystem::create_symlink(test::builtProgram("fake-panel"), program);
@@ -143,7 +173,8 @@ TEST(FakePanelProgramTest, ArgumentsFromItsFolderRecordMessagesAndEnd) {
 
     const std::string lines = commandLine("ACTIONS 0") + commandLine("NAME KGHM");
     ASSERT_TRUE(socket.sendAll(lines.data(), lines.size()));
-    EXPECT_EQ(readExact(socket, wide("200\r\n200\r\n").size()), wide("200\r\n200\r\n"));
+    const std::string replies = wide("200\r\n200\r\n") + "<CM_TR_A TRADING=0/>" + '\0';
+    EXPECT_EQ(readExact(socket, replies.size()), replies);
     ASSERT_TRUE(waitUntil([&] {
         return readFile(dir.path() / "record.txt").find("NAME KGHM\n") != std::string::npos;
     }));
