@@ -38,7 +38,7 @@ trap cleanup EXIT
 # The trading application stand-in with a few instruments and their last prices.
 "$bin/tradeapp-sim" --price KGHM=155 PKOBP=45.5 FW20M26=2400 --heartbeat 2000 >"$root/tradeapp.out" 2>&1 &
 sim_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     grep -q "synchronous port" "$root/tradeapp.out" 2>/dev/null && break
     kill -0 "$sim_pid" 2>/dev/null || break
     sleep 0.1
@@ -50,8 +50,9 @@ if ! grep -q "synchronous port" "$root/tradeapp.out" 2>/dev/null; then
 fi
 
 # The fake panel where the library looks for its panel, with the arguments it reads when the
-# library starts it without any: record every line, and once connected send what the panel's
-# trading switch sends when the user switches trading on for every instrument.
+# library starts it without any: record every line, and once it lists both charts' instruments
+# send what the panel's trading switch sends when the user switches trading on for every
+# instrument (the switch covers only the instruments registered when it arrives).
 cp "$bin/fake-panel" "$work/kivTarvisor64"
 cat >"$work/fake-panel.args" <<'ARGS'
 --record
@@ -62,7 +63,8 @@ panel.pid
 20
 --give-up-after
 60
---send-after-connect
+--send-after-names
+KGHM,FW20M26
 <CM_TR_A TRADING=1/>
 ARGS
 # FW20 contracts trade on the derivatives account.
@@ -71,7 +73,8 @@ printf 'FW20\r\n' >"$work/ListaDerywatow.txt"
 echo "Demo folder: $root"
 echo "The trading application is tradeapp-sim (KGHM 155.00, PKOBP 45.50, FW20M26 2400.00)."
 echo "The panel is the fake panel, standing in for the control panel: the library starts it as"
-echo "kivTarvisor64, it records what it receives and switches trading on, as the user would."
+echo "kivTarvisor64, it records what it receives and switches trading on once it lists the"
+echo "instruments, as the user would."
 echo
 
 host_status=0

@@ -1,27 +1,29 @@
 #pragma once
 // The demo script's calls with what each one is for and what it must answer, read from the
 // comment after the call: "kivCash("00-22-000001");  // Cash on the shares account | expect 100000".
+// A @wait line is a step too: its call's last answer must meet the wait's own condition, unless
+// its comment says otherwise.
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "standins/host/answer_condition.h"
+
 namespace zelvo::demo {
 
 // What a call must answer, as afl-host shows answers (numbers in plain digits, texts quoted).
 struct Expectation {
     enum class Kind {
-        Shown,     // exactly this shown value: expect 0, expect "1000001", expect -18
-        Bit,       // a number with this bit set: expect bit 4
-        Order,     // a non-empty text (an order was placed): expect order
-        Nothing,   // the empty text (nothing was placed): expect none
-        Above,     // a number above this one: expect > 0
+        Condition,  // an answer condition: expect 0, expect "1000001", expect -18 (each "== ..."),
+                    // expect bit 4 ("& 4"), expect > 0, or any other condition as @wait writes it
+        Order,      // a non-empty text (an order was placed): expect order
+        Nothing,    // the empty text (nothing was placed): expect none
     };
-    Kind kind = Kind::Shown;
-    std::string shown;  // Shown
-    double number = 0;  // Bit (the bit's value), Above
-    std::string written;  // as the script wrote it, for messages
+    Kind kind = Kind::Condition;
+    host::AnswerCondition condition;  // Condition
+    std::string written;              // as the script wrote it, for messages
 };
 
 // "" when the answer meets the expectation, else why not.

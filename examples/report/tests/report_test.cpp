@@ -28,7 +28,7 @@ TEST(ScriptSteps, CaptionAndExpectationComeFromTheCommentAfterEachCall) {
     EXPECT_EQ(steps[0].written, "kivInit()");
     EXPECT_EQ(steps[0].caption, "Start");
     ASSERT_TRUE(steps[0].expectation);
-    EXPECT_EQ(steps[0].expectation->shown, "0");
+    EXPECT_EQ(steps[0].expectation->written, "0");
     EXPECT_EQ(steps[1].caption, "");
     EXPECT_FALSE(steps[1].expectation);
     EXPECT_EQ(steps[2].caption, "only a caption, a | in it");
@@ -36,7 +36,7 @@ TEST(ScriptSteps, CaptionAndExpectationComeFromTheCommentAfterEachCall) {
     EXPECT_EQ(steps[3].thread, 2);
     EXPECT_EQ(steps[3].function, "kivBuy");
     EXPECT_EQ(steps[3].caption, "Buy // with slashes");
-    EXPECT_EQ(steps[3].expectation->shown, "\"1000001\"");
+    EXPECT_EQ(steps[3].expectation->condition.value.text, "1000001");
 }
 
 TEST(ScriptSteps, RefusesWhatCannotBeRead) {
@@ -57,6 +57,8 @@ TEST(Expectations, EachFormAgainstAnswers) {
         {"order", "0", false},     {"none", "\"\"", true},       {"none", "\"1000001\"", false},
         {"bit 4", "516", true},    {"bit 4", "3", false},        {"bit 4", "\"4\"", false},
         {"> 0", "50000", true},    {"> 0", "-9000000", false},   {"> 0", "\"5\"", false},
+        {"-18", "-18", true},      {">= 15", "15", true},        {"& 16", "548", false},
+        {"!= \"\"", "\"1\"", true},
     };
     for (const Case& c : cases) {
         const auto e = parseExpectation(c.expect);
@@ -105,6 +107,26 @@ TEST(Report, MatchesEachThreadsLinesInOrderAndFailsOnAMissingOrWrongAnswer) {
     EXPECT_THAT(failed.str(), HasSubstr("answered -7, expected 0"));
     EXPECT_THAT(failed.str(), HasSubstr("did not run"));
     EXPECT_THAT(failed.str(), HasSubstr("2 step(s) did not answer as expected"));
+}
+
+TEST(Report, AWaitIsAStepJudgedByItsConditionUnlessItsCommentExpectsOtherwise) {
+    ReportInputs in;
+    in.script =
+        "@wait kivMode(\"KGHM\") == 2 within 20000 // KGHM may trade\n"
+        "@wait kivConnection(0) & 4 within 20000 // Logged in | expect 548\n";
+    in.hostOutput = "kivMode(\"KGHM\") = 2\nkivConnection(0) = 548\n";
+    std::ostringstream out;
+    EXPECT_TRUE(writeReport(in, out)) << out.str();
+    EXPECT_THAT(out.str(), HasSubstr("ok      KGHM may trade"));
+    EXPECT_THAT(out.str(), HasSubstr("ok      Logged in"));
+
+    // afl-host prints a wait that ran out with its last answer
+    in.hostOutput = "kivMode(\"KGHM\") = 0\n";
+    std::ostringstream failed;
+    EXPECT_FALSE(writeReport(in, failed));
+    EXPECT_THAT(failed.str(), HasSubstr("FAILED  KGHM may trade"));
+    EXPECT_THAT(failed.str(), HasSubstr("answered 0, expected == 2 within 20000 ms"));
+    EXPECT_THAT(failed.str(), HasSubstr("did not run"));
 }
 
 TEST(PanelSummary, TellsWhatThePanelWouldShow) {

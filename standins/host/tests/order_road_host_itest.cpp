@@ -1,8 +1,8 @@
 // The whole road of a formula's orders with the real programs: afl-host loads the library and
 // runs a script, the library starts the fake panel from its working folder and logs in to the
 // trading application's stand-in. Once the panel has the chart's ticker it switches automated
-// trading on; the script places a limit buy, modifies it, cancels it and places a market sell
-// that fills. The script's answers, the stand-in's orders, the order file and the lines the
+// trading on; the script waits for that, places a limit buy, modifies it, cancels it and places
+// a market sell that fills. The script's answers, the stand-in's orders, the order file and the lines the
 // panel received show each step.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -77,8 +77,11 @@ bool hasOrderLine(const std::vector<std::string>& lines, const std::string& id, 
 TEST(OrderRoadThroughHost, LimitBuyModifiedCancelledThenAMarketSellThatFills) {
     const fs::path work = zelvo::test::workDir();
     fs::create_symlink(zelvo::test::builtProgram("fake-panel"), work / "kivTarvisor64");
+    // Once kivInit has registered the chart's ticker (its NAME line reached the panel), the
+    // panel switches automated trading on for every instrument.
     std::ofstream(work / "fake-panel.args") << "--record\nrecord.txt\n--commands\ncommands.txt\n"
-                                               "--give-up-after\n60\n--actions\n20\n";
+                                               "--give-up-after\n60\n--actions\n20\n"
+                                               "--send-after-names\n" << kFuture << "\n<CM_TR_A TRADING=1/>\n";
     std::ofstream(work / "ListaDerywatow.txt") << "FW\n";
 
     tradeapp::SimConfig config;
@@ -90,41 +93,47 @@ TEST(OrderRoadThroughHost, LimitBuyModifiedCancelledThenAMarketSellThatFills) {
 
     const int today = platform::systemClock().localNow().dateNumber();
     const std::string chart = std::string("@chart ") + kFuture + " interval=60 date=" + std::to_string(today);
+    const std::string mode = std::string("kivMode(\"") + kFuture + "\")";
     const std::string script = chart + " time=093000\n"
                                "kivInit();\n"
-                               "@sleep 5000\n"  // the panel switches trading on meanwhile (slow machines too)
+                               "@wait " + mode + " == 2 within 20000\n"
+                               "@wait kivFreeDeposit(\"" + kDerivatives + "\") > 0 within 20000\n"
                                "kivBuy(\"\", \"\", 2, 2400);\n" +
                                chart + " time=094500\n"
                                "kivModify(\"1000001\", 2, 3, 2410);\n"
                                "kivCancel(\"1000001\");\n" +
                                chart + " time=100000\n"
                                "kivSell(\"\", \"\", 1, 0);\n"
-                               "@sleep 2000\n";  // the fill's report reaches the book and the panel
+                               "@wait kivGetStat(\"1000002\") == 2 within 20000\n"
+                               // the library drops what it has not sent the panel when it is
+                               // released: the test switches trading off once the panel has it all
+                               "@wait " + mode + " == 0 within 20000\n";
     std::ofstream(work / "road.afl") << script;
 
     auto run = std::async(std::launch::async, [] {
         return test::runProgram(zelvo::test::builtProgram("afl-host"),
                                 {"--plugin", zelvo::test::builtProgram("zelvoAB64.so").string(), "road.afl"});
     });
-    // Once kivInit has registered the chart's ticker (its NAME line reached the panel), the
-    // panel switches automated trading on for every instrument.
-    const std::string name = std::string("NAME ") + kFuture;
-    const bool named = waitUntil(
+    const bool reported = waitUntil(
         [&] {
             const auto lines = panelLines(work / "record.txt");
-            return std::find(lines.begin(), lines.end(), name) != lines.end();
+            return hasOrderLine(lines, "1000002", protocol::orderStatus::executed) &&
+                   std::find(lines.begin(), lines.end(), "SND 2") != lines.end();
         },
         20s);
-    std::ofstream(work / "commands.txt", std::ios::app) << "<CM_TR_A TRADING=1/>\n";
+    std::ofstream(work / "commands.txt", std::ios::app) << "<CM_TR_A TRADING=0/>\n";
     const test::ProcessResult r = run.get();
     sim.stop();
-    ASSERT_TRUE(named) << readText(work / "record.txt");
+    ASSERT_TRUE(reported) << readText(work / "record.txt");
 
     // the script's answers: the IDs the stand-in gave
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_THAT(r.outLines(), ElementsAre("kivInit() = 0", R"(kivBuy("", "", 2, 2400) = "1000001")",
+    EXPECT_THAT(r.outLines(), ElementsAre("kivInit() = 0", R"(kivMode("FW20H26") = 2)",
+                                          R"(kivFreeDeposit("00-55-000001") = 50000)",
+                                          R"(kivBuy("", "", 2, 2400) = "1000001")",
                                           R"(kivModify("1000001", 2, 3, 2410) = "1000001")",
-                                          R"(kivCancel("1000001") = 0)", R"(kivSell("", "", 1, 0) = "1000002")"))
+                                          R"(kivCancel("1000001") = 0)", R"(kivSell("", "", 1, 0) = "1000002")",
+                                          R"(kivGetStat("1000002") = 2)", R"(kivMode("FW20H26") = 0)"))
         << r.err;
 
     // the stand-in: the buy was changed as a buy and cancelled, the sell filled
