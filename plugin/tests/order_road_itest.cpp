@@ -167,9 +167,14 @@ TEST_F(OrderRoad, LimitBuyModifiedCancelledThenAMarketSellThatFills) {
     EXPECT_TRUE(panelGot("ORD [20261214 094500] MOD  KGHM Ilość=20 ID=" + buy));
     EXPECT_TRUE(eventually([&] { return sim->order(buy)->terms.quantity == 20; }, kWaitMs));
     EXPECT_EQ(sim->order(buy)->terms.side, 1);
-    EXPECT_TRUE(bookHas(buy, st::accepted));
+    // the report of the change, not an earlier report of the order that comes late, carries 141
+    EXPECT_TRUE(eventually(
+        [&] {
+            const auto order = plugin.book.find(buy);
+            return order && order->status == st::accepted && order->price == 141.0;
+        },
+        kWaitMs));
     EXPECT_EQ(plugin.book.find(buy)->quantity, 20);
-    EXPECT_EQ(plugin.book.find(buy)->price, 141.0);
     EXPECT_TRUE(eventually([&] { return fileOrder(buy) && fileOrder(buy)->quantity == 20; }, kWaitMs));
 
     // cancelled: the line carries today's date and the bar's time
