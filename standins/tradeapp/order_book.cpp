@@ -209,7 +209,8 @@ std::vector<Execution> OrderBook::completeReplace(const std::string& ordId) {
     if (typeChanged) order->triggered = false;
     if (order->filled >= order->terms.quantity) {
         order->state = OrderState::Filled;
-    } else {
+    } else if (order->state != OrderState::CancelPending) {
+        // a cancel accepted while the change was pending still comes: the order waits for it
         order->state = order->filled > 0 ? OrderState::PartlyFilled : OrderState::New;
     }
     out.push_back({ExecKind::Replaced, *order, 0, 0});

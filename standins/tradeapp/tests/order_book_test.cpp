@@ -246,6 +246,22 @@ TEST_F(OrderBookTest, ReplaceChangesTheLimitAndMayFillAtOnce) {
     EXPECT_EQ(ex[1].order.state, OrderState::Filled);
 }
 
+TEST_F(OrderBookTest, ACancelAcceptedWhileAChangeIsPendingIsNotLostWhenTheChangeCompletes) {
+    book.setPrice("KGHM", px(100));
+    std::string id;
+    enter(terms(1, 5, "L", 90), &id);
+    ASSERT_TRUE(book.requestReplace(id, terms(1, 8, "L", 91)).accepted);
+    ASSERT_TRUE(book.requestCancel(id).accepted);
+    auto ex = book.completeReplace(id);
+    ASSERT_EQ(ex.size(), 1u);
+    EXPECT_EQ(ex[0].kind, ExecKind::Replaced);
+    EXPECT_EQ(ex[0].order.terms.quantity, 8);
+    EXPECT_EQ(ex[0].order.state, OrderState::CancelPending);
+    ex = book.completeCancel(id);
+    ASSERT_EQ(ex.size(), 1u);
+    EXPECT_EQ(ex[0].order.state, OrderState::Cancelled);
+}
+
 TEST_F(OrderBookTest, ReplaceRefusesAQuantityBelowWhatIsFilled) {
     book.setPrice("KGHM", px(10));
     book.setVolume("KGHM", 4);
