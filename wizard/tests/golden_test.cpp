@@ -3,7 +3,6 @@
 // line by line) must equal golden/NAME.expected.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -13,16 +12,10 @@
 #include "wizard/core/renames.h"
 #include "wizard/core/wizard_lists.h"
 #include "wizard/tests/colour_letters.h"
+#include "wizard/tests/golden_pairs.h"
 
 namespace zelvo::wizard {
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string report(const std::string& source) {
     WizardLists lists;
@@ -63,9 +56,9 @@ class Golden : public testing::TestWithParam<const char*> {};
 
 TEST_P(Golden, ReportMatches) {
     const std::string base = std::string(ZELVO_WIZARD_GOLDEN_DIR) + "/" + GetParam();
-    const std::string source = readFile(base + ".afl");
+    const std::string source = test::readFile(base + ".afl");
     ASSERT_FALSE(source.empty()) << base;
-    EXPECT_EQ(report(source), readFile(base + ".expected"));
+    EXPECT_EQ(report(source), test::readFile(base + ".expected"));
 }
 
 // string_into_comment: a string opened before "/*" and closed inside the block comment is coloured
