@@ -9,4 +9,7 @@ namespace zelvo::wizard::test {
 
 std::string colourLetters(const AflDocument& doc);
 
+// The font style of every character as one digit (0 regular, 1 bold, 2 italic, 3 both).
+std::string styleDigits(const AflDocument& doc);
+
 }  // namespace zelvo::wizard::test

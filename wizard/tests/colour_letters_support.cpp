@@ -22,4 +22,10 @@ std::string colourLetters(const AflDocument& doc) {
     return letters;
 }
 
+std::string styleDigits(const AflDocument& doc) {
+    std::string digits;
+    for (int p = 0; p < doc.length(); ++p) digits += static_cast<char>('0' + static_cast<int>(doc.styleAt(p)));
+    return digits;
+}
+
 }  // namespace zelvo::wizard::test

@@ -14,22 +14,17 @@
 #include "wizard/core/wizard_lists.h"
 #include "wizard/tests/colour_letters.h"
 #include "wizard/tests/literal_analysis.h"
+#include "wizard/tests/random_afl.h"
 
 namespace zelvo::wizard {
 namespace {
 
 using test::colourLetters;
 
-std::string styles(const AflDocument& doc) {
-    std::string s;
-    for (int p = 0; p < doc.length(); ++p) s += static_cast<char>('0' + static_cast<int>(doc.styleAt(p)));
-    return s;
-}
-
 void expectSameColours(const AflDocument& oracle, const AflDocument& ours, const std::string& step, const std::string& text) {
     ASSERT_EQ(oracle.text(), ours.text()) << step << "\n" << text;
     EXPECT_EQ(colourLetters(oracle), colourLetters(ours)) << step << "\n" << text;
-    EXPECT_EQ(styles(oracle), styles(ours)) << step << "\n" << text;
+    EXPECT_EQ(test::styleDigits(oracle), test::styleDigits(ours)) << step << "\n" << text;
 }
 
 std::vector<std::pair<std::string, int>> notesOf(WizardLists& lists) {
@@ -124,28 +119,17 @@ TEST(Differential, CraftedTextsAgreeWithTheOracle) {
 
 class RandomTexts : public testing::TestWithParam<unsigned> {};
 
-// Three runs of a thousand texts each, so that they run side by side.
+// One run per seed, so that they run side by side.
 TEST_P(RandomTexts, AgreeWithTheOracle) {
-    const std::vector<std::string> tokens = {
-        "Buy", "Sell", "=", "==", ";", "(", ")", "{", "}", "[", "]", "//", "/*", "*/", "/", "*", "\"",
-        "function", "f", "cena", "x", "if", "ApplyStop", "PlotShapes", "GetBacktesterObject", "kivBuy", "MA",
-        "\r\n", "\r\n", "\n", "\r", " ", " ", "  ", "\t", "1", "\xC4\x85", "#include", "cena_plug",
-        // whole calls and pieces of them, so that cuts happen often
-        "ApplyStop(1);\r\n", "ApplyStop(", "PlotShapes(a/", ")*", "(\"//\")", "/*a*/", "Buy = 1;", "Sell = 0;",
-    };
     std::mt19937 random(GetParam());
-    std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
-    std::uniform_int_distribution<int> length(1, 40);
-    for (int i = 0; i < 1000; ++i) {
-        std::string text;
-        const int n = length(random);
-        for (int k = 0; k < n; ++k) text += tokens[pick(random)];
+    for (int i = 0; i < test::kRandomTextsPerSeed; ++i) {
+        const std::string text = test::randomAflText(random);
         compareOn(text);
         if (HasFailure()) break;  // one failing text tells enough
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Differential, RandomTexts, testing::Values(20260314u, 7u, 4242u));
+INSTANTIATE_TEST_SUITE_P(Differential, RandomTexts, testing::ValuesIn(test::kRandomSeeds));
 
 }  // namespace
 }  // namespace zelvo::wizard
