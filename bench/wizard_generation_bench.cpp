@@ -70,6 +70,15 @@ int countLines(const std::string& text) {
     return lines;
 }
 
+// The counters of a run: seconds spent on the work and on the baseline over all iterations.
+void reportAgainstBaseline(benchmark::State& state, double ours, double baseline, std::size_t bytes) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["run_ms"] = benchmark::Counter(ours * 1e3 / n);
+    state.counters["baseline_us"] = benchmark::Counter(baseline * 1e6 / n);
+    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+
 void BM_WizardAnalysis(benchmark::State& state) {
     const std::string source = formula();
     double ours = 0;
@@ -102,12 +111,8 @@ void BM_WizardAnalysis(benchmark::State& state) {
         ours += std::chrono::duration<double>(t1 - t0).count();
         baseline += std::chrono::duration<double>(t2 - t1).count();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["run_ms"] = benchmark::Counter(ours * 1e3 / n);
-    state.counters["baseline_us"] = benchmark::Counter(baseline * 1e6 / n);
+    reportAgainstBaseline(state, ours, baseline, source.size());
     state.counters["cut"] = benchmark::Counter(cut);
-    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
 }
 BENCHMARK(BM_WizardAnalysis)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -161,11 +166,7 @@ void BM_WizardGeneration(benchmark::State& state) {
         ours += std::chrono::duration<double>(t1 - t0).count();
         baseline += std::chrono::duration<double>(t2 - t1).count();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["run_ms"] = benchmark::Counter(ours * 1e3 / n);
-    state.counters["baseline_us"] = benchmark::Counter(baseline * 1e6 / n);
-    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
+    reportAgainstBaseline(state, ours, baseline, source.size());
 }
 BENCHMARK(BM_WizardGeneration)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,9 @@
 
 namespace zelvo::wizard {
 
+// Note lines name a function behind three blanks.
+inline constexpr std::string_view kNoteIndent = "   ";
+
 class CallNotes {
 public:
     struct Entry {

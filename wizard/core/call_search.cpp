@@ -14,7 +14,6 @@ namespace zelvo::wizard {
 
 namespace {
 
-constexpr std::string_view kNoteIndent = "   ";
 
 bool isDelimiter(char a, char b) { return (a == '/' && (b == '/' || b == '*')) || (a == '*' && b == '/'); }
 

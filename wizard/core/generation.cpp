@@ -15,7 +15,6 @@ namespace zelvo::wizard {
 namespace {
 
 constexpr std::string_view kPlotShapes = "PlotShapes";
-constexpr std::string_view kNoteIndent = "   ";
 
 // The source's own PlotShapes calls are cut exactly when the generator draws the signals itself.
 void setPlotShapesRemoved(WizardLists& lists, bool removed) {

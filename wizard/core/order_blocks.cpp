@@ -35,13 +35,35 @@ std::string signalLine(const AflSettings& s, std::string_view target, std::strin
     return line + ";\r\n";
 }
 
-// "  id = kivX(ticker, account, quantity, L, LA);"
-std::string orderCall(const AflSettings& s, std::string_view id, std::string_view function, std::string_view quantity,
-                      std::string_view limit, std::string_view activation) {
-    std::string call = "  " + std::string(id) + " = " + std::string(function) + (s.pegOrders == 1 ? "PEG(" : "(");
-    call += quoted(s.tickerText) + ", " + quoted(s.accountText) + ", " + std::string(quantity) + ", ";
-    call += std::string(limit) + ", " + std::string(activation) + ");\r\n";
-    return call;
+// What makes the buy and the sell sections differ.
+struct OrderSide {
+    std::string_view signal;    // mBuy, mSell
+    std::string_view quantity;  // pozycje (the target size), liczba (everything held)
+    std::string_view id;        // idBuy, idSell
+    std::string_view function;  // kivBuy, kivSell
+    std::string_view canBuy;    // what a placed order leaves in the reverse-only flags
+    std::string_view canSell;
+    std::string_view flagsComment;
+};
+
+constexpr OrderSide kBuySide{"mBuy", "pozycje", "idBuy", "kivBuy", "0", "1",
+                             "  // Znacznik kupna jest zerowany (kupno zabronione) a sprzedaży ustawiany (sprzedaż dozwolona)"};
+constexpr OrderSide kSellSide{"mSell", "liczba", "idSell", "kivSell", "1", "0",
+                              "  // Znacznik kupna jest ustawiany (kupno dozwolone) a sprzedaży zerowany (sprzedaż zabroniona)"};
+
+// The order placed when the signal holds, and with reverse-only the flags it flips.
+void orderSection(BlockText& b, const AflSettings& s, const OrderSide& side, std::string_view limit,
+                  std::string_view activation) {
+    b << "if(" << side.signal << " && (" << side.quantity << ">0))\r\n{\r\n";
+    b << "  " << side.id << " = " << side.function << (s.pegOrders == 1 ? "PEG(" : "(") << quoted(s.tickerText) << ", "
+      << quoted(s.accountText) << ", " << side.quantity << ", " << limit << ", " << activation << ");\r\n";
+    if (s.reverseOnly) {
+        b << "  if(StrLen(" << side.id << ")>0)\r\n  {\r\n"
+          << "    StaticVarSet(svCanBuy, " << side.canBuy << ");\r\n";
+        b.line("    StaticVarSet(svCanSell, " + std::string(side.canSell) + ");", side.flagsComment);
+        b << "  }\r\n";
+    }
+    b << "}\r\n\r\n";
 }
 
 }  // namespace
@@ -105,16 +127,7 @@ std::string makeBuy(const AflSettings& s) {
         activation = "getLimAkt(1)";
     }
     b.line("", "  // Sekcja składania zlecenia kupna:");
-    b << "if(mBuy && (pozycje>0))\r\n{\r\n";
-    b << orderCall(s, "idBuy", "kivBuy", "pozycje", limit, activation);
-    if (s.reverseOnly) {
-        b << "  if(StrLen(idBuy)>0)\r\n  {\r\n"
-          << "    StaticVarSet(svCanBuy, 0);\r\n";
-        b.line("    StaticVarSet(svCanSell, 1);",
-               "  // Znacznik kupna jest zerowany (kupno zabronione) a sprzedaży ustawiany (sprzedaż dozwolona)");
-        b << "  }\r\n";
-    }
-    b << "}\r\n\r\n";
+    orderSection(b, s, kBuySide, limit, activation);
     return b.take();
 }
 
@@ -126,16 +139,7 @@ std::string makeSell(const AflSettings& s) {
     BlockText b(s);
     b << "\r\n";
     b.line("", "  // Sekcja składania zlecenia sprzedaży:");
-    b << "if(mSell && (liczba>0))\r\n{\r\n";
-    b << orderCall(s, "idSell", "kivSell", "liczba", limit, activation);
-    if (s.reverseOnly) {
-        b << "  if(StrLen(idSell)>0)\r\n  {\r\n"
-          << "    StaticVarSet(svCanBuy, 1);\r\n";
-        b.line("    StaticVarSet(svCanSell, 0);",
-               "  // Znacznik kupna jest ustawiany (kupno dozwolone) a sprzedaży zerowany (sprzedaż zabroniona)");
-        b << "  }\r\n";
-    }
-    b << "}\r\n\r\n";
+    orderSection(b, s, kSellSide, limit, activation);
     return b.take();
 }
 
