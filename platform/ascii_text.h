@@ -14,6 +14,17 @@ constexpr bool equalsIgnoreCase(std::string_view a, std::string_view b) {
                       [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
+// Order without regard to case (ASCII letters folded, other bytes by value), then by bytes, so
+// that two texts differing only in case still have a fixed order.
+constexpr bool lessIgnoreCase(std::string_view a, std::string_view b) {
+    const auto folded = [](char x, char y) {
+        return static_cast<unsigned char>(asciiLower(x)) < static_cast<unsigned char>(asciiLower(y));
+    };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded)) return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded)) return false;
+    return a < b;
+}
+
 constexpr bool startsWithIgnoreCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && equalsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }

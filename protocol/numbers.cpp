@@ -1,5 +1,6 @@
 #include "protocol/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -59,6 +60,15 @@ std::string formatFixed(double value, int decimals) {
 std::string formatShortest(double value) {
     std::array<char, 64> buf{};
     const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    return std::string(buf.data(), result.ptr);
+}
+
+std::string formatGeneral(double value, int precision) {
+    // past 17 digits a double has nothing more to tell; the bound keeps the text in the buffer
+    precision = std::clamp(precision, 1, 17);
+    std::array<char, 64> buf{};
+    const auto result =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, precision);
     return std::string(buf.data(), result.ptr);
 }
 

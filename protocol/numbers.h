@@ -19,6 +19,10 @@ void appendFixed(std::string& out, double value, int decimals);
 // The shortest text that reads back as the same double ("12.5", "0", "-2").
 std::string formatShortest(double value);
 
+// "%.Ng" (precision 1..17): at most `precision` significant digits, trailing zeros dropped, an exponent only for
+// very large or small values ("120.5", "0", "1e+15").
+std::string formatGeneral(double value, int precision);
+
 // The integer at the start of `text` (optional sign, then digits), as "%d" reads it; 0 when the
 // text does not start with a number or the number does not fit in 32 bits.
 std::int32_t parseIntPrefix(std::string_view text);
