@@ -1,0 +1,17 @@
+#include "panel/core/sound_player.h"
+
+namespace zelvo::panel {
+
+bool SoundAlerts::play(const SoundSetting& sound) {
+    if (sound.path.empty()) return false;
+    player_.play(sound.path, sound.loop);
+    return true;
+}
+
+void SoundAlerts::enableWycisz1() {
+    if (silenceEnabled_) return;
+    silenceEnabled_ = true;
+    if (listener_) listener_();
+}
+
+}  // namespace zelvo::panel
