@@ -1,9 +1,45 @@
 #include "panel/core/panel_commands.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "protocol/numbers.h"
+#include "protocol/zelvo_order.h"
+
 namespace zelvo::panel {
 
 using protocol::CommandLine;
 using protocol::CommandWord;
+
+namespace {
+
+// A whole parameter as a number, else the handler's default.
+int numberOr(const std::string& param, int fallback) { return protocol::parseIntStrict(param).value_or(fallback); }
+
+// Every parameter followed by one blank.
+std::string joinedParams(const CommandLine& command) {
+    std::string text;
+    for (const std::string& param : command.params) {
+        text += param;
+        text += ' ';
+    }
+    return text;
+}
+
+}  // namespace
+
+SoundEvent soundEventOf(int sndCode) {
+    switch (sndCode) {
+    case 1: return SoundEvent::OrderNew;
+    case 2: return SoundEvent::OrderExec;
+    case 8: return SoundEvent::OrderCancel;
+    case 11: return SoundEvent::KivError;
+    case 16: return SoundEvent::OrderReject;
+    case 64: return SoundEvent::OrderArchive;
+    case 128: return SoundEvent::OrderMod;
+    default: return SoundEvent::OrderUnknown;
+    }
+}
 
 CommandTable PanelCommands::table() {
     auto bind = [this](void (PanelCommands::*handler)(const CommandLine&)) -> CommandHandler {
@@ -36,19 +72,165 @@ void PanelCommands::tcpLOGCommand(const CommandLine& command) {
     if (!command.params.empty()) memo_.addLog(command.params[0]);
 }
 
-// The handlers below change the order, account, instrument and link state that the panel's
-// windows show; until that state exists their lines are answered and change nothing.
-void PanelCommands::KIVCommand(const CommandLine&) {}
-void PanelCommands::NAMECommand(const CommandLine&) {}
-void PanelCommands::ORDMCommand(const CommandLine&) {}
-void PanelCommands::ORDERCommand(const CommandLine&) {}
-void PanelCommands::ACCCommand(const CommandLine&) {}
-void PanelCommands::TCKCommand(const CommandLine&) {}
-void PanelCommands::SNDCommand(const CommandLine&) {}
-void PanelCommands::ACTIONSCommand(const CommandLine&) {}
-void PanelCommands::ORDCommand(const CommandLine&) {}
-void PanelCommands::tcpCLRCommand(const CommandLine&) {}
-void PanelCommands::tcpTRADINGCommand(const CommandLine&) {}
-void PanelCommands::tcpSECURITYCommand(const CommandLine&) {}
+void PanelCommands::playOrderError() {
+    const SoundSetting& sound = settings_.sound(SoundEvent::OrderError);
+    if (sound.path.empty()) return;
+    state_.sounds.enableWycisz1();
+    state_.sounds.play(sound);
+}
+
+void PanelCommands::NAMECommand(const CommandLine& command) {
+    if (command.params.empty()) return;
+    const std::string& ticker = command.params[0];
+    memo_.addLog(ticker);
+    InstrumentRows& rows = state_.lvAktywne;
+    std::optional<std::size_t> row = rows.find(ticker);
+    if (!row) {
+        row = rows.findOrAdd(ticker);
+        state_.fmOrder.addItem(ticker);
+    }
+    rows.setFlags(*row, rows.at(*row).rowFlags | rowFlag::rowRegistered);
+}
+
+void PanelCommands::ORDCommand(const CommandLine& command) {
+    if (command.params.empty()) return;
+    std::deque<std::string>& info = state_.info;
+    // more than MaxOrds lines lose their last one first, so MaxOrds + 1 stay
+    if (info.size() > static_cast<std::size_t>(std::max(settings_.MaxOrds, 0))) info.pop_back();
+    info.push_front(command.params[0]);
+
+    InfoWindowModel& window = state_.fmInfo;
+    if (settings_.AutoInfo) {
+        window.show();
+        window.setLines(info);
+        window.raise();
+    } else if (window.visible()) {
+        window.setLines(info);
+    }
+}
+
+void PanelCommands::ACCCommand(const CommandLine& command) {
+    if (command.params.size() < 4) return;
+    const std::vector<std::string>& p = command.params;
+    state_.fmOrder.addAccount(p[0]);
+    if (hooks_.fmAccounts != nullptr) hooks_.fmAccounts->fillAccounts(p[0], p[1], p[2], p[3]);
+}
+
+void PanelCommands::ORDMCommand(const CommandLine& command) {
+    if (command.params.empty()) return;
+    if (command.params[0] == "ERROR") {
+        state_.fmOrder.setStatus(kOrderFailedText, kRed);
+        playOrderError();
+    } else {
+        state_.fmOrder.setStatus(kOrderAcceptedText, kGreen);
+    }
+}
+
+void PanelCommands::ORDERCommand(const CommandLine& command) {
+    const std::string joined = joinedParams(command);
+    memo_.addLog(joined);
+    const protocol::OrderCommandFill fill = protocol::fillFromOrderCommand(command.params);
+    if (!fill.ok) {
+        memo_.addLog("");
+        memo_.addLog(kIncompleteOrderText);
+        memo_.addLog(joined);
+        return;
+    }
+    const PanelOrderList::Placed placed = state_.Orders.takeOrderLine(fill.order);
+    OrderBox& box = state_.cmbOrder;
+    box.setText(placed.index, orderItemText(state_.Orders.at(placed.index)));
+    if (!box.items().empty()) {
+        box.select(0);
+        if (hooks_.cmbOrderSelect) hooks_.cmbOrderSelect();
+    }
+}
+
+void PanelCommands::ACTIONSCommand(const CommandLine& command) {
+    if (command.params.empty()) return;
+    state_.Orders.setCountActions(numberOr(command.params[0], 0));
+    if (state_.Orders.countActions() < kDailyOperationLimit) return;
+    playOrderError();
+    if (state_.limitWarned) return;
+    memo_.addLog("");
+    memo_.addLog(kLimitText);
+    state_.limitWarned = true;
+    // never modal: this runs inside the handling of a line
+    if (hooks_.warn) hooks_.warn(kLimitCaption, kLimitText);
+}
+
+void PanelCommands::TCKCommand(const CommandLine& command) {
+    if (command.params.empty()) {
+        state_.lvAktywne.clearQuantities();
+        return;
+    }
+    state_.lvAktywne.addItem(command.params, 1);
+    state_.fmOrder.addItem(command.params[0]);
+}
+
+void PanelCommands::tcpCLRCommand(const CommandLine& command) {
+    if (!command.params.empty()) memo_.addLog(command.params[0]);
+    state_.Orders.Clear();
+    state_.loadOrders();
+}
+
+void PanelCommands::KIVCommand(const CommandLine& command) {
+    if (command.params.empty()) return;
+    state_.statusKIV = numberOr(command.params[0], -1);
+    const int status = state_.statusKIV;
+    AlertWindowModel& alert = state_.fmError;
+    if ((status & kLinkErrorMask) == 0) {
+        alert.hide();
+        return;
+    }
+    state_.sounds.play(settings_.sound(SoundEvent::KivError));
+    state_.sounds.enableWycisz1();
+    if (status & 0x100) {
+        alert.setText(kKivOfflineText);
+    } else if (status & 0x400) {
+        alert.setText(kKivNoOrdersText);
+    } else {
+        alert.setText(kKivNoLinkText);
+    }
+    if (settings_.cbWinKIV) alert.show();
+}
+
+void PanelCommands::SNDCommand(const CommandLine& command) {
+    if (command.params.empty()) return;
+    const int code = numberOr(command.params[0], 1024);
+    state_.sounds.play(settings_.sound(soundEventOf(code)));
+    state_.sounds.enableWycisz1();
+}
+
+void PanelCommands::tcpTRADINGCommand(const CommandLine& command) {
+    InstrumentRows& rows = state_.lvAktywne;
+    if (rows.tradingMode != 3) return;
+    if (command.params.size() < 2) return;
+    rows.dontSend = 1;
+    const int value = numberOr(command.params[1], 0);
+    if (const std::optional<std::size_t> row = rows.find(command.params[0])) {
+        rows.dontCheck = 0;
+        rows.setTick(*row, value != 0);
+        // the flag follows the tick as it now stands
+        const std::uint32_t flags = rows.at(*row).rowFlags;
+        rows.setFlags(*row, rows.at(*row).tick ? flags | rowFlag::rowSelected : flags & ~rowFlag::rowSelected);
+        rows.dontCheck = 1;
+    }
+    rows.dontSend = 0;
+}
+
+void PanelCommands::tcpSECURITYCommand(const CommandLine& command) {
+    if (command.params.size() < 2) {
+        memo_.addLog(kSecurityDataText);
+        return;
+    }
+    const int bits = numberOr(command.params[1], 0);
+    InstrumentRows& rows = state_.lvAktywne;
+    const std::optional<std::size_t> row = rows.find(command.params[0]);
+    if (!row) return;
+    // checkTime (0x4) and checkDate (0x10) both on: the row is no longer drawn as weakened
+    const std::uint32_t flags = rows.at(*row).rowFlags;
+    const bool bothOn = (bits & 0x14) == 0x14;
+    rows.setFlags(*row, bothOn ? flags & ~rowFlag::rowLowProtection : flags | rowFlag::rowLowProtection);
+}
 
 }  // namespace zelvo::panel

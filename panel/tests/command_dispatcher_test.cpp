@@ -9,6 +9,7 @@
 #include "panel/core/panel_commands.h"
 #include "panel/core/panel_settings.h"
 #include "panel/tests/library_peer.h"
+#include "platform/clock.h"
 #include "protocol/command_line.h"
 
 using namespace zelvo;
@@ -28,7 +29,10 @@ std::string replyText(std::string_view bytes) {
 struct Dispatch {
     panel::PanelSettings settings;
     panel::LogMemo memo{settings};
-    panel::PanelCommands commands{memo};
+    platform::ManualClock clock;
+    panel::RecordingSoundPlayer sounds;
+    panel::PanelState state{clock, sounds};
+    panel::PanelCommands commands{memo, settings, state};
     std::vector<std::string> events;  // "handler WORD P0|P1" and "reply TEXT", in order
     CommandWord throwing = CommandWord::Unknown;
     panel::CommandDispatcher dispatcher{table(), [this](std::string_view bytes) {
@@ -79,10 +83,11 @@ TEST(CommandDispatcher, EachFramedLineRunsItsHandlerThenGetsItsReply) {
     }
     d.dispatcher.feed(stream);
     EXPECT_EQ(d.events, expected);
-    // ERR and LOG texts are in the memo, newest on top
-    ASSERT_EQ(d.memo.lines().size(), 2u);
-    EXPECT_EQ(d.memo.lines()[0], "Plugin OFF-LINE!");
-    EXPECT_EQ(d.memo.lines()[1], "[26-12-14 09:00:00] FIXML Xml sent detail");
+    // ERR and LOG texts and the ORDER line's parameters are in the memo, newest on top
+    ASSERT_EQ(d.memo.lines().size(), 3u);
+    EXPECT_EQ(d.memo.lines()[0], "11 22 KGHM PLKGHM000017 1 10 0 150.0000 0.0000 1 20261214 93000 17855 0 L ");
+    EXPECT_EQ(d.memo.lines()[1], "Plugin OFF-LINE!");
+    EXPECT_EQ(d.memo.lines()[2], "[26-12-14 09:00:00] FIXML Xml sent detail");
 }
 
 TEST(CommandDispatcher, LinesAreHandledOnceWhateverTheCutsOfTheStream) {
@@ -134,7 +139,10 @@ TEST(CommandDispatcher, AWordOutsideTheTableIsAnsweredWithItsLine) {
 TEST(PanelCommands, TheTableHoldsTheFifteenWordsInMatchingOrderAndOnlyOkHasNoHandler) {
     panel::PanelSettings settings;
     panel::LogMemo memo{settings};
-    panel::PanelCommands commands{memo};
+    platform::ManualClock clock;
+    panel::RecordingSoundPlayer sounds;
+    panel::PanelState state{clock, sounds};
+    panel::PanelCommands commands{memo, settings, state};
     const panel::CommandTable table = commands.table();
     ASSERT_EQ(table.size(), protocol::kCommandWords.size());
     for (std::size_t i = 0; i < table.size(); ++i) {

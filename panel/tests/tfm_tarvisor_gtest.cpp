@@ -72,10 +72,11 @@ protected:
     common::Definicje definicje;
     panel::PanelSettings settings;
     platform::ManualClock clock{1000, {2026, 12, 14, 9, 0, 0}};
+    panel::RecordingSoundPlayer sounds;
     std::unique_ptr<TfmTarvisor> window;
 
     TfmTarvisor& open() {
-        window = std::make_unique<TfmTarvisor>(TfmTarvisor::Modules{boxes, definicje, settings, clock});
+        window = std::make_unique<TfmTarvisor>(TfmTarvisor::Modules{boxes, definicje, settings, clock, sounds});
         window->show();
         return *window;
     }
@@ -275,7 +276,8 @@ TEST(MainWindowBoxes, TheSendFailureBoxOfTheRealBoxesRunsNoLoopOfItsOwn) {
     common::Definicje definicje;
     panel::PanelSettings settings;
     platform::ManualClock clock;
-    TfmTarvisor w(TfmTarvisor::Modules{boxes, definicje, settings, clock});
+    panel::RecordingSoundPlayer sounds;
+    TfmTarvisor w(TfmTarvisor::Modules{boxes, definicje, settings, clock, sounds});
     w.show();
     // a modal box would run its own event loop inside send(): this timer would fire in it
     bool nestedLoop = false;

@@ -19,7 +19,7 @@ bool PanelProgram::start() {
         return false;
     }
     fmTarvisor_ = std::make_unique<TfmTarvisor>(
-        TfmTarvisor::Modules{boxes_, definicje_, settings_, clock_});
+        TfmTarvisor::Modules{boxes_, definicje_, settings_, clock_, sounds_});
     fmTarvisor_->show();
     return true;
 }

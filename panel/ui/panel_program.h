@@ -7,6 +7,7 @@
 #include "common/definicje.h"
 #include "common/message_boxes.h"
 #include "panel/core/panel_settings.h"
+#include "panel/ui/qt_sound_player.h"
 #include "panel/ui/tfm_tarvisor.h"
 #include "platform/clock.h"
 #include "platform/instance_lock.h"
@@ -36,6 +37,7 @@ private:
     std::unique_ptr<platform::InstanceLock> hMutex_;
     common::Definicje definicje_;
     PanelSettings settings_;
+    QtSoundPlayer sounds_;
     // created in this order, destroyed in the reverse one, before the lock is released
     std::unique_ptr<TfmTarvisor> fmTarvisor_;
 };

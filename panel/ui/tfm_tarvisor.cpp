@@ -29,12 +29,14 @@ TfmTarvisor::TfmTarvisor(Modules modules, QWidget* parent)
     : QMainWindow(parent),
       modules_(modules),
       memo_(modules.settings),
-      commands_(memo_),
+      state_(modules.clock, modules.sounds),
+      commands_(memo_, modules.settings, state_),
       link_(
           memo_, modules.settings,
           [this](std::string_view bytes) { return tcp_->writeToKlient(bytes); },
           [this] { showSendFailure(); }) {
     buildForm();
+    commands_.hooks().warn = [this](std::string_view caption, std::string_view text) { showWarning(caption, text); };
     CommandServer::Events events;
     events.connected = [this] { link_.tcpConnect(); };
     events.disconnected = [this](bool wasKlient) { link_.tcpDisconnect(wasKlient); };
@@ -79,6 +81,12 @@ void TfmTarvisor::buildForm() {
     move(0, 0);  // the designed position
 
     memo_.setListener([this](bool dropped, const std::string& added) { showLogLine(dropped, added); });
+    state_.cmbOrder.setListener([this](OrderBox::Change change, int item) { showOrderBoxChange(change, item); });
+    // the user's pick
+    connect(cmbOrder, &QComboBox::activated, this, [this](int item) {
+        state_.cmbOrder.select(item);
+        if (commands_.hooks().cmbOrderSelect) commands_.hooks().cmbOrderSelect();
+    });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -92,13 +100,9 @@ void TfmTarvisor::FormCreate() {
     definicje.inifile = kSettingsFile;
     platform::IniFile settingsFile = definicje.file();
     moveLogWeekly(settingsFile, definicje.ini_section, modules_.clock, {});
-    info_.clear();
-    Orders_ = std::make_unique<PanelOrderList>(modules_.clock);
-    Orders_->LoadFromFile();
+    state_.info.clear();
     // the box shows the list last-first; the texts come with the orders' ORDER lines
-    for (std::size_t i = 0; i < Orders_->count(); ++i)
-        cmbOrder->insertItem(0, QString(), QVariant::fromValue(static_cast<qulonglong>(i)));
-    cmbOrder->setCurrentIndex(-1);
+    state_.loadOrders();
 }
 
 void TfmTarvisor::showEvent(QShowEvent* event) {
@@ -157,6 +161,35 @@ void TfmTarvisor::showSendFailure() {
     modules_.boxes.show({QString::fromUtf8(kSendFailedCaption), QString::fromUtf8(kSendFailedText),
                          common::BoxIcon::Warning, static_cast<unsigned>(common::BoxButton::Ok),
                          false, this});
+}
+
+void TfmTarvisor::showWarning(std::string_view caption, std::string_view text) {
+    modules_.boxes.show({QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
+                         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                         common::BoxIcon::Warning, static_cast<unsigned>(common::BoxButton::Ok), false, this});
+}
+
+void TfmTarvisor::showOrderBoxChange(OrderBox::Change change, int item) {
+    const std::vector<OrderBox::Item>& items = state_.cmbOrder.items();
+    const auto data = [](const OrderBox::Item& i) { return QVariant::fromValue(static_cast<qulonglong>(i.order)); };
+    switch (change) {
+    case OrderBox::Change::Reset:
+        cmbOrder->clear();
+        for (const OrderBox::Item& i : items) cmbOrder->addItem(QString::fromStdString(i.text), data(i));
+        cmbOrder->setCurrentIndex(state_.cmbOrder.selected());
+        break;
+    case OrderBox::Change::InsertedAtTop:
+        cmbOrder->insertItem(0, QString::fromStdString(items.front().text), data(items.front()));
+        // a box that was empty selects its first item by itself
+        cmbOrder->setCurrentIndex(state_.cmbOrder.selected());
+        break;
+    case OrderBox::Change::TextChanged:
+        cmbOrder->setItemText(item, QString::fromStdString(items[static_cast<std::size_t>(item)].text));
+        break;
+    case OrderBox::Change::Selected:
+        cmbOrder->setCurrentIndex(item);
+        break;
+    }
 }
 
 void TfmTarvisor::showLogLine(bool droppedOldest, const std::string& added) {

@@ -1,12 +1,11 @@
 #pragma once
 // The panel's main window: it owns the command server (listening from the moment the window is
-// built), the log memo, the order box and the panel's order list; it publishes the server's port
-// when it is first shown, and it closes itself once the library's connection has ended. The user
-// cannot close it.
+// built), the log memo, the command handlers and the state they write (the panel's order list and
+// the order box among it); it publishes the server's port when it is first shown, and it closes
+// itself once the library's connection has ended. The user cannot close it.
 #include <QMainWindow>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +18,8 @@
 #include "panel/core/panel_commands.h"
 #include "panel/core/panel_order_list.h"
 #include "panel/core/panel_settings.h"
+#include "panel/core/panel_state.h"
+#include "panel/core/sound_player.h"
 #include "platform/clock.h"
 
 class QAction;
@@ -40,6 +41,7 @@ public:
         common::Definicje& definicje;
         PanelSettings& settings;
         platform::Clock& clock;
+        SoundPlayer& sounds;
     };
 
     // Builds the window, starts the server listening (throws std::runtime_error when it cannot)
@@ -56,8 +58,8 @@ public:
     std::uint16_t port() const { return tcp_->port(); }
     const CommandServer& tcp() const { return *tcp_; }
     const LogMemo& memo() const { return memo_; }
-    PanelOrderList& Orders() { return *Orders_; }
-    std::deque<std::string>& info() { return info_; }
+    PanelState& state() { return state_; }
+    PanelOrderList& Orders() { return state_.Orders; }
     bool forceClose() const { return link_.forceClose(); }
 
 signals:
@@ -76,14 +78,15 @@ private:
     void Timer1Timer();
     void showLogLine(bool droppedOldest, const std::string& added);
     void showSendFailure();
+    void showWarning(std::string_view caption, std::string_view text);
+    void showOrderBoxChange(OrderBox::Change change, int item);
 
     Modules modules_;
     LogMemo memo_;
+    PanelState state_;
     PanelCommands commands_;
     std::unique_ptr<CommandServer> tcp_;
     LibraryLink link_;
-    std::unique_ptr<PanelOrderList> Orders_;
-    std::deque<std::string> info_;  // order reports, newest first
 
     QComboBox* cmbOrder = nullptr;
     QPlainTextEdit* Memo1 = nullptr;

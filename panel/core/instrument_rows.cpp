@@ -1,0 +1,53 @@
+#include "panel/core/instrument_rows.h"
+
+#include <algorithm>
+
+#include "platform/ascii_text.h"
+
+namespace zelvo::panel {
+
+std::optional<std::size_t> InstrumentRows::find(std::string_view caption) const {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (platform::equalsIgnoreCase(rows_[i].caption, caption)) return i;
+    }
+    return std::nullopt;
+}
+
+std::size_t InstrumentRows::findOrAdd(std::string_view caption) {
+    if (const std::optional<std::size_t> row = find(caption)) return *row;
+    const auto place = std::find_if(rows_.begin(), rows_.end(),
+                                    [&](const Row& row) { return platform::lessIgnoreCase(caption, row.caption); });
+    const auto index = static_cast<std::size_t>(place - rows_.begin());
+    rows_.insert(place, Row{std::string(caption), {}, false, 0});
+    tell(Change::Inserted, static_cast<int>(index));
+    return index;
+}
+
+void InstrumentRows::addItem(const std::vector<std::string>& params, int withQuantity) {
+    if (params.empty()) return;
+    std::string quantity;
+    if (params.size() >= 2) quantity = params[1] + ' ';
+    if (params.size() >= 3) quantity += params[2];
+    const std::size_t row = findOrAdd(params[0]);
+    if (withQuantity != 0) {
+        rows_[row].quantity = std::move(quantity);
+        tell(Change::Changed, static_cast<int>(row));
+    }
+}
+
+void InstrumentRows::clearQuantities() {
+    for (Row& row : rows_) row.quantity.clear();
+    tell(Change::Changed, -1);
+}
+
+void InstrumentRows::setTick(std::size_t row, bool tick) {
+    rows_.at(row).tick = tick;
+    tell(Change::Changed, static_cast<int>(row));
+}
+
+void InstrumentRows::setFlags(std::size_t row, std::uint32_t flags) {
+    rows_.at(row).rowFlags = flags;
+    tell(Change::Changed, static_cast<int>(row));
+}
+
+}  // namespace zelvo::panel

@@ -1,0 +1,48 @@
+#pragma once
+// What the command handlers write into the manual order window `TfmOrder`: its instrument list
+// (sorted), its account list, each without repeats, and its status line with the line's colour.
+// Its window follows the changes it is told of.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvo::panel {
+
+// Colours as 0xRRGGBB.
+inline constexpr std::uint32_t kRed = 0xFF0000;
+inline constexpr std::uint32_t kGreen = 0x008000;
+
+class ManualOrderModel {
+public:
+    enum class Change { Tickers, Accounts, Status };
+    using Listener = std::function<void(Change change)>;
+
+    // Adds the instrument at its sorted place unless the list holds it (letter case aside).
+    void addItem(std::string_view ticker);
+    // Adds the account at the end unless the list holds it (letter case aside).
+    void addAccount(std::string_view account);
+    // The status line `lbStatus`.
+    void setStatus(std::string_view text, std::uint32_t colour);
+
+    const std::vector<std::string>& tickers() const { return tickers_; }
+    const std::vector<std::string>& accounts() const { return accounts_; }
+    const std::string& statusText() const { return statusText_; }
+    std::uint32_t statusColour() const { return statusColour_; }
+
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+
+private:
+    void tell(Change change) const {
+        if (listener_) listener_(change);
+    }
+
+    std::vector<std::string> tickers_;
+    std::vector<std::string> accounts_;
+    std::string statusText_;
+    std::uint32_t statusColour_ = 0;
+    Listener listener_;
+};
+
+}  // namespace zelvo::panel
