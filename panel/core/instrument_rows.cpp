@@ -20,6 +20,7 @@ std::size_t InstrumentRows::findOrAdd(std::string_view caption) {
     const auto index = static_cast<std::size_t>(place - rows_.begin());
     rows_.insert(place, Row{std::string(caption), {}, false, 0});
     tell(Change::Inserted, static_cast<int>(index));
+    changed(index, RowChange::Text);
     return index;
 }
 
@@ -32,17 +33,24 @@ void InstrumentRows::addItem(const std::vector<std::string>& params, int withQua
     if (withQuantity != 0) {
         rows_[row].quantity = std::move(quantity);
         tell(Change::Changed, static_cast<int>(row));
+        changed(row, RowChange::Text);
     }
 }
 
 void InstrumentRows::clearQuantities() {
-    for (Row& row : rows_) row.quantity.clear();
-    tell(Change::Changed, -1);
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        if (rows_[row].quantity.empty()) continue;
+        rows_[row].quantity.clear();
+        tell(Change::Changed, static_cast<int>(row));
+        changed(row, RowChange::Text);
+    }
 }
 
 void InstrumentRows::setTick(std::size_t row, bool tick) {
-    rows_.at(row).tick = tick;
+    if (rows_.at(row).tick == tick) return;
+    rows_[row].tick = tick;
     tell(Change::Changed, static_cast<int>(row));
+    changed(row, RowChange::State);
 }
 
 void InstrumentRows::setFlags(std::size_t row, std::uint32_t flags) {

@@ -7,6 +7,7 @@
 
 #include "panel/core/log_memo.h"
 #include "panel/core/panel_settings.h"
+#include "panel/core/sound_player.h"
 
 namespace zelvo::panel {
 
@@ -24,11 +25,13 @@ public:
     // a send can run inside the handling of a connect.
     using FailureNotice = std::function<void()>;
 
-    LibraryLink(LogMemo& memo, const PanelSettings& settings, Writer writer, FailureNotice failed);
+    LibraryLink(LogMemo& memo, const PanelSettings& settings, SoundAlerts& sounds, Writer writer,
+                FailureNotice failed);
 
     // The one way a CM_ message leaves the panel: the text goes to the log memo, then the text
-    // and one NUL to the connection accepted last. When that is not possible the message is lost
-    // and the failure notice runs.
+    // and one NUL to the connection accepted last. When that is not possible the message is lost,
+    // the sound of "Brak połączenia z pluginem:" plays (when a file is set) and the failure
+    // notice runs.
     void send(std::string_view messageText);
 
     // The settings the library takes from the panel: CM_ACTIONS (operations per 10 seconds),
@@ -46,6 +49,7 @@ public:
 private:
     LogMemo& memo_;
     const PanelSettings& settings_;
+    SoundAlerts& sounds_;
     Writer writer_;
     FailureNotice failed_;
     int forceClose_ = 0;

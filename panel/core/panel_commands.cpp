@@ -72,12 +72,7 @@ void PanelCommands::tcpLOGCommand(const CommandLine& command) {
     if (!command.params.empty()) memo_.addLog(command.params[0]);
 }
 
-void PanelCommands::playOrderError() {
-    const SoundSetting& sound = settings_.sound(SoundEvent::OrderError);
-    if (sound.path.empty()) return;
-    state_.sounds.enableWycisz1();
-    state_.sounds.play(sound);
-}
+void PanelCommands::playOrderError() { state_.sounds.playWhenSet(settings_.sound(SoundEvent::OrderError)); }
 
 void PanelCommands::NAMECommand(const CommandLine& command) {
     if (command.params.empty()) return;

@@ -8,6 +8,12 @@ bool SoundAlerts::play(const SoundSetting& sound) {
     return true;
 }
 
+void SoundAlerts::playWhenSet(const SoundSetting& sound) {
+    if (sound.path.empty()) return;
+    enableWycisz1();
+    play(sound);
+}
+
 void SoundAlerts::enableWycisz1() {
     if (silenceEnabled_) return;
     silenceEnabled_ = true;

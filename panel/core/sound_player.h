@@ -54,6 +54,8 @@ public:
     // Plays the setting's file, looping when its loop box is on; an empty file name plays
     // nothing. Whether a sound was started.
     bool play(const SoundSetting& sound);
+    // Only when the setting names a file: enables the silence item, then plays it.
+    void playWhenSet(const SoundSetting& sound);
 
     bool Wycisz1Enabled() const { return silenceEnabled_; }
     void enableWycisz1();

@@ -20,6 +20,9 @@ bool PanelProgram::start() {
     }
     fmTarvisor_ = std::make_unique<TfmTarvisor>(
         TfmTarvisor::Modules{boxes_, definicje_, settings_, clock_, sounds_});
+    // hidden until its menu item; it loads the settings now, before the window is first shown
+    fmSetup_ = new TfmSetup(definicje_, settings_, fmTarvisor_.get());
+    fmTarvisor_->setSetupDialog(fmSetup_);
     fmTarvisor_->show();
     return true;
 }

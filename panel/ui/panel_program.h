@@ -2,12 +2,15 @@
 // The panel program's start: one panel per user, the module objects, and the windows in their
 // creation order. The windows are built and the port published only by the instance that holds
 // the single-instance lock.
+#include <QPointer>
+
 #include <memory>
 
 #include "common/definicje.h"
 #include "common/message_boxes.h"
 #include "panel/core/panel_settings.h"
 #include "panel/ui/qt_sound_player.h"
+#include "panel/ui/tfm_setup.h"
 #include "panel/ui/tfm_tarvisor.h"
 #include "platform/clock.h"
 #include "platform/instance_lock.h"
@@ -30,6 +33,7 @@ public:
     bool start();
 
     TfmTarvisor* mainWindow() const { return fmTarvisor_.get(); }
+    TfmSetup* setupDialog() const { return fmSetup_; }
 
 private:
     common::MessageBoxes& boxes_;
@@ -38,8 +42,10 @@ private:
     common::Definicje definicje_;
     PanelSettings settings_;
     QtSoundPlayer sounds_;
-    // created in this order, destroyed in the reverse one, before the lock is released
+    // created in this order, destroyed in the reverse one, before the lock is released; the
+    // dialogs belong to the main window (they stay above it)
     std::unique_ptr<TfmTarvisor> fmTarvisor_;
+    QPointer<TfmSetup> fmSetup_;
 };
 
 }  // namespace zelvo::panel

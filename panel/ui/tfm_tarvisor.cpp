@@ -3,19 +3,28 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QShowEvent>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <set>
 #include <stdexcept>
 
+#include "common/radio_group.h"
 #include "panel/core/port_publisher.h"
 #include "panel/core/weekly_log_move.h"
+#include "panel/ui/instrument_list_model.h"
+#include "panel/ui/tfm_setup.h"
 #include "platform/registry.h"
 #include "protocol/panel_message.h"
 
@@ -32,9 +41,10 @@ TfmTarvisor::TfmTarvisor(Modules modules, QWidget* parent)
       state_(modules.clock, modules.sounds),
       commands_(memo_, modules.settings, state_),
       link_(
-          memo_, modules.settings,
+          memo_, modules.settings, state_.sounds,
           [this](std::string_view bytes) { return tcp_->writeToKlient(bytes); },
-          [this] { showSendFailure(); }) {
+          [this] { showSendFailure(); }),
+      trading_(state_.lvAktywne, state_.fmOrder, [this](std::string_view text) { send(text); }) {
     buildForm();
     commands_.hooks().warn = [this](std::string_view caption, std::string_view text) { showWarning(caption, text); };
     CommandServer::Events events;
@@ -49,6 +59,8 @@ TfmTarvisor::TfmTarvisor(Modules modules, QWidget* parent)
 TfmTarvisor::~TfmTarvisor() {
     // the server's connections report nothing to a window that is going
     tcp_.reset();
+    // the views go while the state they show and the handlers they call are whole
+    delete takeCentralWidget();
 }
 
 void TfmTarvisor::buildForm() {
@@ -64,17 +76,38 @@ void TfmTarvisor::buildForm() {
     mnLinkKIV->setObjectName(QStringLiteral("mnLinkKIV"));
     connect(mnLinkKIV, &QAction::triggered, this, [this] { LinkKIV(); });
     opcje->addSeparator();
+    buildOptionsMenu(opcje);
 
     auto* client = new QWidget(this);
-    auto* layout = new QVBoxLayout(client);
-    cmbOrder = new QComboBox(client);
+    auto* layout = new QHBoxLayout(client);
+    // left: the mode group, the order box and the instrument list
+    auto* Panel2 = new QWidget(client);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedWidth(235);
+    auto* left = new QVBoxLayout(Panel2);
+    left->setContentsMargins(0, 0, 0, 0);
+    rgAuto = new common::RadioGroup(QStringLiteral("Autotrading"), Panel2);
+    rgAuto->setObjectName(QStringLiteral("rgAuto"));
+    rgAuto->addItems({QStringLiteral("Wyłączony"), QStringLiteral("Włączony dla wszystkich walorów"),
+                      QStringLiteral("Włączony dla wybranych walorów"), QStringLiteral("Kontrolowany poprzez AFL")});
+    rgAuto->setItemIndex(mode::off);
+    // the handler runs when the index changed, not for a click on the item already chosen
+    connect(rgAuto, &common::RadioGroup::itemClicked, this, [this](int index) {
+        if (index != trading_.tradingMode()) trading_.rgAutoClick(index);
+    });
+    trading_.setControlsHook([this](int tradingMode) { showModeControls(tradingMode); });
+    cmbOrder = new QComboBox(Panel2);
     cmbOrder->setObjectName(QStringLiteral("cmbOrder"));
+    left->addWidget(rgAuto);
+    left->addWidget(cmbOrder);
+    left->addWidget(new QLabel(QStringLiteral("Walory objęte autotradingiem:"), Panel2));
+    left->addWidget(buildInstrumentList(Panel2), 1);
     Memo1 = new QPlainTextEdit(client);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    layout->addWidget(cmbOrder);
+    layout->addWidget(Panel2);
     layout->addWidget(Memo1, 1);
     setCentralWidget(client);
     resize(463, 429);
@@ -93,6 +126,80 @@ void TfmTarvisor::buildForm() {
     Timer1->setInterval(kTimerMs);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
+}
+
+QWidget* TfmTarvisor::buildInstrumentList(QWidget* parent) {
+    lvAktywne = new QTableView(parent);
+    lvAktywne->setObjectName(QStringLiteral("lvAktywne"));
+    lvAktywneModel_ = new InstrumentListModel(state_.lvAktywne, trading_, lvAktywne);
+    lvAktywne->setModel(lvAktywneModel_);
+    lvAktywne->setItemDelegate(new InstrumentRowDelegate(lvAktywne));
+    lvAktywne->setShowGrid(true);
+    lvAktywne->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvAktywne->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvAktywne->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvAktywne->verticalHeader()->hide();
+    lvAktywne->horizontalHeader()->setSectionsClickable(false);
+    lvAktywne->setColumnWidth(0, 108);
+    lvAktywne->setColumnWidth(1, 120);
+    lvAktywne->setToolTip(QString::fromUtf8(kInstrumentListHint));
+    // a change of the selection is a change of each row it touches
+    connect(lvAktywne->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                std::set<int> rows;
+                for (const QModelIndex& index : selected.indexes()) rows.insert(index.row());
+                for (const QModelIndex& index : deselected.indexes()) rows.insert(index.row());
+                for (int row : rows) trading_.lvAktywneChange(static_cast<std::size_t>(row), InstrumentRows::RowChange::State);
+            });
+
+    popTickers = new QMenu(lvAktywne);
+    popTickers->setObjectName(QStringLiteral("popTickers"));
+    Zaznacz = popTickers->addAction(QStringLiteral("Zaznacz wszystkie"));
+    Zaznacz->setObjectName(QStringLiteral("Zaznacz"));
+    connect(Zaznacz, &QAction::triggered, this, [this] { trading_.Zaznaczwszystkie1Click(); });
+    Odznacz = popTickers->addAction(QStringLiteral("Odznacz wszystkie"));
+    Odznacz->setObjectName(QStringLiteral("Odznacz"));
+    connect(Odznacz, &QAction::triggered, this, [this] { trading_.Odznaczwszystkie1Click(); });
+    lvAktywne->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lvAktywne, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popTickers->popup(lvAktywne->viewport()->mapToGlobal(at)); });
+    return lvAktywne;
+}
+
+void TfmTarvisor::buildOptionsMenu(QMenu* opcje) {
+    Ustawienia2 = opcje->addAction(QStringLiteral("&Ustawienia..."));
+    Ustawienia2->setObjectName(QStringLiteral("Ustawienia2"));
+    connect(Ustawienia2, &QAction::triggered, this, [this] { Ustawienia1Click(Ustawienia2); });
+    trybtestowy = opcje->addAction(QStringLiteral("&Tryb testowy"));
+    trybtestowy->setObjectName(QStringLiteral("trybtestowy"));
+    mnTraceMode = opcje->addAction(QStringLiteral("Tryb T&race"));
+    mnTraceMode->setObjectName(QStringLiteral("mnTraceMode"));
+    // each ticks itself; the click is handled once the tick has flipped
+    for (QAction* item : {trybtestowy, mnTraceMode}) {
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this,
+                [this] { trading_.trybtestowyClick(trybtestowy->isChecked(), mnTraceMode->isChecked()); });
+    }
+}
+
+void TfmTarvisor::showModeControls(int tradingMode) {
+    const ModeControls controls = modeControls(tradingMode);
+    Zaznacz->setEnabled(controls.selectItems);
+    Odznacz->setEnabled(controls.selectItems);
+    trybtestowy->setEnabled(controls.selectItems);
+    lvAktywne->setEnabled(controls.list);
+    rgAuto->item(mode::all)->setEnabled(controls.chosenItems);
+    rgAuto->item(mode::chosen)->setEnabled(controls.chosenItems);
+    // rows the user may not change cannot be selected either
+    lvAktywne->setSelectionMode(trading_.lvAktywneChanging() ? QAbstractItemView::SingleSelection
+                                                            : QAbstractItemView::NoSelection);
+    lvAktywne->viewport()->update();
+    cmbOrder->setFocus();
+}
+
+void TfmTarvisor::Ustawienia1Click(QObject* sender) {
+    if (sender != nullptr && fmSetup_) fmSetup_->exec();
+    link_.sendSettings();
 }
 
 void TfmTarvisor::FormCreate() {

@@ -4,6 +4,7 @@
 // the order box among it); it publishes the server's port when it is first shown, and it closes
 // itself once the library's connection has ended. The user cannot close it.
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cstdint>
 #include <memory>
@@ -20,14 +21,24 @@
 #include "panel/core/panel_settings.h"
 #include "panel/core/panel_state.h"
 #include "panel/core/sound_player.h"
+#include "panel/core/trading_mode.h"
+#include "panel/ui/tfm_setup.h"
 #include "platform/clock.h"
 
 class QAction;
 class QComboBox;
+class QMenu;
 class QPlainTextEdit;
+class QTableView;
 class QTimer;
 
+namespace zelvo::common {
+class RadioGroup;
+}
+
 namespace zelvo::panel {
+
+class InstrumentListModel;
 
 // The panel's settings file, named without a folder (it lives in the user's config folder).
 inline constexpr char kSettingsFile[] = "zelvoAB64.ini";
@@ -54,12 +65,18 @@ public:
     void addLog(std::string_view text);
     // "Połącz ponownie z KIV": asks the library to log in to the trading application again.
     void LinkKIV();
+    // The settings dialog, created after this window.
+    void setSetupDialog(TfmSetup* dialog) { fmSetup_ = dialog; }
+    // "&Ustawienia...": with a sender (the menu item) the settings dialog is shown modally first;
+    // then, with or without one, the library gets the operation rate and the log settings.
+    void Ustawienia1Click(QObject* sender);
 
     std::uint16_t port() const { return tcp_->port(); }
     const CommandServer& tcp() const { return *tcp_; }
     const LogMemo& memo() const { return memo_; }
     PanelState& state() { return state_; }
     PanelOrderList& Orders() { return state_.Orders; }
+    TradingMode& trading() { return trading_; }
     bool forceClose() const { return link_.forceClose(); }
 
 signals:
@@ -80,6 +97,10 @@ private:
     void showSendFailure();
     void showWarning(std::string_view caption, std::string_view text);
     void showOrderBoxChange(OrderBox::Change change, int item);
+    QWidget* buildInstrumentList(QWidget* parent);
+    void buildOptionsMenu(QMenu* opcje);
+    // The mode switch's control states, repaint and focus.
+    void showModeControls(int tradingMode);
 
     Modules modules_;
     LogMemo memo_;
@@ -87,7 +108,18 @@ private:
     PanelCommands commands_;
     std::unique_ptr<CommandServer> tcp_;
     LibraryLink link_;
+    TradingMode trading_;
+    QPointer<TfmSetup> fmSetup_;
 
+    common::RadioGroup* rgAuto = nullptr;
+    QTableView* lvAktywne = nullptr;
+    InstrumentListModel* lvAktywneModel_ = nullptr;
+    QMenu* popTickers = nullptr;
+    QAction* Zaznacz = nullptr;
+    QAction* Odznacz = nullptr;
+    QAction* Ustawienia2 = nullptr;
+    QAction* trybtestowy = nullptr;
+    QAction* mnTraceMode = nullptr;
     QComboBox* cmbOrder = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QTimer* Timer1 = nullptr;

@@ -1,0 +1,212 @@
+#include "panel/ui/tfm_setup.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <limits>
+
+#include "common/labeled_edit.h"
+#include "common/radio_group.h"
+#include "panel/core/settings_file.h"
+
+namespace zelvo::panel {
+
+namespace {
+
+// The tag of the sound page's edits and boxes: the persistence visits those and nothing else.
+constexpr int kSoundTag = 1;
+constexpr char kSection[] = "DATA";
+
+// The sound page's rows in their order: the row's label and its browse button (the edit and the
+// loop box are named by kSoundKeys).
+struct SoundRowDesign {
+    const char* label;
+    const char* button;
+};
+constexpr std::array<SoundRowDesign, kSoundEvents> kSoundRows = {{
+    {"Nowe zlecenie:", "Button1"},
+    {"Zlecenie wykonane:", "Button2"},
+    {"Zlecenie zmodyfikowane:", "Button10"},
+    {"Zlecenie anulowane:", "Button3"},
+    {"Zlecenie odrzucone:", "Button4"},
+    {"Zlecenie archiwalne:", "Button5"},
+    {"Nieznany stan zlecenia:", "Button6"},
+    {"Błędne zlecenie", "Button9"},
+    {"Brak połączenia z KIV:", "Button7"},
+    {"Brak połączenia z pluginem:", "Button8"},
+}};
+
+template <class W>
+W* named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QSpinBox* spinEdit(QWidget* parent, const char* name, SettingRange range) {
+    auto* spin = named(new QSpinBox(parent), name);
+    spin->setRange(range.min, range.max);
+    return spin;
+}
+
+}  // namespace
+
+TfmSetup::TfmSetup(common::Definicje& definicje, PanelSettings& settings, QWidget* parent)
+    : QDialog(parent), definicje_(definicje), settings_(settings) {
+    buildForm();
+    FormCreate();
+    followControls();
+}
+
+void TfmSetup::buildForm() {
+    setObjectName(QStringLiteral("fmSetup"));
+    setWindowTitle(QString::fromUtf8(kSetupCaption));
+    // a tool window above the panel's other windows; resizable
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    TabSheet1 = buildGeneralPage();
+    TabSheet2 = buildSoundPage();
+    PageControl1->addTab(TabSheet1, QStringLiteral("Ogólne"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Alerty dźwiekowe"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+}
+
+QWidget* TfmSetup::buildGeneralPage() {
+    auto* page = named(new QWidget, "TabSheet1");
+    auto* layout = new QGridLayout(page);
+    cbSavePos = named(new QCheckBox(QStringLiteral("&Zapamiętaj położenie głównego okna"), page), "cbSavePos");
+    cbShowInfo = named(new QCheckBox(QStringLiteral("Automatycznie pokaż okno informacyjne po zmianie stanu zlecenia"), page),
+                       "cbShowInfo");
+    csMaxOps = spinEdit(page, "csMaxOps", kOperationsRange);
+    rgLogs = named(new common::RadioGroup(QStringLiteral("Poziom logów"), page), "rgLogs");
+    rgLogs->addItems({QStringLiteral("Podstawowy"), QStringLiteral("Szczegółowy")});
+    csMaxLogs = spinEdit(page, "csMaxLogs", kMaxLogsRange);
+    csMaxOrds = spinEdit(page, "csMaxOrds", kMaxOrdsRange);
+    cbDelLog = named(new QCheckBox(QStringLiteral("Czyść plik log co tydzień"), page), "cbDelLog");
+    cbDelLog->setChecked(true);  // as designed; the file decides at load
+    // the time-out is kept and sent, never shown or changed by the user
+    csTimeout = spinEdit(page, "csTimeout", {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
+    csTimeout->setEnabled(false);
+    csTimeout->hide();
+    lbTimeout = named(new QLabel(QStringLiteral("Timeout [ms]"), page), "lbTimeout");
+    lbTimeout->hide();
+
+    const auto labelFor = [page](QWidget* control, const char* text) {
+        auto* label = new QLabel(QString::fromUtf8(text), page);
+        label->setBuddy(control);
+        return label;
+    };
+    int row = 0;
+    layout->addWidget(cbSavePos, row++, 0, 1, 2);
+    layout->addWidget(cbShowInfo, row++, 0, 1, 2);
+    layout->addWidget(labelFor(csMaxOps, "Maksymalna ilość zleceń/anulat/modyfikacji na 10 sekund"), row, 0);
+    layout->addWidget(csMaxOps, row++, 1);
+    layout->addWidget(rgLogs, row++, 0, 1, 2);
+    layout->addWidget(labelFor(csMaxLogs, "Max liczba wyświetlanych wierszy w oknie logów"), row, 0);
+    layout->addWidget(csMaxLogs, row++, 1);
+    layout->addWidget(labelFor(csMaxOrds, "Max liczba wyświetlanych wierszy w oknie zleceń"), row, 0);
+    layout->addWidget(csMaxOrds, row++, 1);
+    layout->addWidget(cbDelLog, row++, 0, 1, 2);
+    layout->addWidget(lbTimeout, row, 0);
+    layout->addWidget(csTimeout, row++, 1);
+    layout->setRowStretch(row, 1);
+    return page;
+}
+
+QWidget* TfmSetup::buildSoundPage() {
+    // the edits and boxes are the page's own children (no inner container), so the persistence
+    // finds them; only they carry the tag
+    auto* page = named(new QWidget, "TabSheet2");
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(new QLabel(QStringLiteral("Dźwięk ciągły:"), page), 0, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Wyskakujące okienko:"), page), 0, 4);
+    for (std::size_t i = 0; i < kSoundEvents; ++i) {
+        SoundRow& row = sounds_[i];
+        row.edit = named(new common::LabeledEdit(QString::fromUtf8(kSoundRows[i].label), page), kSoundKeys[i].path);
+        row.edit->setProperty(common::kTagProperty, kSoundTag);
+        row.button = named(new QPushButton(QStringLiteral("..."), page), kSoundRows[i].button);
+        row.loop = named(new QCheckBox(page), kSoundKeys[i].loop);
+        row.loop->setProperty(common::kTagProperty, kSoundTag);
+        const int line = static_cast<int>(i) + 1;
+        layout->addWidget(row.edit->label(), line, 0);
+        layout->addWidget(row.edit, line, 1);
+        layout->addWidget(row.button, line, 2);
+        layout->addWidget(row.loop, line, 3, Qt::AlignHCenter);
+    }
+    cbWinKIV = named(new QCheckBox(page), "cbWinKIV");
+    cbWinKIV->setProperty(common::kTagProperty, kSoundTag);
+    layout->addWidget(cbWinKIV, static_cast<int>(SoundEvent::KivError) + 1, 4, Qt::AlignHCenter);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(static_cast<int>(kSoundEvents) + 1, 1);
+    return page;
+}
+
+void TfmSetup::FormCreate() {
+    definicje_.LoadComponentsState(*TabSheet2, kSoundTag, kSection);
+    definicje_.ini_section = kSection;
+    readGeneralSettings(definicje_.file(), definicje_.ini_section, settings_);
+    showGeneralSettings();
+    readControls();
+}
+
+void TfmSetup::showGeneralSettings() {
+    cbSavePos->setChecked(settings_.SavePos);
+    cbShowInfo->setChecked(settings_.AutoInfo);
+    csMaxOps->setValue(settings_.Operations);
+    rgLogs->setItemIndex(settings_.Logs);
+    csTimeout->setValue(settings_.Timeout);
+    csMaxLogs->setValue(settings_.MaxLogs);
+    csMaxOrds->setValue(settings_.MaxOrds);
+    cbDelLog->setChecked(settings_.DelLog);
+}
+
+void TfmSetup::readControls() {
+    settings_.SavePos = cbSavePos->isChecked();
+    settings_.AutoInfo = cbShowInfo->isChecked();
+    settings_.Operations = csMaxOps->value();
+    if (rgLogs->itemIndex() >= 0) settings_.Logs = rgLogs->itemIndex();
+    settings_.Timeout = csTimeout->value();
+    settings_.MaxLogs = csMaxLogs->value();
+    settings_.MaxOrds = csMaxOrds->value();
+    settings_.DelLog = cbDelLog->isChecked();
+    for (std::size_t i = 0; i < kSoundEvents; ++i)
+        settings_.sounds[i] = {sounds_[i].edit->text().toStdString(), sounds_[i].loop->isChecked()};
+    settings_.cbWinKIV = cbWinKIV->isChecked();
+}
+
+void TfmSetup::followControls() {
+    // the rest of the panel reads the settings, so they follow every change at once
+    const auto follow = [this] { readControls(); };
+    for (QCheckBox* box : {cbSavePos, cbShowInfo, cbDelLog, cbWinKIV}) connect(box, &QCheckBox::toggled, this, follow);
+    for (QSpinBox* spin : {csMaxOps, csTimeout, csMaxLogs, csMaxOrds}) connect(spin, &QSpinBox::valueChanged, this, follow);
+    connect(rgLogs, &common::RadioGroup::itemClicked, this, follow);
+    for (const SoundRow& row : sounds_) {
+        connect(row.edit, &QLineEdit::textChanged, this, follow);
+        connect(row.loop, &QCheckBox::toggled, this, follow);
+    }
+}
+
+void TfmSetup::FormClose() {
+    definicje_.SaveComponentsState(*TabSheet2, kSoundTag, kSection);
+    platform::IniFile file = definicje_.file();
+    writeGeneralSettings(file, definicje_.ini_section, settings_);
+}
+
+void TfmSetup::done(int result) {
+    FormClose();
+    QDialog::done(result);
+}
+
+void TfmSetup::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // centred on the screen
+    if (const QScreen* place = screen()) move(place->availableGeometry().center() - rect().center());
+}
+
+}  // namespace zelvo::panel

@@ -1,0 +1,79 @@
+#pragma once
+// The settings dialog "Ustawienia": created hidden when the program starts, it loads every setting
+// from the settings file into its controls and from them into the panel's settings, which follow
+// every change of a control at once; each closing, whichever way, writes every setting back.
+#include <QDialog>
+
+#include <array>
+
+#include "common/definicje.h"
+#include "panel/core/panel_settings.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace zelvo::common {
+class LabeledEdit;
+class RadioGroup;
+}  // namespace zelvo::common
+
+namespace zelvo::panel {
+
+// The settings dialog's own texts.
+inline constexpr char kSetupCaption[] = "Ustawienia";
+
+class TfmSetup : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the dialog and loads the settings (the file is the persistence module's file).
+    TfmSetup(common::Definicje& definicje, PanelSettings& settings, QWidget* parent);
+
+    // One row of the sound page.
+    struct SoundRow {
+        common::LabeledEdit* edit = nullptr;
+        QPushButton* button = nullptr;
+        QCheckBox* loop = nullptr;
+    };
+    const SoundRow& soundRow(SoundEvent event) const { return sounds_[static_cast<std::size_t>(event)]; }
+
+protected:
+    // Every way of closing (the close button, Escape, accept, reject) ends here: the settings are
+    // written, then the dialog closes.
+    void done(int result) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildForm();
+    QWidget* buildGeneralPage();
+    QWidget* buildSoundPage();
+    void FormCreate();
+    void FormClose();
+    // The settings into the general page's controls (before the controls are followed).
+    void showGeneralSettings();
+    // Every control into the settings.
+    void readControls();
+    void followControls();
+
+    common::Definicje& definicje_;
+    PanelSettings& settings_;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QCheckBox* cbSavePos = nullptr;
+    QCheckBox* cbShowInfo = nullptr;
+    QSpinBox* csMaxOps = nullptr;
+    common::RadioGroup* rgLogs = nullptr;
+    QSpinBox* csTimeout = nullptr;
+    QLabel* lbTimeout = nullptr;
+    QSpinBox* csMaxLogs = nullptr;
+    QSpinBox* csMaxOrds = nullptr;
+    QCheckBox* cbDelLog = nullptr;
+    std::array<SoundRow, kSoundEvents> sounds_{};
+    QCheckBox* cbWinKIV = nullptr;
+};
+
+}  // namespace zelvo::panel
