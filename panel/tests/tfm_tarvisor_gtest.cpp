@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/definicje.h"
+#include "common/file_dialogs.h"
 #include "common/message_boxes.h"
 #include "panel/core/library_link.h"
 #include "panel/core/panel_settings.h"
@@ -304,8 +305,9 @@ TEST(PanelStart, ASecondInstanceShowsItsBoxAndPublishesNothing) {
     auto firstPanel = platform::InstanceLock::tryAcquire(panel::kInstanceLockName);
     ASSERT_NE(firstPanel, nullptr);
     common::RecordingMessageBoxes boxes;
+    common::RecordingFileDialogs dialogs;
     platform::ManualClock clock;
-    panel::PanelProgram program(boxes, clock);
+    panel::PanelProgram program(boxes, dialogs, clock);
 
     EXPECT_FALSE(program.start());
     EXPECT_EQ(program.mainWindow(), nullptr);
@@ -322,9 +324,10 @@ TEST(PanelStart, ASecondInstanceShowsItsBoxAndPublishesNothing) {
 
 TEST(PanelStart, TheFirstInstanceShowsItsWindowAndHoldsTheLockUntilItEnds) {
     common::RecordingMessageBoxes boxes;
+    common::RecordingFileDialogs dialogs;
     platform::ManualClock clock;
     {
-        panel::PanelProgram program(boxes, clock);
+        panel::PanelProgram program(boxes, dialogs, clock);
         ASSERT_TRUE(program.start());
         ASSERT_NE(program.mainWindow(), nullptr);
         EXPECT_TRUE(program.mainWindow()->isVisible());

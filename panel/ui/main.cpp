@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "common/file_dialogs.h"
 #include "common/message_boxes.h"
 #include "panel/ui/panel_program.h"
 #include "platform/clock.h"
@@ -11,8 +12,9 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     zelvo::common::QtMessageBoxes boxes;
+    zelvo::common::QtFileDialogs dialogs;
     try {
-        zelvo::panel::PanelProgram program(boxes, zelvo::platform::systemClock());
+        zelvo::panel::PanelProgram program(boxes, dialogs, zelvo::platform::systemClock());
         if (!program.start()) return 0;
         QObject::connect(program.mainWindow(), &zelvo::panel::TfmTarvisor::closed, &app,
                          &QCoreApplication::quit, Qt::QueuedConnection);

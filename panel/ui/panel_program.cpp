@@ -2,8 +2,8 @@
 
 namespace zelvo::panel {
 
-PanelProgram::PanelProgram(common::MessageBoxes& boxes, platform::Clock& clock)
-    : boxes_(boxes), clock_(clock) {}
+PanelProgram::PanelProgram(common::MessageBoxes& boxes, common::FileDialogs& dialogs, platform::Clock& clock)
+    : boxes_(boxes), dialogs_(dialogs), clock_(clock) {}
 
 PanelProgram::~PanelProgram() {
     fmTarvisor_.reset();
@@ -21,7 +21,7 @@ bool PanelProgram::start() {
     fmTarvisor_ = std::make_unique<TfmTarvisor>(
         TfmTarvisor::Modules{boxes_, definicje_, settings_, clock_, sounds_});
     // hidden until its menu item; it loads the settings now, before the window is first shown
-    fmSetup_ = new TfmSetup(definicje_, settings_, fmTarvisor_.get());
+    fmSetup_ = new TfmSetup(definicje_, settings_, dialogs_, fmTarvisor_.get());
     fmTarvisor_->setSetupDialog(fmSetup_);
     fmTarvisor_->show();
     return true;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/definicje.h"
+#include "common/file_dialogs.h"
 #include "common/message_boxes.h"
 #include "panel/core/panel_settings.h"
 #include "panel/ui/qt_sound_player.h"
@@ -25,7 +26,7 @@ inline constexpr char kSecondInstanceText[] =
 
 class PanelProgram {
 public:
-    PanelProgram(common::MessageBoxes& boxes, platform::Clock& clock);
+    PanelProgram(common::MessageBoxes& boxes, common::FileDialogs& dialogs, platform::Clock& clock);
     ~PanelProgram();
 
     // Takes the single-instance lock, then creates and shows the windows. false when another
@@ -37,6 +38,7 @@ public:
 
 private:
     common::MessageBoxes& boxes_;
+    common::FileDialogs& dialogs_;
     platform::Clock& clock_;
     std::unique_ptr<platform::InstanceLock> hMutex_;
     common::Definicje definicje_;

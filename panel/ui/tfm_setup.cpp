@@ -9,7 +9,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "common/labeled_edit.h"
 #include "common/radio_group.h"
@@ -56,8 +58,9 @@ QSpinBox* spinEdit(QWidget* parent, const char* name, SettingRange range) {
 
 }  // namespace
 
-TfmSetup::TfmSetup(common::Definicje& definicje, PanelSettings& settings, QWidget* parent)
-    : QDialog(parent), definicje_(definicje), settings_(settings) {
+TfmSetup::TfmSetup(common::Definicje& definicje, PanelSettings& settings, common::FileDialogs& dialogs,
+                   QWidget* parent)
+    : QDialog(parent), definicje_(definicje), settings_(settings), dialogs_(dialogs) {
     buildForm();
     FormCreate();
     followControls();
@@ -131,6 +134,7 @@ QWidget* TfmSetup::buildSoundPage() {
         row.edit = named(new common::LabeledEdit(QString::fromUtf8(kSoundRows[i].label), page), kSoundKeys[i].path);
         row.edit->setProperty(common::kTagProperty, kSoundTag);
         row.button = named(new QPushButton(QStringLiteral("..."), page), kSoundRows[i].button);
+        connect(row.button, &QPushButton::clicked, this, [this, button = row.button] { Button1Click(button); });
         row.loop = named(new QCheckBox(page), kSoundKeys[i].loop);
         row.loop->setProperty(common::kTagProperty, kSoundTag);
         const int line = static_cast<int>(i) + 1;
@@ -196,6 +200,19 @@ void TfmSetup::FormClose() {
     definicje_.SaveComponentsState(*TabSheet2, kSoundTag, kSection);
     platform::IniFile file = definicje_.file();
     writeGeneralSettings(file, definicje_.ini_section, settings_);
+}
+
+void TfmSetup::Button1Click(QPushButton* sender) {
+    const auto row = std::find_if(sounds_.begin(), sounds_.end(), [sender](const SoundRow& r) { return r.button == sender; });
+    if (row == sounds_.end()) return;
+    common::FileDialogRequest open;
+    open.kind = common::FileDialogKind::Open;
+    open.title = QString::fromUtf8(kSoundDialogTitle);
+    open.filters = {QStringLiteral("Plik WAVE (*.wav)"), QStringLiteral("Plik MP3 (*.mp3)"),
+                    QStringLiteral("Dowolny plik (*.*)")};
+    open.defaultSuffix = QStringLiteral("wav");
+    open.owner = this;
+    if (const std::optional<QString> picked = dialogs_.choose(open)) row->edit->setText(*picked);
 }
 
 void TfmSetup::done(int result) {

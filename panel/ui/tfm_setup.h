@@ -7,6 +7,7 @@
 #include <array>
 
 #include "common/definicje.h"
+#include "common/file_dialogs.h"
 #include "panel/core/panel_settings.h"
 
 class QCheckBox;
@@ -24,12 +25,18 @@ namespace zelvo::panel {
 
 // The settings dialog's own texts.
 inline constexpr char kSetupCaption[] = "Ustawienia";
+inline constexpr char kSoundDialogTitle[] = "Wybierz plik dźwiękowy";
 
 class TfmSetup : public QDialog {
     Q_OBJECT
 public:
-    // Builds the dialog and loads the settings (the file is the persistence module's file).
-    TfmSetup(common::Definicje& definicje, PanelSettings& settings, QWidget* parent);
+    // Builds the dialog and loads the settings (the file is the persistence module's file). The
+    // browse buttons ask `dialogs` for a sound file.
+    TfmSetup(common::Definicje& definicje, PanelSettings& settings, common::FileDialogs& dialogs, QWidget* parent);
+
+    // The one handler of the ten browse buttons: the file picked goes into the edit of the
+    // clicked button's row; a cancel changes nothing.
+    void Button1Click(QPushButton* sender);
 
     // One row of the sound page.
     struct SoundRow {
@@ -59,6 +66,7 @@ private:
 
     common::Definicje& definicje_;
     PanelSettings& settings_;
+    common::FileDialogs& dialogs_;
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
