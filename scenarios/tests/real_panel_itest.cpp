@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/ini_file.h"
 #include "plugin/plugin.h"
 #include "scenarios/tests/scenario_support.h"
 #include "testsupport/temp_dir.h"
@@ -42,9 +43,15 @@ bool ended(pid_t pid) {
            text[close + 2] == 'X';
 }
 
-TEST(RealPanel, TheLibraryStartsThePanelConnectsAndThePanelEndsWithTheLibrary) {
+// The built panel in the working folder, where the library starts it.
+fs::path copyPanel() {
     const fs::path program = test::workDir() / "kivTarvisor64";
     fs::copy_file(test::builtProgram("kivTarvisor64"), program, fs::copy_options::overwrite_existing);
+    return program;
+}
+
+TEST(RealPanel, TheLibraryStartsThePanelConnectsAndThePanelEndsWithTheLibrary) {
+    const fs::path program = copyPanel();
     auto app = startTradeApp({{"KGHM", 155.0}});
 
     std::optional<pid_t> panel;
@@ -61,6 +68,26 @@ TEST(RealPanel, TheLibraryStartsThePanelConnectsAndThePanelEndsWithTheLibrary) {
         EXPECT_FALSE(ended(*panel));
     }
     // released: the connection closed, and the panel closes itself
+    EXPECT_TRUE(waitUntil([&] { return ended(*panel); }));
+}
+
+TEST(RealPanel, TheLibraryGetsTheRateAndLogLevelKeptInThePanelsSettingsFile) {
+    platform::IniFile settings("zelvoAB64.ini");
+    ASSERT_TRUE(settings.writeInt("DATA", "Operations", 20));
+    ASSERT_TRUE(settings.writeInt("DATA", "Logs", 1));
+    const fs::path program = copyPanel();
+    auto app = startTradeApp({{"KGHM", 155.0}});
+    std::optional<pid_t> panel;
+    {
+        FormulaHost host;
+        host.chart(chartOf("KGHM"));
+        EXPECT_EQ(host.number("kivInit()"), 0);
+        ASSERT_TRUE(waitUntil([] { return countOf(readWorkFile("KivAmi.log"), "<CM_SETUP LOG=2 TIMEOUT=0/>") > 0; }));
+        EXPECT_GT(countOf(readWorkFile("KivAmi.log"), "<CM_ACTIONS CNT=20/>"), 0u);
+        EXPECT_EQ(countOf(readWorkFile("KivAmi.log"), "<CM_ACTIONS CNT=8/>"), 0u);
+        panel = processOf(program);
+    }
+    ASSERT_TRUE(panel.has_value());
     EXPECT_TRUE(waitUntil([&] { return ended(*panel); }));
 }
 
