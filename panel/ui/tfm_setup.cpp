@@ -78,6 +78,7 @@ void TfmSetup::buildForm() {
     PageControl1->addTab(TabSheet2, QStringLiteral("Alerty dźwiekowe"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
+    resize(640, 400);
 }
 
 QWidget* TfmSetup::buildGeneralPage() {
@@ -134,6 +135,7 @@ QWidget* TfmSetup::buildSoundPage() {
         row.edit = named(new common::LabeledEdit(QString::fromUtf8(kSoundRows[i].label), page), kSoundKeys[i].path);
         row.edit->setProperty(common::kTagProperty, kSoundTag);
         row.button = named(new QPushButton(QStringLiteral("..."), page), kSoundRows[i].button);
+        row.button->setFixedWidth(32);
         connect(row.button, &QPushButton::clicked, this, [this, button = row.button] { Button1Click(button); });
         row.loop = named(new QCheckBox(page), kSoundKeys[i].loop);
         row.loop->setProperty(common::kTagProperty, kSoundTag);

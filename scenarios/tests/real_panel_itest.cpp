@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -43,15 +44,12 @@ bool ended(pid_t pid) {
            text[close + 2] == 'X';
 }
 
-// The built panel in the working folder, where the library starts it.
-fs::path copyPanel() {
+// The built panel copied into the working folder, where the library starts it; a formula's kivInit
+// under the library starts it and `whileRunning` runs while both are up. Once the library is
+// released, the panel must end by itself.
+void withRealPanel(const std::function<void(FormulaHost&)>& whileRunning) {
     const fs::path program = test::workDir() / "kivTarvisor64";
     fs::copy_file(test::builtProgram("kivTarvisor64"), program, fs::copy_options::overwrite_existing);
-    return program;
-}
-
-TEST(RealPanel, TheLibraryStartsThePanelConnectsAndThePanelEndsWithTheLibrary) {
-    const fs::path program = copyPanel();
     auto app = startTradeApp({{"KGHM", 155.0}});
 
     std::optional<pid_t> panel;
@@ -59,10 +57,7 @@ TEST(RealPanel, TheLibraryStartsThePanelConnectsAndThePanelEndsWithTheLibrary) {
         FormulaHost host;
         host.chart(chartOf("KGHM"));
         EXPECT_EQ(host.number("kivInit()"), 0);
-        // the panel's settings arrive on the connection and the library logs them
-        ASSERT_TRUE(waitUntil([] { return countOf(readWorkFile("KivAmi.log"), "<CM_ACTIONS CNT=8/>") > 0; }));
-        EXPECT_GT(countOf(readWorkFile("KivAmi.log"), "<CM_SETUP LOG=1 TIMEOUT=0/>"), 0u);
-        EXPECT_TRUE(host.waitForLinkState(kiv::kLoggedIn));
+        whileRunning(host);
         panel = processOf(program);
         ASSERT_TRUE(panel.has_value());
         EXPECT_FALSE(ended(*panel));
@@ -71,24 +66,24 @@ TEST(RealPanel, TheLibraryStartsThePanelConnectsAndThePanelEndsWithTheLibrary) {
     EXPECT_TRUE(waitUntil([&] { return ended(*panel); }));
 }
 
+TEST(RealPanel, TheLibraryStartsThePanelConnectsAndThePanelEndsWithTheLibrary) {
+    withRealPanel([](FormulaHost& host) {
+        // the panel's settings arrive on the connection and the library logs them
+        ASSERT_TRUE(waitUntil([] { return countOf(readWorkFile("KivAmi.log"), "<CM_ACTIONS CNT=8/>") > 0; }));
+        EXPECT_GT(countOf(readWorkFile("KivAmi.log"), "<CM_SETUP LOG=1 TIMEOUT=0/>"), 0u);
+        EXPECT_TRUE(host.waitForLinkState(kiv::kLoggedIn));
+    });
+}
+
 TEST(RealPanel, TheLibraryGetsTheRateAndLogLevelKeptInThePanelsSettingsFile) {
     platform::IniFile settings("zelvoAB64.ini");
     ASSERT_TRUE(settings.writeInt("DATA", "Operations", 20));
     ASSERT_TRUE(settings.writeInt("DATA", "Logs", 1));
-    const fs::path program = copyPanel();
-    auto app = startTradeApp({{"KGHM", 155.0}});
-    std::optional<pid_t> panel;
-    {
-        FormulaHost host;
-        host.chart(chartOf("KGHM"));
-        EXPECT_EQ(host.number("kivInit()"), 0);
+    withRealPanel([](FormulaHost&) {
         ASSERT_TRUE(waitUntil([] { return countOf(readWorkFile("KivAmi.log"), "<CM_SETUP LOG=2 TIMEOUT=0/>") > 0; }));
         EXPECT_GT(countOf(readWorkFile("KivAmi.log"), "<CM_ACTIONS CNT=20/>"), 0u);
         EXPECT_EQ(countOf(readWorkFile("KivAmi.log"), "<CM_ACTIONS CNT=8/>"), 0u);
-        panel = processOf(program);
-    }
-    ASSERT_TRUE(panel.has_value());
-    EXPECT_TRUE(waitUntil([&] { return ended(*panel); }));
+    });
 }
 
 }  // namespace
