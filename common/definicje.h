@@ -27,9 +27,9 @@ public:
     // otherwise those whose tag equals `tag`) and, for a child whose class is one of the table's
     // exactly, puts its stored value into it: QLineEdit and LabeledEdit text, QCheckBox,
     // QRadioButton and QToolButton checked, QSpinBox value (held to its range), RadioGroup item
-    // index, QComboBox and QTabWidget current index, QTimeEdit time. A missing key reads as an
-    // empty text or 0; a time that is missing, of 4 characters or fewer, or unreadable as
-    // H:mm:ss or H:mm reads as 12:00:00.
+    // index (none for one outside its items), QComboBox and QTabWidget current index, QTimeEdit
+    // time. A missing key reads as an empty text or 0; a time that is missing, of 4 characters or
+    // fewer, or unreadable as H:mm:ss or H:mm reads as 12:00:00.
     void LoadComponentsState(QWidget& container, int tag, std::string_view section);
 
     // Writes the value of every child the load would visit, changed or not ("1"/"0" for checked,

@@ -67,6 +67,7 @@ BoxButton RecordingMessageBoxes::show(const BoxRequest& request) {
         answers_.erase(answers_.begin());
         return answer;
     }
+    if (unexpected_) unexpected_(request);
     for (unsigned bit = 1; bit <= static_cast<unsigned>(BoxButton::Cancel); bit <<= 1)
         if (request.buttons & bit) return static_cast<BoxButton>(bit);
     return BoxButton::Ok;

@@ -4,6 +4,7 @@
 // non-modal: a modal box runs a nested event loop, and the next lines would be read and handled
 // inside the current handler.
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -52,12 +53,17 @@ public:
     BoxButton show(const BoxRequest& request) override;
 
     void answerNext(BoxButton button) { answers_.push_back(button); }
+    // Called for every modal box no answer was queued for, before it is answered as above: a
+    // test that scripts its boxes fails there.
+    void onUnexpected(std::function<void(const BoxRequest&)> report) { unexpected_ = std::move(report); }
     const std::vector<BoxRequest>& shown() const { return shown_; }
+    bool allAnswered() const { return answers_.empty(); }
     void clear() { shown_.clear(); }
 
 private:
     std::vector<BoxRequest> shown_;
     std::vector<BoxButton> answers_;
+    std::function<void(const BoxRequest&)> unexpected_;
 };
 
 }  // namespace zelvo::common

@@ -194,7 +194,7 @@ TEST_F(Persistence, StoredValuesAreReadAsTheirClassReadsThem) {
         {"csTimeout", "-2000000000", "-2000000000"},
         {"cbSndKIV", "2", "1"},
         {"cbSndKIV", "x", "0"},
-        {"rgAuto", "9", "3"},
+        {"rgAuto", "9", "-1"},  // an index outside the items chooses none
         {"rgAuto", "-1", "-1"},
     };
     for (const Case& c : cases) {

@@ -70,4 +70,21 @@ TEST(RecordingMessageBoxes, KeepsEveryRequestAndAnswersModalOnesFromItsQueue) {
     EXPECT_FALSE(boxes.shown()[2].modal);
 }
 
+TEST(RecordingMessageBoxes, ReportsAModalBoxNoAnswerWasQueuedFor) {
+    RecordingMessageBoxes boxes;
+    std::vector<QString> reported;
+    boxes.onUnexpected([&](const BoxRequest& r) { reported.push_back(r.text); });
+    const BoxRequest question{QStringLiteral("Uwaga!"), QStringLiteral("Zapisać?"), BoxIcon::Question,
+                              BoxButton::Yes | BoxButton::No | BoxButton::Cancel, true, nullptr};
+    boxes.answerNext(BoxButton::Cancel);
+    EXPECT_EQ(boxes.show(question), BoxButton::Cancel);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_TRUE(boxes.allAnswered());
+    boxes.show({QStringLiteral("BŁĄD"), QStringLiteral("!"), BoxIcon::Warning, static_cast<unsigned>(BoxButton::Ok),
+                false, nullptr});
+    EXPECT_TRUE(reported.empty());  // a non-modal box asks nothing
+    boxes.show(question);
+    EXPECT_EQ(reported, std::vector<QString>{QStringLiteral("Zapisać?")});
+}
+
 }  // namespace
