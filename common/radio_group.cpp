@@ -81,6 +81,8 @@ void RadioGroup::arrange() {
     for (int i = 0; i < n; ++i) layout_->addWidget(item(i), i % rows, i / rows);
     // every row takes an even share of the height, so the items spread over the group
     for (int r = 0; r < layout_->rowCount(); ++r) layout_->setRowStretch(r, r < rows ? 1 : 0);
+    // items placed now, not at the next event loop: a group on screen never shows them piled up
+    layout_->activate();
 }
 
 }  // namespace zelvo::common
