@@ -37,9 +37,11 @@ std::optional<QString> RecordingFileDialogs::choose(const FileDialogRequest& req
         if (unexpected_) unexpected_(request);
         return std::nullopt;
     }
-    std::optional<QString> answer = std::move(answers_.front());
+    const bool cancelled = !answers_.front().has_value();
+    const QString path = answers_.front().value_or(QString());
     answers_.erase(answers_.begin());
-    return answer;
+    if (cancelled) return std::nullopt;
+    return path;
 }
 
 }  // namespace zelvo::common

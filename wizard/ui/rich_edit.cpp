@@ -66,11 +66,16 @@ QTextBlock RichEdit::appendStyledLine(const QString& text, FontStyle style, int 
 }
 
 void RichEdit::showDocument(const AflDocument& document) {
-    clearLines();
+    // Filled apart from the editor: a document on screen lays out again at every run inserted,
+    // which makes a long formula take seconds instead of a fraction of one.
+    auto* shown = new QTextDocument(this);
+    shown->setUndoRedoEnabled(false);
+    shown->setDefaultFont(font());
+    shown->setDocumentMargin(this->document()->documentMargin());
     const std::string& t = document.text();
     const std::vector<Rgb>& colours = document.colours();
     const std::size_t n = t.size();
-    QTextCursor cursor(this->document());
+    QTextCursor cursor(shown);
     cursor.beginEditBlock();
     std::size_t i = 0;
     while (i < n) {
@@ -93,6 +98,8 @@ void RichEdit::showDocument(const AflDocument& document) {
         i = j;
     }
     cursor.endEditBlock();
+    // the editor deletes the document it owned before
+    setDocument(shown);
     lines_ = document.lineCount();
 }
 

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -406,6 +407,9 @@ void TForm1::resetAnswers() {
     cbLimAkt->setEnabled(false);
     rgCentPkt->setItemIndex(-1);
     rgCentPkt->setEnabled(false);
+    // a later row's handler may have coloured an edit an earlier row cleared (emptying edCentDev
+    // checks the limit edValDev): no question is answered yet, so none is red
+    for (QLineEdit* e : {edName, edAccount, edOtherPrice, edValDev, edCentDev, edLimAkt}) setRed(*e, false);
 
     for (int page = 1; page <= kSummaryPage; ++page) state_.pageComplete[page] = 0;
     hideTabsFrom(1);
