@@ -250,8 +250,10 @@ void TForm1::connectHandlers() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // before the click the press leads to
-    if (watched == cbLimAkt && event->type() == QEvent::MouseButtonPress) guarded([this] { cbLimAktMouseDown(); });
+    // before the click the press leads to (the second press of a double click is one too)
+    if (watched == cbLimAkt &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        guarded([this] { cbLimAktMouseDown(); });
     return QMainWindow::eventFilter(watched, event);
 }
 
