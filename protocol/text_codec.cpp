@@ -127,12 +127,23 @@ std::string_view cutUtf8(std::string_view text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) {
         return text;
     }
-    std::size_t end = maxBytes;
-    // Step back over continuation bytes to the start of the character that would be cut.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
+    const auto isContinuation = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+    if (!isContinuation(maxBytes)) {
+        return text.substr(0, maxBytes);
     }
-    return text.substr(0, end);
+    // The limit falls on a continuation byte: drop the one character it belongs to, when its lead
+    // byte is among the three bytes before and announces a character that reaches past the limit.
+    // Stray continuation bytes are bytes like any other and stay.
+    for (std::size_t back = 1; back <= 3 && back <= maxBytes; ++back) {
+        const std::size_t start = maxBytes - back;
+        if (isContinuation(start)) {
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(text[start]);
+        const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+        return text.substr(0, start + length > maxBytes ? start : maxBytes);
+    }
+    return text.substr(0, maxBytes);
 }
 
 }  // namespace zelvo::protocol

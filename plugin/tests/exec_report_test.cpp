@@ -66,6 +66,12 @@ TEST(ExecReport, TextsAreCutToTheirLimits) {
     EXPECT_EQ(r.order->txnTime, "20261214-09:05:07.1");
     EXPECT_EQ(r.order->txnTimeNumber, 90507);
     EXPECT_EQ(r.order->ticker, "ABCDEFGHIJKLMNOPQRST");
+
+    // bytes that are no character are cut at the limit too: the ID is never cut down to nothing
+    const ExecRptReading stray = readExecRpt(fixml("<ExecRpt OrdID=\"A" + std::string(12, '\x80') + "\" Stat=\"2\"/>"));
+    ASSERT_TRUE(stray.order);
+    EXPECT_EQ(stray.order->ordId, "A" + std::string(10, '\x80'));
+    EXPECT_TRUE(stray.order->answerValid);
 }
 
 TEST(ExecReport, StatusMap) {

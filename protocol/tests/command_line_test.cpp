@@ -56,12 +56,29 @@ TEST(TextCodec, InvalidInputGivesReplacementWithoutLosingNeighbours) {
     EXPECT_EQ(utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
 }
 
-TEST(TextCodec, CutNeverSplitsACharacter) {
-    EXPECT_EQ(cutUtf8("abcdef", 4), "abcd");
-    EXPECT_EQ(cutUtf8("abc", 4), "abc");
-    // "ół" is four bytes; a limit of 3 keeps only "ó"
-    EXPECT_EQ(cutUtf8("ół", 3), "ó");
-    EXPECT_EQ(cutUtf8("aół", 2), "a");
+TEST(TextCodec, CutDropsAtMostTheOneCharacterTheLimitWouldSplit) {
+    const std::string stray25 = "K" + std::string(25, '\xAD');
+    const std::string afterE = "AB\xC3\xA9" + std::string(20, '\x80');
+    struct Case {
+        std::string text;
+        std::size_t limit;
+        std::string expected;
+    } cases[] = {
+        {"abcdef", 4, "abcd"},
+        {"abc", 4, "abc"},
+        {"ół", 3, "ó"},  // four bytes: a limit of 3 keeps only "ó"
+        {"aół", 2, "a"},
+        {"a€", 3, "a"},
+        {"a\xF0\x9D\x84\x9E", 4, "a"},  // a four-byte character cut after its third byte
+        // stray continuation bytes are kept up to the limit, not taken for one long character
+        {stray25, 20, stray25.substr(0, 20)},
+        {afterE, 11, afterE.substr(0, 11)},
+        {"a\xC3\xA9\x80\x80", 3, "a\xC3\xA9"},
+        {"a\xC3\xA9\x80\x80", 4, "a\xC3\xA9\x80"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cutUtf8(c.text, c.limit), c.expected) << "limit " << c.limit;
+    }
 }
 
 TEST(CommandTexts, CatalogueFormats) {

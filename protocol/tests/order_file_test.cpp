@@ -184,6 +184,12 @@ TEST(OrderFile, TickerBlockDetails) {
     EXPECT_EQ(load.contents.tickers[0], (TickerEntry{"ABCDEFGHIJKLMNOPQRST", 1, 2, 0, 0, 0}));
     EXPECT_EQ(load.contents.tickers[1], (TickerEntry{"XYZ", 9, 8, 7, 6, 5}));
 
+    // Bytes that are no character are cut at the limit like any other, never down to nothing.
+    const std::string stray = "K" + std::string(25, '\xAD');
+    const OrderFileLoad strayLoad = parseOrderFile("0 20261214 0\r\nWalory 1\r\n" + stray + " 1 2 3 4 5\r\n", kToday);
+    ASSERT_EQ(strayLoad.contents.tickers.size(), 1u);
+    EXPECT_EQ(strayLoad.contents.tickers[0], (TickerEntry{stray.substr(0, 20), 1, 2, 3, 4, 5}));
+
     // A ticker that could not be read back is not written.
     OrderFileContents c;
     c.date = kToday;
