@@ -58,8 +58,9 @@ std::string formatFixed(double value, int decimals) {
 }
 
 std::string formatShortest(double value) {
-    std::array<char, 64> buf{};
-    const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    // fixed notation: our readers take no exponent ("1e+05" would not read back)
+    std::array<char, 400> buf{};
+    const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
     return std::string(buf.data(), result.ptr);
 }
 

@@ -16,7 +16,8 @@ void appendInt(std::string& out, std::int64_t value);
 std::string formatFixed(double value, int decimals);
 void appendFixed(std::string& out, double value, int decimals);
 
-// The shortest text that reads back as the same double ("12.5", "0", "-2").
+// The shortest plain decimal that reads back as the same double ("12.5", "0", "-2", "100000",
+// "0.0001"): never an exponent.
 std::string formatShortest(double value);
 
 // "%.Ng" (precision 1..17): at most `precision` significant digits, trailing zeros dropped, an exponent only for

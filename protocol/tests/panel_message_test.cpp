@@ -27,6 +27,23 @@ TEST(PanelMessageBuild, CatalogueTexts) {
               "<CM_ORD PAPIER=\"PKO\" DIR=\"1\" CNT=\"10\" LIM=\"-2\" AKT=\"0\" WDC=\"-1\" ACC=\"\"/>");
 }
 
+TEST(PanelMessageBuild, ManualOrderPricesArePlainDecimalsThatReadBack) {
+    // the library's reader takes no exponent: such a price would leave the order unplaced
+    const std::pair<double, const char*> cases[] = {
+        {100000, "100000"}, {0.0001, "0.0001"}, {12.34, "12.34"}, {-1, "-1"}, {1e21, "1000000000000000000000"},
+        {123456.789, "123456.789"},
+    };
+    for (const auto& [price, text] : cases) {
+        msg::ManualOrder order{"PKO", 2, 1, price, price, 0, ""};
+        const std::string built = msg::manualOrder(order);
+        EXPECT_NE(built.find("LIM=\""s + text + "\" AKT=\"" + text + "\""), std::string::npos) << built;
+        const auto back = PanelMessage::parse(built);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->doubleValue("LIM"), price) << built;
+        EXPECT_EQ(back->doubleValue("AKT"), price) << built;
+    }
+}
+
 TEST(PanelMessageBuild, EveryValueIsEscapedAndFramedWithOneNul) {
     const std::string text = msg::resetSecurity("A&B<\"C'>");
     EXPECT_EQ(text, "<CM_RES_SEC PAPIER=\"A&amp;B&lt;&quot;C&apos;&gt;\"/>");
