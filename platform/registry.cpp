@@ -19,8 +19,8 @@
 //   [HKCU\Software\ZelvoAPI\Settings]
 //   Port=dword:51234
 //   Title=sz:any text
-// Names, keys and texts escape '%', '=', '[', ']' and control bytes as %XX, so every string
-// (line breaks included) survives and a line never splits.
+// Names, keys and texts escape '%', '=', '[', ']', '#' and control bytes as %XX, so every string
+// (line breaks included) survives, a line never splits and no name reads as a "#" comment.
 
 namespace zelvo::platform {
 namespace fs = std::filesystem;
@@ -61,7 +61,7 @@ struct Store {
 };
 
 bool needsEscape(unsigned char c) {
-    return c < 0x20 || c == 0x7f || c == '%' || c == '=' || c == '[' || c == ']';
+    return c < 0x20 || c == 0x7f || c == '%' || c == '=' || c == '[' || c == ']' || c == '#';
 }
 
 std::string escape(std::string_view s) {

@@ -53,8 +53,11 @@ TEST(RegistryTest, ValuesRoundTripThroughTheFile) {
             ASSERT_TRUE(writer.setDword(kKey, "d" + std::to_string(i), dwords[i]));
         for (std::size_t i = 0; i < texts.size(); ++i)
             ASSERT_TRUE(writer.setString(kKey, "s" + std::to_string(i), texts[i]));
-        // odd value names survive too
+        // odd value names survive too, also one that begins like a comment line
         ASSERT_TRUE(writer.setString(kKey, "name = with [brackets]\n", "odd name"));
+        ASSERT_TRUE(writer.setDword(kKey, "#count", 7));
+        ASSERT_TRUE(writer.setString(kKey, "#note", "kept"));
+        ASSERT_TRUE(writer.setString(kKey, "after", "a later write keeps them"));
     }
     Registry reader;  // a fresh object reads only what is in the file
     for (std::size_t i = 0; i < dwords.size(); ++i)
@@ -62,6 +65,8 @@ TEST(RegistryTest, ValuesRoundTripThroughTheFile) {
     for (std::size_t i = 0; i < texts.size(); ++i)
         EXPECT_EQ(reader.getString(kKey, "s" + std::to_string(i)), texts[i]) << i;
     EXPECT_EQ(reader.getString(kKey, "name = with [brackets]\n"), "odd name");
+    EXPECT_EQ(reader.getDword(kKey, "#count"), 7u);
+    EXPECT_EQ(reader.getString(kKey, "#note"), "kept");
 }
 
 TEST(RegistryTest, KeysAndValueNamesMatchWithoutRegardToCase) {
