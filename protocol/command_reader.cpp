@@ -42,14 +42,14 @@ void CommandLineReader::endLine() {
         discarding_ = false;
         return;
     }
-    if (current_.empty()) {
-        return;
-    }
     std::u16string_view units = current_;
-    if (units.front() == u'\0') {
+    if (!units.empty() && units.front() == u'\0') {
         units.remove_prefix(1);
     }
-    lines_.push_back(utf16ToUtf8(units));
+    // a line of nothing but the previous line's terminator is as empty as one of nothing
+    if (!units.empty()) {
+        lines_.push_back(utf16ToUtf8(units));
+    }
     current_.clear();
 }
 

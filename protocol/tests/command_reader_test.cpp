@@ -41,7 +41,8 @@ TEST(CommandLineReader, ReadsFramedLinesAndDropsTheLeadingTerminator) {
 }
 
 TEST(CommandLineReader, JoinsBytesSplitAnywhereAndSkipsEmptyLines) {
-    const std::string stream = utf16(u"\n\nKIV 4 \n\n") + frameCommandLine("ERR żółwQ");
+    // a line that holds only the previous line's terminator is empty too
+    const std::string stream = utf16(u"\n\nKIV 4 \n\0\n\n"sv) + frameCommandLine("ERR żółwQ");
     for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
         CommandLineReader reader;
         reader.feed(std::string_view(stream).substr(0, cut));
