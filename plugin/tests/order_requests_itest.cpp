@@ -81,10 +81,12 @@ protected:
     }
 
     test::PluginFixture f{"orderreq"};
-    tradeapp::SimConfig config;
-    std::unique_ptr<tradeapp::TradeAppSimulator> sim;
+    // the simulator's monitor writes these from its own thread until the simulator stops: they
+    // are declared before it, so they outlive it
     std::mutex ticksMutex;
     std::vector<std::uint32_t> requestTicks;
+    tradeapp::SimConfig config;
+    std::unique_ptr<tradeapp::TradeAppSimulator> sim;
 };
 
 }  // namespace
