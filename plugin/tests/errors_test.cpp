@@ -43,6 +43,9 @@ protected:
         EXPECT_EQ(site.live.count(mem), 1u) << "text not in host memory";
         std::string text = r.value.text;
         EXPECT_EQ(site.live[mem], text.size() + 1);
+        // the host frees a text it was handed once it has read it
+        site.interface().hostFree(mem);
+        EXPECT_EQ(site.live.count(mem), 0u);
         return text;
     }
 };

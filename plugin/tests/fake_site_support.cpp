@@ -12,6 +12,8 @@ FakeSite& FakeSite::instance() {
 void FakeSite::reset() {
     std::lock_guard lock(mutex);
     calls.clear();
+    // texts a test left with the host are freed here, as the host frees what it was handed
+    for (const auto& [p, size] : live) std::free(p);
     live.clear();
     badFrees = 0;
     failAlloc = false;
