@@ -104,7 +104,9 @@ TEST(ProcessTest, LeavesNoZombieAndTheProgramIsNotOurChild) {
     ASSERT_FALSE(haveChildren());
     SpawnResult quick = spawnDetached("/bin/sh", {"-c", "exit 0"});
     ASSERT_TRUE(quick.ok) << quick.error;
-    SpawnResult slow = spawnDetached("/bin/sh", {"-c", "sleep 30"});
+    // exec: the shell becomes the sleep, so the kill below ends the one process that holds our
+    // output (a child of the shell would keep ctest's pipe open for its 30 s)
+    SpawnResult slow = spawnDetached("/bin/sh", {"-c", "exec sleep 30"});
     ASSERT_TRUE(slow.ok) << slow.error;
 
     EXPECT_FALSE(haveChildren());
