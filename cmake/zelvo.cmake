@@ -55,7 +55,7 @@ function(zelvo_tests prefix dir)
       gtest_discover_tests(${exe}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 30
-        PROPERTIES LABELS ${kind} TIMEOUT 120)
+        PROPERTIES LABELS ${kind} TIMEOUT ${ZELVO_TEST_TIMEOUT})
     endif()
   endforeach()
 endfunction()
