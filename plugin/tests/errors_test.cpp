@@ -34,6 +34,8 @@ protected:
         auto site = test::FakeSite::instance().interface();
         thePlugin().host.set(site);
     }
+    // texts a test did not free itself are freed as the host would free them
+    void TearDown() override { test::FakeSite::instance().reset(); }
     std::string describe(float code) {
         zelvo::abi::AflValue arg = num(code);
         zelvo::abi::AflValue r = entry("kivErrorDescription").handler(1, &arg);
