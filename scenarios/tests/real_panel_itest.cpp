@@ -69,8 +69,9 @@ void withRealPanel(const std::function<void(FormulaHost&)>& whileRunning) {
 TEST(RealPanel, TheLibraryStartsThePanelConnectsAndThePanelEndsWithTheLibrary) {
     withRealPanel([](FormulaHost& host) {
         // the panel's settings arrive on the connection and the library logs them
+        // the two messages may come in separate receives: each is waited for
         ASSERT_TRUE(waitUntil([] { return countOf(readWorkFile("KivAmi.log"), "<CM_ACTIONS CNT=8/>") > 0; }));
-        EXPECT_GT(countOf(readWorkFile("KivAmi.log"), "<CM_SETUP LOG=1 TIMEOUT=0/>"), 0u);
+        EXPECT_TRUE(waitUntil([] { return countOf(readWorkFile("KivAmi.log"), "<CM_SETUP LOG=1 TIMEOUT=0/>") > 0; }));
         EXPECT_TRUE(host.waitForLinkState(kiv::kLoggedIn));
     });
 }
