@@ -25,9 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Plugin& plugin = under.plugin();
     plugin.session.dispatchFixml(text);
 
-    // whatever came, the book holds what its file gives back
+    // whatever came, the book holds what its file gives back; only an order the report moved to
+    // an earlier trade date is no longer today's, and a load leaves it out
     FUZZ_CHECK(plugin.book.save() == static_cast<int>(plugin.book.count()));
     std::vector<protocol::zelvoOrder> held = plugin.book.snapshot();
+    std::erase_if(held, [](const protocol::zelvoOrder& order) {
+        return order.has(protocol::orderBit::tradeDate) && order.tradeDate < fuzz::PluginUnderFuzz::kToday;
+    });
     plugin.book.createAndLoad();
     std::vector<protocol::zelvoOrder> reloaded = plugin.book.snapshot();
     for (auto* orders : {&held, &reloaded})
