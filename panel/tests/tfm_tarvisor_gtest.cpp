@@ -156,7 +156,8 @@ TEST_F(MainWindow, TheReconnectCommandSendsCmKivToTheLibrary) {
     QTest::mouseClick(opcje, Qt::LeftButton, {}, opcje->actionGeometry(reconnect).center());
 
     ASSERT_TRUE(peer->waitForMessage("<CM_KIV/>"));
-    EXPECT_EQ(peer->bytes().substr(before, 10), std::string("<CM_KIV/>") + '\0');
+    // replies to the connection's settings messages may still arrive before it
+    EXPECT_NE(peer->bytes().find(std::string("<CM_KIV/>") + '\0', before), std::string::npos);
     EXPECT_EQ(memoLines(w)[0], "<CM_KIV/>");
     EXPECT_TRUE(boxes.shown().empty());
 }
