@@ -41,17 +41,19 @@ void checkTextRoundTrip(std::string_view value) {
 // The panel's manual order carries its prices as text: they read back as the same numbers.
 void checkManualOrder(const std::uint8_t* data, std::size_t size) {
     if (size < 2 * sizeof(double)) return;
+    double activation = 0;
     msg::ManualOrder order;
     std::memcpy(&order.limit, data, sizeof(double));
-    std::memcpy(&order.activation, data + sizeof(double), sizeof(double));
-    if (!std::isfinite(order.limit) || !std::isfinite(order.activation)) return;
+    std::memcpy(&activation, data + sizeof(double), sizeof(double));
+    if (!std::isfinite(order.limit) || !std::isfinite(activation)) return;
+    order.activation = activation;
     order.ticker = "KGHM";
     order.side = 1;
     order.quantity = 10;
     const auto back = PanelMessage::parse(msg::manualOrder(order));
     FUZZ_CHECK(back.has_value());
     FUZZ_CHECK(back->doubleValue("LIM") == order.limit);
-    FUZZ_CHECK(back->doubleValue("AKT") == order.activation);
+    FUZZ_CHECK(back->doubleValue("AKT") == activation);
 }
 
 void handleInLibrary(std::string_view bytes, std::size_t chunk) {

@@ -133,11 +133,12 @@ std::string resetSecurity(std::string_view ticker) {
 }
 
 std::string manualOrder(const ManualOrder& order) {
+    const std::string activation = order.activation ? formatShortest(*order.activation) : std::string();
     return buildPanelMessage("CM_ORD", {PanelAttribute::text("PAPIER", order.ticker),
                                         PanelAttribute::text("DIR", formatInt(order.side)),
                                         PanelAttribute::text("CNT", formatInt(order.quantity)),
                                         PanelAttribute::text("LIM", formatShortest(order.limit)),
-                                        PanelAttribute::text("AKT", formatShortest(order.activation)),
+                                        PanelAttribute::text("AKT", activation),
                                         PanelAttribute::text("WDC", formatInt(order.validUntil)),
                                         PanelAttribute::text("ACC", order.account)});
 }

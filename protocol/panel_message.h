@@ -51,7 +51,9 @@ struct ManualOrder {
     int side = 0;             // 1 buy, 2 sell
     int quantity = 0;
     double limit = 0;         // 0 PKC, -1 PCR, -2 PEG
-    double activation = 0;    // activation price or PEG limit, 0 none
+    // Activation price or PEG limit, 0 none. Nothing: an empty AKT, which the library takes only
+    // for a PEG order (limit -2) without its limit.
+    std::optional<double> activation = 0;
     int validUntil = 0;
     std::string account;      // empty: the account chosen for the ticker
 };

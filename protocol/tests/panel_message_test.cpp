@@ -25,6 +25,14 @@ TEST(PanelMessageBuild, CatalogueTexts) {
     order.account.clear();
     EXPECT_EQ(msg::manualOrder(order),
               "<CM_ORD PAPIER=\"PKO\" DIR=\"1\" CNT=\"10\" LIM=\"-2\" AKT=\"0\" WDC=\"-1\" ACC=\"\"/>");
+    // a PEG order without its limit: an empty AKT, which the library reads as that
+    order.activation.reset();
+    const std::string peg = msg::manualOrder(order);
+    EXPECT_EQ(peg, "<CM_ORD PAPIER=\"PKO\" DIR=\"1\" CNT=\"10\" LIM=\"-2\" AKT=\"\" WDC=\"-1\" ACC=\"\"/>");
+    const auto read = PanelMessage::parse(peg);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text("AKT"), "");
+    EXPECT_EQ(read->doubleValue("LIM"), -2.0);
 }
 
 TEST(PanelMessageBuild, ManualOrderPricesArePlainDecimalsThatReadBack) {
