@@ -1,22 +1,22 @@
 #pragma once
 // What the command handlers write into the manual order window `TfmOrder`: its instrument list
-// (sorted), its account list, each without repeats, and its status line with the line's colour.
-// Its window follows the changes it is told of.
+// (sorted), its account list, each without repeats, and its status line with the line's colour;
+// and whether the window shows. Its window follows the changes it is told of.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace zelvo::panel {
+#include "panel/core/panel_colours.h"
 
-// Colours as 0xRRGGBB.
-inline constexpr std::uint32_t kRed = 0xFF0000;
-inline constexpr std::uint32_t kGreen = 0x008000;
+namespace zelvo::panel {
 
 class ManualOrderModel {
 public:
-    enum class Change { Tickers, Accounts, Status };
+    // Shown: the window is to show and come to the front (told on every request); Hidden: the
+    // user closed it.
+    enum class Change { Tickers, Accounts, Status, Shown, Hidden };
     using Listener = std::function<void(Change change)>;
 
     // Adds the instrument at its sorted place unless the list holds it (letter case aside).
@@ -25,6 +25,19 @@ public:
     void addAccount(std::string_view account);
     // The status line `lbStatus`.
     void setStatus(std::string_view text, std::uint32_t colour);
+    // Empties the status line before an order goes out (its colour stays).
+    void clearStatus() { setStatus({}, statusColour_); }
+
+    bool visible() const { return visible_; }
+    void show() {
+        visible_ = true;
+        tell(Change::Shown);
+    }
+    void hide() {
+        if (!visible_) return;
+        visible_ = false;
+        tell(Change::Hidden);
+    }
 
     const std::vector<std::string>& tickers() const { return tickers_; }
     const std::vector<std::string>& accounts() const { return accounts_; }
@@ -42,6 +55,7 @@ private:
     std::vector<std::string> accounts_;
     std::string statusText_;
     std::uint32_t statusColour_ = 0;
+    bool visible_ = false;
     Listener listener_;
 };
 

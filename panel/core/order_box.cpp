@@ -56,7 +56,13 @@ void OrderBox::rebuild(std::size_t orders) {
     items_.reserve(orders);
     for (std::size_t i = orders; i > 0; --i) items_.push_back({i - 1, {}});
     selected_ = -1;
+    popupOrder_.reset();
     tell(Change::Reset, -1);
+}
+
+std::optional<std::size_t> OrderBox::selectedOrder() const {
+    if (selected_ < 0) return std::nullopt;
+    return items_[static_cast<std::size_t>(selected_)].order;
 }
 
 std::optional<int> OrderBox::itemOf(std::size_t order) const {

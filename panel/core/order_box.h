@@ -29,7 +29,7 @@ public:
     using Listener = std::function<void(Change change, int item)>;
 
     // The box as at start and after the change of day: one item with an empty text for each of
-    // `orders` orders, the list's last order on top, nothing selected.
+    // `orders` orders, the list's last order on top, nothing selected, no pop-up's order.
     void rebuild(std::size_t orders);
 
     // Gives the item bound to the order the text; an order without an item gets a new one at the
@@ -42,6 +42,13 @@ public:
     const std::vector<Item>& items() const { return items_; }
     int selected() const { return selected_; }
     std::optional<int> itemOf(std::size_t order) const;
+    // The order of the selected item; none without a selection.
+    std::optional<std::size_t> selectedOrder() const;
+
+    // The pop-up menu opens: it is for the order selected now, whatever a later ORDER line
+    // selects while it is open. None when nothing is selected.
+    void capturePopupOrder() { popupOrder_ = selectedOrder(); }
+    std::optional<std::size_t> popupOrder() const { return popupOrder_; }
 
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
@@ -52,6 +59,7 @@ private:
 
     std::vector<Item> items_;
     int selected_ = -1;
+    std::optional<std::size_t> popupOrder_;
     Listener listener_;
 };
 

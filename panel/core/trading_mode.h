@@ -10,6 +10,7 @@
 
 #include "panel/core/instrument_rows.h"
 #include "panel/core/manual_order_model.h"
+#include "panel/core/panel_colours.h"
 
 namespace zelvo::panel {
 
@@ -37,11 +38,10 @@ ModeControls modeControls(int tradingMode);
 struct RowLook {
     bool bold = false;
     bool italic = false;
-    std::uint32_t colour = 0x000000;      // text, 0xRRGGBB
-    std::uint32_t background = 0xFFFFFF;
+    std::uint32_t colour = kBlack;  // text, 0xRRGGBB
+    std::uint32_t background = kWhite;
     friend bool operator==(const RowLook&, const RowLook&) = default;
 };
-inline constexpr std::uint32_t kGrey = 0x808080;
 RowLook rowLook(const InstrumentRows::Row& row, int tradingMode);
 
 // testFlags of CM_TR_A: 4 for trace, plus 1 for the test mode.

@@ -1,0 +1,334 @@
+// The manual order window's logic under a Polish locale: the checks of the limit and the
+// activation, the enabled states of the option boxes, and the CM_ORD of "KUP" and "SPRZEDAJ".
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "panel/core/manual_order_form.h"
+#include "panel/core/manual_order_model.h"
+#include "panel/core/user_numbers.h"
+#include "protocol/panel_message.h"
+
+using namespace zelvo;
+using panel::EditState;
+using panel::ManualOrderForm;
+using panel::OrderOption;
+using Side = ManualOrderForm::Side;
+
+namespace {
+
+// The window's entries as the user makes them, and what goes out.
+struct Entries {
+    panel::ManualOrderModel model;
+    std::vector<std::string> sent;
+    int accountWarnings = 0;
+    ManualOrderForm form{model, panel::readUserNumber, [this](std::string_view m) { sent.emplace_back(m); },
+                         [this] { ++accountWarnings; }};
+
+    // An instrument and a quantity, as most cases start.
+    void enter(std::string_view ticker = "KGHM", int count = 10) {
+        form.cmbTickersChange(std::string(ticker));
+        form.csCountChange(count);
+    }
+    void tick(OrderOption option, bool on = true) { form.cbPCRClick(option, on); }
+
+    // The message "KUP" or "SPRZEDAJ" sends now, if any.
+    std::optional<std::string> press(Side side = Side::Buy) {
+        sent.clear();
+        form.BitBtn1Click(side);
+        if (sent.empty()) return std::nullopt;
+        EXPECT_EQ(sent.size(), 1u);
+        return sent.back();
+    }
+};
+
+class ManualOrder : public ::testing::Test, public Entries {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+std::string order(const char* dir, const char* lim, const char* akt, const char* wdc = "0", const char* acc = "",
+                  const char* ticker = "KGHM", const char* count = "10") {
+    return std::string("<CM_ORD PAPIER=\"") + ticker + "\" DIR=\"" + dir + "\" CNT=\"" + count + "\" LIM=\"" + lim +
+           "\" AKT=\"" + akt + "\" WDC=\"" + wdc + "\" ACC=\"" + acc + "\"/>";
+}
+
+TEST_F(ManualOrder, TheStartStateSendsNothingUntilAnInstrumentAndALimitAreThere) {
+    EXPECT_FALSE(form.buttonsEnabled());
+    EXPECT_TRUE(form.edLimitEnabled());
+    EXPECT_FALSE(form.edLimaktEnabled());
+    EXPECT_EQ(form.edLimaktState(), EditState::Silver);
+    EXPECT_EQ(form.accountText(), "Domyślny");
+    EXPECT_FALSE(form.cmbAccountEnabled());
+    EXPECT_EQ(form.count(), 1);
+
+    enter();
+    EXPECT_FALSE(form.buttonsEnabled());  // no limit yet
+    EXPECT_FALSE(press());
+    form.edLimitChange("12,5");
+    EXPECT_EQ(form.edLimitState(), EditState::Normal);
+    EXPECT_TRUE(form.buttonsEnabled());
+    EXPECT_EQ(press(), order("1", "12.5", "0"));
+    // the entries stay: the same order can go again, as a sell too
+    EXPECT_EQ(press(Side::Sell), order("2", "12.5", "0"));
+    form.cmbTickersChange("");
+    EXPECT_FALSE(form.buttonsEnabled());
+}
+
+TEST_F(ManualOrder, LimitTextsAreReadInTheUsersLocaleWithoutGroupSeparators) {
+    enter();
+    struct Case {
+        const char* text;
+        std::optional<const char*> lim;  // nothing: red, buttons off
+    };
+    const Case cases[] = {
+        {"12,5", "12.5"}, {"100", "100"},  {" 7,25 ", "7.25"}, {"1e3", "1000"},
+        {"12.5", {}},     {"12 345,5", {}}, {"12\u00a0345,5", {}}, {"0", {}}, {"-3", {}},
+        {"abc", {}},      {"", {}},          {"inf", {}},         {"nan", {}}, {"1e39", {}},
+    };
+    for (const Case& c : cases) {
+        form.edLimitChange(c.text);
+        EXPECT_EQ(form.edLimitState(), c.lim ? EditState::Normal : EditState::Red) << c.text;
+        EXPECT_EQ(form.buttonsEnabled(), c.lim.has_value()) << c.text;
+        if (c.lim) {
+            EXPECT_EQ(press(), order("1", *c.lim, "0")) << c.text;
+        }
+    }
+}
+
+TEST_F(ManualOrder, OptionBoxesEnableTheControlsByTheirChecks) {
+    // the controls in this order: edLimit edLimakt cbPCR cbPKC cbPEG cbFIX cbWDC cbLimakt tmWDC cbClose
+    struct Case {
+        std::vector<OrderOption> ticked;
+        std::vector<bool> enabled;
+    };
+    using enum OrderOption;
+    const Case cases[] = {
+        {{}, {true, false, true, true, true, true, true, true, true, true}},
+        {{PCR}, {false, false, true, false, false, true, true, false, true, true}},
+        {{PKC}, {false, false, false, true, false, true, true, true, true, true}},
+        {{PEG}, {true, false, false, false, true, false, true, false, true, false}},
+        {{FIX}, {true, false, true, true, false, true, false, false, false, false}},
+        {{WDC}, {true, false, true, true, true, false, true, true, true, false}},
+        {{Limakt}, {true, true, true, true, false, false, true, true, true, false}},
+        {{Limakt, Close}, {true, false, true, true, false, false, false, false, false, false}},
+        {{PKC, Limakt, WDC}, {false, true, false, true, false, false, true, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        Entries window;
+        const ManualOrderForm& f = window.form;
+        for (OrderOption o : c.ticked) window.tick(o);
+        const std::vector<bool> enabled = {f.edLimitEnabled(),         f.edLimaktEnabled(),
+                                           f.optionEnabled(PCR),       f.optionEnabled(PKC),
+                                           f.optionEnabled(PEG),       f.optionEnabled(FIX),
+                                           f.optionEnabled(WDC),       f.optionEnabled(Limakt),
+                                           f.tmWDCEnabled(),           f.optionEnabled(Close)};
+        EXPECT_EQ(enabled, c.enabled) << "case with " << c.ticked.size() << " boxes, first "
+                                      << (c.ticked.empty() ? -1 : static_cast<int>(c.ticked[0]));
+        // a disabled edit is silver
+        EXPECT_EQ(f.edLimitState() == EditState::Silver, !f.edLimitEnabled());
+        EXPECT_EQ(f.edLimaktState() == EditState::Silver, !f.edLimaktEnabled());
+        // every box keeps its check
+        for (OrderOption o : c.ticked) EXPECT_TRUE(f.checked(o));
+    }
+}
+
+TEST_F(ManualOrder, PcrSilversTheLimitAndUncheckingItJudgesTheLimitAgain) {
+    enter();
+    tick(OrderOption::Limakt);
+    form.edLimaktChange("100");
+    tick(OrderOption::PCR);
+    EXPECT_FALSE(form.edLimitEnabled());
+    EXPECT_EQ(form.edLimitState(), EditState::Silver);
+    EXPECT_FALSE(form.optionEnabled(OrderOption::PKC));
+    EXPECT_FALSE(form.optionEnabled(OrderOption::PEG));
+    EXPECT_FALSE(form.optionEnabled(OrderOption::Limakt));
+    EXPECT_TRUE(form.checked(OrderOption::Limakt));
+    EXPECT_TRUE(form.buttonsEnabled());
+    // Lim. Akt. is off while PCR is on: its activation does not go
+    EXPECT_EQ(press(), order("1", "-1", "0"));
+
+    tick(OrderOption::PCR, false);
+    EXPECT_TRUE(form.edLimitEnabled());
+    EXPECT_TRUE(form.optionEnabled(OrderOption::PKC));
+    EXPECT_TRUE(form.optionEnabled(OrderOption::Limakt));
+    EXPECT_EQ(form.edLimitState(), EditState::Red);  // empty, judged again
+    EXPECT_FALSE(form.buttonsEnabled());
+}
+
+TEST_F(ManualOrder, MessagesOfTheEdgeCases) {
+    using enum OrderOption;
+    struct Case {
+        const char* name;
+        std::function<void(Entries&)> set;
+        Side side;
+        std::optional<std::string> message;  // nothing: nothing sent
+    };
+    const Case cases[] = {
+        {"PKC with no limit", [](Entries& t) { t.tick(PKC); }, Side::Buy, order("1", "0", "0")},
+        {"PCR", [](Entries& t) { t.tick(PCR); }, Side::Sell, order("2", "-1", "0")},
+        {"PEG with its limit",
+         [](Entries& t) {
+             t.tick(PEG);
+             t.form.edLimitChange("15,2");
+         },
+         Side::Buy, order("1", "-2", "15.2")},
+        {"PEG without a limit", [](Entries& t) { t.tick(PEG); }, Side::Buy, order("1", "-2", "")},
+        {"PEG with a text", [](Entries& t) {
+             t.tick(PEG);
+             t.form.edLimitChange("abc");
+         },
+         Side::Buy, std::nullopt},
+        {"PEG below zero",
+         [](Entries& t) {
+             t.tick(PEG);
+             t.form.edLimitChange("-5");
+         },
+         Side::Buy, std::nullopt},
+        {"buy under the activation",
+         [](Entries& t) {
+             t.tick(Limakt);
+             t.form.edLimaktChange("100");
+             t.form.edLimitChange("99");
+         },
+         Side::Buy, std::nullopt},
+        {"buy over the activation",
+         [](Entries& t) {
+             t.tick(Limakt);
+             t.form.edLimaktChange("100");
+             t.form.edLimitChange("101");
+         },
+         Side::Buy, order("1", "101", "100")},
+        {"sell over the activation",
+         [](Entries& t) {
+             t.tick(Limakt);
+             t.form.edLimaktChange("100");
+             t.form.edLimitChange("101");
+         },
+         Side::Sell, std::nullopt},
+        {"sell under the activation",
+         [](Entries& t) {
+             t.tick(Limakt);
+             t.form.edLimaktChange("100,5");
+             t.form.edLimitChange("99");
+         },
+         Side::Sell, order("2", "99", "100.5")},
+        {"PKC passes any activation",
+         [](Entries& t) {
+             t.tick(Limakt);
+             t.tick(PKC);
+             t.form.edLimaktChange("100");
+         },
+         Side::Sell, order("2", "0", "100")},
+        {"to the fixing",
+         [](Entries& t) {
+             t.tick(FIX);
+             t.form.edLimitChange("12,5");
+         },
+         Side::Buy, order("1", "12.5", "0", "-1")},
+        {"to the close",
+         [](Entries& t) {
+             t.tick(Close);
+             t.form.edLimitChange("12,5");
+         },
+         Side::Buy, order("1", "12.5", "0", "-2")},
+        {"valid to 08:45",
+         [](Entries& t) {
+             t.tick(WDC);
+             t.form.edLimitChange("12,5");
+         },
+         Side::Buy, order("1", "12.5", "0", "84500")},
+        {"valid to 14:05",
+         [](Entries& t) {
+             t.tick(WDC);
+             t.form.tmWDCChange(14, 5, 0);
+             t.form.edLimitChange("12,5");
+         },
+         Side::Buy, order("1", "12.5", "0", "140500")},
+        {"the picker's time counts only with its box",
+         [](Entries& t) {
+             t.form.tmWDCChange(14, 5, 0);
+             t.form.edLimitChange("12,5");
+         },
+         Side::Buy, order("1", "12.5", "0", "0")},
+        {"a chosen account",
+         [](Entries& t) {
+             t.form.cbAccountClick(false);
+             t.form.cmbAccountChange("00-22-123456");
+             t.form.edLimitChange("12,5");
+         },
+         Side::Buy, order("1", "12.5", "0", "0", "00-22-123456")},
+        {"the account box checked again",
+         [](Entries& t) {
+             t.form.cbAccountClick(false);
+             t.form.cmbAccountChange("00-22-123456");
+             t.form.cbAccountClick(true);
+             t.form.edLimitChange("12,5");
+         },
+         Side::Buy, order("1", "12.5", "0")},
+    };
+    for (const Case& c : cases) {
+        Entries window;
+        window.enter();
+        c.set(window);
+        EXPECT_EQ(window.press(c.side), c.message) << c.name;
+    }
+}
+
+TEST_F(ManualOrder, ARefusedActivationTurnsTheLimitRedUntilTheLimitChanges) {
+    enter();
+    tick(OrderOption::Limakt);
+    EXPECT_EQ(form.edLimaktState(), EditState::Red);  // checked with no activation
+    EXPECT_FALSE(form.buttonsEnabled());
+    form.edLimaktChange("100");
+    form.edLimitChange("99");
+    EXPECT_TRUE(form.buttonsEnabled());
+    EXPECT_FALSE(press());
+    EXPECT_EQ(form.edLimitState(), EditState::Red);
+    EXPECT_FALSE(form.buttonsEnabled());
+    form.edLimitChange("101");
+    EXPECT_EQ(press(), order("1", "101", "100"));
+}
+
+TEST_F(ManualOrder, ThePlaceholderAccountAsksForAnAccountAndSendsNothing) {
+    enter();
+    form.edLimitChange("12,5");
+    form.cbAccountClick(false);
+    EXPECT_TRUE(form.cmbAccountEnabled());
+    EXPECT_EQ(form.accountText(), "Domyślny");
+    EXPECT_FALSE(press());
+    EXPECT_EQ(accountWarnings, 1);
+}
+
+TEST_F(ManualOrder, SendingClearsTheStatusLineAndAnEntryChangeToo) {
+    enter();
+    form.edLimitChange("12,5");
+    model.setStatus("Zlecenie przyjęte", panel::kGreen);
+    EXPECT_TRUE(press());
+    EXPECT_EQ(model.statusText(), "");
+    model.setStatus("Zlecenie przyjęte", panel::kGreen);
+    form.csCountChange(11);
+    EXPECT_EQ(model.statusText(), "");
+}
+
+TEST_F(ManualOrder, ATickerWithAQuoteGoesOutEscapedAndReadsBackWhole) {
+    enter("AB\"C&D", 3);
+    form.edLimitChange("1,5");
+    const std::optional<std::string> text = press();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, order("1", "1.5", "0", "0", "", "AB&quot;C&amp;D", "3"));
+    const auto read = protocol::PanelMessage::parse(*text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text("PAPIER"), "AB\"C&D");
+    EXPECT_EQ(read->intValue("CNT"), 3);
+    EXPECT_EQ(read->doubleValue("LIM"), 1.5);
+}
+
+}  // namespace
