@@ -6,6 +6,8 @@ PanelProgram::PanelProgram(common::MessageBoxes& boxes, common::FileDialogs& dia
     : boxes_(boxes), dialogs_(dialogs), clock_(clock) {}
 
 PanelProgram::~PanelProgram() {
+    fmOrder_.reset();
+    fmOrderInfo_.reset();
     fmTarvisor_.reset();
     hMutex_.reset();
 }
@@ -20,9 +22,13 @@ bool PanelProgram::start() {
     }
     fmTarvisor_ = std::make_unique<TfmTarvisor>(
         TfmTarvisor::Modules{boxes_, definicje_, settings_, clock_, sounds_});
+    TfmTarvisor& main = *fmTarvisor_;
+    fmOrderInfo_ = std::make_unique<TfmOrderInfo>(main.state().fmOrderInfo);
     // hidden until its menu item; it loads the settings now, before the window is first shown
-    fmSetup_ = new TfmSetup(definicje_, settings_, dialogs_, fmTarvisor_.get());
-    fmTarvisor_->setSetupDialog(fmSetup_);
+    fmSetup_ = new TfmSetup(definicje_, settings_, dialogs_, &main);
+    main.setSetupDialog(fmSetup_);
+    fmOrder_ = std::make_unique<TfmOrder>(
+        main.state().fmOrder, [&main](std::string_view message) { main.send(message); }, boxes_);
     fmTarvisor_->show();
     return true;
 }

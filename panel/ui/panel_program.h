@@ -11,6 +11,8 @@
 #include "common/message_boxes.h"
 #include "panel/core/panel_settings.h"
 #include "panel/ui/qt_sound_player.h"
+#include "panel/ui/tfm_order.h"
+#include "panel/ui/tfm_order_info.h"
 #include "panel/ui/tfm_setup.h"
 #include "panel/ui/tfm_tarvisor.h"
 #include "platform/clock.h"
@@ -35,6 +37,8 @@ public:
 
     TfmTarvisor* mainWindow() const { return fmTarvisor_.get(); }
     TfmSetup* setupDialog() const { return fmSetup_; }
+    TfmOrderInfo* orderInfoWindow() const { return fmOrderInfo_.get(); }
+    TfmOrder* orderWindow() const { return fmOrder_.get(); }
 
 private:
     common::MessageBoxes& boxes_;
@@ -45,9 +49,12 @@ private:
     PanelSettings settings_;
     QtSoundPlayer sounds_;
     // created in this order, destroyed in the reverse one, before the lock is released; the
-    // dialogs belong to the main window (they stay above it)
+    // dialogs belong to the main window (they stay above it); the other windows show the main
+    // window's state and go before it
     std::unique_ptr<TfmTarvisor> fmTarvisor_;
+    std::unique_ptr<TfmOrderInfo> fmOrderInfo_;
     QPointer<TfmSetup> fmSetup_;
+    std::unique_ptr<TfmOrder> fmOrder_;
 };
 
 }  // namespace zelvo::panel

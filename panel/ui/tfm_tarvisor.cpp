@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QShowEvent>
@@ -24,6 +25,7 @@
 #include "panel/core/port_publisher.h"
 #include "panel/core/weekly_log_move.h"
 #include "panel/ui/instrument_list_model.h"
+#include "panel/ui/order_combo.h"
 #include "panel/ui/tfm_setup.h"
 #include "platform/registry.h"
 #include "protocol/panel_message.h"
@@ -44,9 +46,15 @@ TfmTarvisor::TfmTarvisor(Modules modules, QWidget* parent)
           memo_, modules.settings, state_.sounds,
           [this](std::string_view bytes) { return tcp_->writeToKlient(bytes); },
           [this] { showSendFailure(); }),
-      trading_(state_.lvAktywne, state_.fmOrder, [this](std::string_view text) { send(text); }) {
+      trading_(state_.lvAktywne, state_.fmOrder, [this](std::string_view text) { send(text); }),
+      actions_(
+          state_, [this](std::string_view message) { send(message); },
+          [this](std::chrono::milliseconds delay, std::function<void()> work) {
+              QTimer::singleShot(delay, this, std::move(work));
+          }) {
     buildForm();
     commands_.hooks().warn = [this](std::string_view caption, std::string_view text) { showWarning(caption, text); };
+    commands_.hooks().cmbOrderSelect = [this] { actions_.cmbOrderSelect(); };
     CommandServer::Events events;
     events.connected = [this] { link_.tcpConnect(); };
     events.disconnected = [this](bool wasKlient) { link_.tcpDisconnect(wasKlient); };
@@ -70,13 +78,7 @@ void TfmTarvisor::buildForm() {
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
 
-    QMenu* opcje = menuBar()->addMenu(QStringLiteral("&Opcje"));
-    opcje->setObjectName(QStringLiteral("Opcje1"));
-    mnLinkKIV = opcje->addAction(QStringLiteral("Połącz ponownie z KIV"));
-    mnLinkKIV->setObjectName(QStringLiteral("mnLinkKIV"));
-    connect(mnLinkKIV, &QAction::triggered, this, [this] { LinkKIV(); });
-    opcje->addSeparator();
-    buildOptionsMenu(opcje);
+    buildMainMenu();
 
     auto* client = new QWidget(this);
     auto* layout = new QHBoxLayout(client);
@@ -96,9 +98,12 @@ void TfmTarvisor::buildForm() {
         if (index != trading_.tradingMode()) trading_.rgAutoClick(index);
     });
     trading_.setControlsHook([this](int tradingMode) { showModeControls(tradingMode); });
-    cmbOrder = new QComboBox(Panel2);
-    cmbOrder->setObjectName(QStringLiteral("cmbOrder"));
+    auto* ordersLabel = new QLabel(QStringLiteral("Bieżące zlecenia:"), Panel2);
+    ordersLabel->setFont(QFont(QStringLiteral("Arial"), 8));
+    buildOrderBox(*Panel2);
+    ordersLabel->setBuddy(cmbOrder);
     left->addWidget(rgAuto);
+    left->addWidget(ordersLabel);
     left->addWidget(cmbOrder);
     left->addWidget(new QLabel(QStringLiteral("Walory objęte autotradingiem:"), Panel2));
     left->addWidget(buildInstrumentList(Panel2), 1);
@@ -115,17 +120,67 @@ void TfmTarvisor::buildForm() {
 
     memo_.setListener([this](bool dropped, const std::string& added) { showLogLine(dropped, added); });
     state_.cmbOrder.setListener([this](OrderBox::Change change, int item) { showOrderBoxChange(change, item); });
-    // the user's pick
-    connect(cmbOrder, &QComboBox::activated, this, [this](int item) {
-        state_.cmbOrder.select(item);
-        if (commands_.hooks().cmbOrderSelect) commands_.hooks().cmbOrderSelect();
-    });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kTimerMs);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
+}
+
+void TfmTarvisor::buildMainMenu() {
+    QMenu* zlecenia = menuBar()->addMenu(QStringLiteral("&Zlecenia"));
+    zlecenia->setObjectName(QStringLiteral("Zlecenia1"));
+    Nowe1 = zlecenia->addAction(QStringLiteral("&Nowe"));
+    Nowe1->setObjectName(QStringLiteral("Nowe1"));
+    connect(Nowe1, &QAction::triggered, this, [this] { actions_.Zlecenie1Click(); });
+    Anulujwszystkie1 = zlecenia->addAction(QStringLiteral("&Anuluj wszystkie"));
+    Anulujwszystkie1->setObjectName(QStringLiteral("Anulujwszystkie1"));
+    connect(Anulujwszystkie1, &QAction::triggered, this, [this] { actions_.Anulujwszystkie1Click(); });
+
+    QMenu* informacje = menuBar()->addMenu(QStringLiteral("&Informacje"));
+    informacje->setObjectName(QStringLiteral("Informacje1"));
+    Ozleceniach1 = informacje->addAction(QStringLiteral("O &zleceniach.."));
+    Ozleceniach1->setObjectName(QStringLiteral("Ozleceniach1"));
+    connect(Ozleceniach1, &QAction::triggered, this, [this] { actions_.Informacje1Click(); });
+
+    QMenu* opcje = menuBar()->addMenu(QStringLiteral("&Opcje"));
+    opcje->setObjectName(QStringLiteral("Opcje1"));
+    mnLinkKIV = opcje->addAction(QStringLiteral("Połącz ponownie z KIV"));
+    mnLinkKIV->setObjectName(QStringLiteral("mnLinkKIV"));
+    connect(mnLinkKIV, &QAction::triggered, this, [this] { LinkKIV(); });
+    opcje->addSeparator();
+    buildOptionsMenu(opcje);
+}
+
+void TfmTarvisor::buildOrderBox(QWidget& parent) {
+    cmbOrder = new OrderCombo(state_.Orders, &parent);
+    cmbOrder->setObjectName(QStringLiteral("cmbOrder"));
+    cmbOrder->setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    // the user's pick
+    connect(cmbOrder, &QComboBox::activated, this, [this](int item) { actions_.cmbOrderPick(item); });
+
+    // its pop-up acts on the order it opened over
+    popOrder = new QMenu(cmbOrder);
+    popOrder->setObjectName(QStringLiteral("popOrder"));
+    Informacje2 = popOrder->addAction(QStringLiteral("Informacje"));
+    Informacje2->setObjectName(QStringLiteral("Informacje2"));
+    Odwie1 = popOrder->addAction(QStringLiteral("Odśwież"));
+    Odwie1->setObjectName(QStringLiteral("Odwie1"));
+    Anuluj1 = popOrder->addAction(QStringLiteral("Anuluj"));
+    Anuluj1->setObjectName(QStringLiteral("Anuluj1"));
+    connect(Informacje2, &QAction::triggered, this, [this] { actions_.Informacje2Click(); });
+    connect(Odwie1, &QAction::triggered, this, [this] { actions_.Odwie1Click(); });
+    connect(Anuluj1, &QAction::triggered, this, [this] { actions_.Anuluj1Click(); });
+    cmbOrder->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cmbOrder, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        actions_.popOrderPopup();
+        popOrder->popup(cmbOrder->mapToGlobal(at));
+    });
+    connect(popOrder, &QMenu::aboutToHide, this, [this] { actions_.popOrderClosed(); });
+    actions_.setListener([this] { showOrderMenus(); });
+    showOrderMenus();
 }
 
 QWidget* TfmTarvisor::buildInstrumentList(QWidget* parent) {
@@ -292,11 +347,18 @@ void TfmTarvisor::showOrderBoxChange(OrderBox::Change change, int item) {
         break;
     case OrderBox::Change::TextChanged:
         cmbOrder->setItemText(item, QString::fromStdString(items[static_cast<std::size_t>(item)].text));
+        // the order behind the text may have changed its look only
+        cmbOrder->update();
         break;
     case OrderBox::Change::Selected:
         cmbOrder->setCurrentIndex(item);
         break;
     }
+}
+
+void TfmTarvisor::showOrderMenus() {
+    Anuluj1->setEnabled(actions_.Anuluj1Enabled());
+    Anulujwszystkie1->setEnabled(actions_.Anulujwszystkie1Enabled());
 }
 
 void TfmTarvisor::showLogLine(bool droppedOldest, const std::string& added) {

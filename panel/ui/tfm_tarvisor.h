@@ -16,6 +16,7 @@
 #include "panel/core/command_server.h"
 #include "panel/core/library_link.h"
 #include "panel/core/log_memo.h"
+#include "panel/core/order_box_actions.h"
 #include "panel/core/panel_commands.h"
 #include "panel/core/panel_order_list.h"
 #include "panel/core/panel_settings.h"
@@ -26,7 +27,6 @@
 #include "platform/clock.h"
 
 class QAction;
-class QComboBox;
 class QMenu;
 class QPlainTextEdit;
 class QTableView;
@@ -39,6 +39,7 @@ class RadioGroup;
 namespace zelvo::panel {
 
 class InstrumentListModel;
+class OrderCombo;
 
 // The panel's settings file, named without a folder (it lives in the user's config folder).
 inline constexpr char kSettingsFile[] = "zelvoAB64.ini";
@@ -75,6 +76,7 @@ public:
     const CommandServer& tcp() const { return *tcp_; }
     const LogMemo& memo() const { return memo_; }
     PanelState& state() { return state_; }
+    OrderBoxActions& orderActions() { return actions_; }
     PanelOrderList& Orders() { return state_.Orders; }
     TradingMode& trading() { return trading_; }
     bool forceClose() const { return link_.forceClose(); }
@@ -101,6 +103,9 @@ private:
     void buildOptionsMenu(QMenu* opcje);
     // The mode switch's control states, repaint and focus.
     void showModeControls(int tradingMode);
+    void buildMainMenu();
+    void buildOrderBox(QWidget& parent);
+    void showOrderMenus();
 
     Modules modules_;
     LogMemo memo_;
@@ -109,6 +114,7 @@ private:
     std::unique_ptr<CommandServer> tcp_;
     LibraryLink link_;
     TradingMode trading_;
+    OrderBoxActions actions_;
     QPointer<TfmSetup> fmSetup_;
 
     common::RadioGroup* rgAuto = nullptr;
@@ -120,7 +126,14 @@ private:
     QAction* Ustawienia2 = nullptr;
     QAction* trybtestowy = nullptr;
     QAction* mnTraceMode = nullptr;
-    QComboBox* cmbOrder = nullptr;
+    OrderCombo* cmbOrder = nullptr;
+    QMenu* popOrder = nullptr;
+    QAction* Informacje2 = nullptr;
+    QAction* Odwie1 = nullptr;
+    QAction* Anuluj1 = nullptr;
+    QAction* Nowe1 = nullptr;
+    QAction* Anulujwszystkie1 = nullptr;
+    QAction* Ozleceniach1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QTimer* Timer1 = nullptr;
     QAction* mnLinkKIV = nullptr;

@@ -1,0 +1,304 @@
+// The order box, its pop-up and the details window, and the manual order window, as the user
+// works them: real widgets clicked with QTest, the library's side a peer over loopback.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/definicje.h"
+#include "common/message_boxes.h"
+#include "panel/core/panel_colours.h"
+#include "panel/core/panel_settings.h"
+#include "panel/core/sound_player.h"
+#include "panel/tests/library_peer.h"
+#include "panel/ui/order_combo.h"
+#include "panel/ui/order_icons.h"
+#include "panel/ui/tfm_order.h"
+#include "panel/ui/tfm_order_info.h"
+#include "panel/ui/tfm_tarvisor.h"
+#include "platform/clock.h"
+#include "protocol/command_texts.h"
+#include "protocol/zelvo_order.h"
+
+using namespace zelvo;
+using panel::TfmTarvisor;
+using panel::test::LibraryPeer;
+
+namespace {
+
+void pump(std::chrono::milliseconds slice) { QTest::qWait(static_cast<int>(slice.count())); }
+
+protocol::zelvoOrder order(const char* ordId, int side, int status, int quantity = 10, int filled = 0) {
+    protocol::zelvoOrder o;
+    o.present = protocol::orderBit::newOrder | protocol::orderBit::ordId | protocol::orderBit::status |
+                protocol::orderBit::filledFromAnswer;
+    o.setText(protocol::orderBit::ordId, ordId);
+    o.setText(protocol::orderBit::ticker, "KGHM");
+    o.side = side;
+    o.quantity = quantity;
+    o.filled = filled;
+    o.price = 120.5;
+    o.status = status;
+    o.orderDate = 20261214;
+    o.orderTime = 93000;
+    return o;
+}
+
+template <typename T>
+T* child(QWidget& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+QColor colourOf(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
+
+// The main window with its details and manual order windows, as the program builds them, and the
+// library connected.
+class OrderWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        window = std::make_unique<TfmTarvisor>(TfmTarvisor::Modules{boxes, definicje, settings, clock, sounds});
+        details = std::make_unique<panel::TfmOrderInfo>(window->state().fmOrderInfo);
+        manual = std::make_unique<panel::TfmOrder>(
+            window->state().fmOrder, [this](std::string_view message) { window->send(message); }, boxes);
+        window->show();
+        peer = std::make_unique<LibraryPeer>(pump);
+        ASSERT_TRUE(peer->connect());
+        // the greeting and the library's OK for CM_ACTIONS and CM_SETUP
+        ASSERT_TRUE(peer->waitForReplies(3));
+    }
+    void TearDown() override {
+        peer.reset();
+        manual.reset();
+        details.reset();
+        window.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // Sends the lines and waits for their replies (besides the greeting, the panel answers every
+    // line: ours, and the OK with which the peer acknowledges each of its messages).
+    void lines(const std::vector<std::string>& texts) {
+        for (const std::string& text : texts) ASSERT_TRUE(peer->send(text));
+        sentLines += texts.size();
+        ASSERT_TRUE(peer->waitUntil(
+            [&] { return peer->replies().size() >= 1 + sentLines + peer->messages().size(); }));
+    }
+    // A right click on the widget, through the window system as the user's would come.
+    void rightClick(QWidget& widget) {
+        QTest::mouseClick(widget.window()->windowHandle(), Qt::RightButton, {},
+                          widget.mapTo(widget.window(), widget.rect().center()));
+    }
+    bool waitFor(const std::function<bool()>& condition) {
+        return QTest::qWaitFor(condition, static_cast<int>(panel::test::kPeerWait.count()));
+    }
+    std::string lastMessage() const {
+        const std::vector<std::string> all = peer->messages();
+        return all.empty() ? std::string() : all.back();
+    }
+
+    common::RecordingMessageBoxes boxes;
+    common::Definicje definicje;
+    panel::PanelSettings settings;
+    platform::ManualClock clock{1000, {2026, 12, 14, 9, 0, 0}};
+    panel::RecordingSoundPlayer sounds;
+    std::unique_ptr<TfmTarvisor> window;
+    std::unique_ptr<panel::TfmOrderInfo> details;
+    std::unique_ptr<panel::TfmOrder> manual;
+    std::unique_ptr<LibraryPeer> peer;
+    std::size_t sentLines = 0;
+};
+
+// A check box clicked on its box, whatever its width.
+void click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
+TEST_F(OrderWindows, TheManualOrderGoesOutAsTypedAndTheStatusLineShowsTheAnswer) {
+    lines({protocol::cmd::name("KGHM")});
+    child<QAction>(*window, "Nowe1")->trigger();
+    ASSERT_TRUE(waitFor([&] { return manual->isVisible(); }));
+    auto* cmbTickers = child<QComboBox>(*manual, "cmbTickers");
+    auto* csCount = child<QSpinBox>(*manual, "csCount");
+    auto* edLimit = child<QLineEdit>(*manual, "edLimit");
+    auto* kup = child<QPushButton>(*manual, "BitBtn1");
+    auto* lbStatus = child<QLabel>(*manual, "lbStatus");
+    ASSERT_EQ(cmbTickers->count(), 1);
+    EXPECT_EQ(cmbTickers->itemText(0), QStringLiteral("KGHM"));
+    EXPECT_FALSE(kup->isEnabled());
+
+    QTest::keyClicks(cmbTickers->lineEdit(), QStringLiteral("KGHM"));
+    csCount->selectAll();
+    QTest::keyClicks(csCount, QStringLiteral("10"));
+    QTest::keyClicks(edLimit, QStringLiteral("12.5"));
+    // a point is no decimal separator here: the limit is red and the buttons stay off
+    EXPECT_EQ(edLimit->palette().color(QPalette::Base), colourOf(panel::kRed));
+    EXPECT_FALSE(kup->isEnabled());
+    edLimit->clear();
+    QTest::keyClicks(edLimit, QStringLiteral("12,5"));
+    EXPECT_NE(edLimit->palette().color(QPalette::Base), colourOf(panel::kRed));
+    ASSERT_TRUE(kup->isEnabled());
+
+    QTest::mouseClick(kup, Qt::LeftButton);
+    ASSERT_TRUE(peer->waitForMessage("<CM_ORD"));
+    EXPECT_EQ(lastMessage(),
+              R"(<CM_ORD PAPIER="KGHM" DIR="1" CNT="10" LIM="12.5" AKT="0" WDC="0" ACC=""/>)");
+
+    lines({protocol::cmd::ordm("1000001")});
+    EXPECT_EQ(lbStatus->text(), QStringLiteral("Zlecenie przyjęte"));
+    EXPECT_EQ(lbStatus->palette().color(QPalette::WindowText), colourOf(panel::kGreen));
+    lines({protocol::cmd::ordmError()});
+    EXPECT_EQ(lbStatus->text(), QStringLiteral("Nie powiodło się złożenie zlecenia"));
+    EXPECT_EQ(lbStatus->palette().color(QPalette::WindowText), colourOf(panel::kRed));
+
+    // PKC silvers the limit and disables it; the order goes as a market order
+    click(child<QCheckBox>(*manual, "cbPKC"));
+    EXPECT_FALSE(edLimit->isEnabled());
+    EXPECT_EQ(edLimit->palette().color(QPalette::Base), colourOf(panel::kSilver));
+    EXPECT_TRUE(lbStatus->text().isEmpty());
+    QTest::mouseClick(child<QPushButton>(*manual, "BitBtn2"), Qt::LeftButton);
+    ASSERT_TRUE(peer->waitForMessage(R"(<CM_ORD PAPIER="KGHM" DIR="2")"));
+    EXPECT_EQ(lastMessage(), R"(<CM_ORD PAPIER="KGHM" DIR="2" CNT="10" LIM="0" AKT="0" WDC="0" ACC=""/>)");
+}
+
+TEST_F(OrderWindows, WithoutARealAccountTheButtonAsksForOneAndSendsNothing) {
+    child<QAction>(*window, "Nowe1")->trigger();
+    ASSERT_TRUE(waitFor([&] { return manual->isVisible(); }));
+    auto* cmbAccount = child<QComboBox>(*manual, "cmbAccount");
+    EXPECT_FALSE(cmbAccount->isEnabled());
+    QTest::keyClicks(child<QComboBox>(*manual, "cmbTickers")->lineEdit(), QStringLiteral("PKO"));
+    QTest::keyClicks(child<QLineEdit>(*manual, "edLimit"), QStringLiteral("40"));
+    click(child<QCheckBox>(*manual, "cbAccount"));
+    EXPECT_TRUE(cmbAccount->isEnabled());
+    EXPECT_EQ(cmbAccount->currentText(), QStringLiteral("Domyślny"));
+
+    const std::size_t messages = peer->messages().size();
+    QTest::mouseClick(child<QPushButton>(*manual, "BitBtn1"), Qt::LeftButton);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Wybierz odpowiedni numer rachunku!"));
+    EXPECT_TRUE(boxes.shown()[0].modal);  // from a button
+    EXPECT_EQ(boxes.shown()[0].owner, manual.get());
+
+    // a real account: it goes out with the order
+    cmbAccount->lineEdit()->selectAll();
+    QTest::keyClicks(cmbAccount->lineEdit(), QStringLiteral("00-22-123456"));
+    QTest::mouseClick(child<QPushButton>(*manual, "BitBtn1"), Qt::LeftButton);
+    ASSERT_TRUE(peer->waitForMessage("<CM_ORD"));
+    EXPECT_EQ(peer->messages().size(), messages + 1);
+    EXPECT_EQ(lastMessage(),
+              R"(<CM_ORD PAPIER="PKO" DIR="1" CNT="1" LIM="40" AKT="0" WDC="0" ACC="00-22-123456"/>)");
+}
+
+TEST_F(OrderWindows, ThePopUpCancelsTheChosenOrderAndShowsItsDetails) {
+    lines({protocol::orderCommandText(order("A1", 1, 1)), protocol::orderCommandText(order("B2", 2, 4, 10, 3))});
+    auto* cmbOrder = child<QComboBox>(*window, "cmbOrder");
+    auto* popOrder = child<QMenu>(*window, "popOrder");
+    ASSERT_EQ(cmbOrder->count(), 2);
+    ASSERT_EQ(cmbOrder->currentIndex(), 0);  // B2, the last reported, on top
+
+    // the user picks A1 from the list and opens the menu over it
+    cmbOrder->showPopup();
+    QAbstractItemView* list = cmbOrder->view();
+    ASSERT_TRUE(waitFor([&] { return list->isVisible(); }));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    ASSERT_TRUE(waitFor([&] { return !list->isVisible(); }));
+    ASSERT_EQ(cmbOrder->currentIndex(), 1);
+    rightClick(*cmbOrder);
+    ASSERT_TRUE(waitFor([&] { return popOrder->isVisible(); }));
+    // a report of B2 selects the top item while the menu is open
+    lines({protocol::orderCommandText(order("B2", 2, 4, 10, 4))});
+    EXPECT_EQ(cmbOrder->currentIndex(), 0);
+    QAction* anuluj = child<QAction>(*window, "Anuluj1");
+    QTest::mouseClick(popOrder, Qt::LeftButton, {}, popOrder->actionGeometry(anuluj).center());
+    ASSERT_TRUE(peer->waitForMessage("<CM_CANCEL"));
+    EXPECT_EQ(lastMessage(), R"(<CM_CANCEL ID="A1"/>)");
+
+    // "Informacje" over the top item: the details window with B2's values
+    rightClick(*cmbOrder);
+    ASSERT_TRUE(waitFor([&] { return popOrder->isVisible(); }));
+    QTest::mouseClick(popOrder, Qt::LeftButton, {},
+                      popOrder->actionGeometry(child<QAction>(*window, "Informacje2")).center());
+    ASSERT_TRUE(waitFor([&] { return details->isVisible(); }));
+    EXPECT_FALSE(details->isModal());
+    auto* sgOrder = child<QTableWidget>(*details, "sgOrder");
+    std::vector<QString> values;
+    for (int row = 0; row < sgOrder->rowCount(); ++row) values.push_back(sgOrder->item(row, 1)->text());
+    EXPECT_EQ(values, (std::vector<QString>{"KGHM", "B2", "SELL", "10", "4", "120,5", "0", "2026-12-14", "9:30:00",
+                                            "Aktywne", QStringLiteral("Cały dzień"), "Nie"}));
+    EXPECT_EQ(sgOrder->item(0, 0)->text(), QStringLiteral("Nazwa papieru"));
+
+    // "Odśwież" asks for the state of the order the menu is for
+    rightClick(*cmbOrder);
+    ASSERT_TRUE(waitFor([&] { return popOrder->isVisible(); }));
+    QTest::mouseClick(popOrder, Qt::LeftButton, {},
+                      popOrder->actionGeometry(child<QAction>(*window, "Odwie1")).center());
+    ASSERT_TRUE(peer->waitForMessage("<CM_ASK_STATE"));
+    EXPECT_EQ(lastMessage(), R"(<CM_ASK_STATE ID="B2"/>)");
+}
+
+TEST_F(OrderWindows, AnOrderThatCannotBeCancelledDisablesAnuluj) {
+    lines({protocol::orderCommandText(order("A1", 1, 2, 10, 10))});
+    EXPECT_FALSE(child<QAction>(*window, "Anuluj1")->isEnabled());
+    lines({protocol::orderCommandText(order("B2", 1, 1))});
+    EXPECT_TRUE(child<QAction>(*window, "Anuluj1")->isEnabled());
+}
+
+TEST(OrderItemDrawing, IconLeftTextInTheLooksColourAnItemWithoutAnOrderBlank) {
+    const std::vector<QPixmap> icons = panel::makeOrderIcons();
+    ASSERT_EQ(icons.size(), 6u);
+    const auto draw = [&](const protocol::zelvoOrder* o) {
+        QImage image(220, 18, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        panel::cmbOrderDrawItem(painter, image.rect(), QStringLiteral("KGHM BUY  10 120.5 "), o,
+                                QFont(QStringLiteral("Tahoma"), 8), icons);
+        painter.end();
+        return image;
+    };
+    const auto count = [](const QImage& image, int fromX, const std::function<bool(QColor)>& test) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = fromX; x < image.width(); ++x) n += test(image.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    const auto white = [](QColor c) { return c == QColor(Qt::white); };
+
+    // no order: the whole rectangle white
+    const QImage blank = draw(nullptr);
+    EXPECT_EQ(count(blank, 0, white), blank.width() * blank.height());
+
+    // an executed buy: icon 2 at the corner, green text from 20 px on
+    const protocol::zelvoOrder executed = order("A1", 1, 2, 10, 10);
+    const QImage drawn = draw(&executed);
+    QImage icon(16, 16, QImage::Format_RGB32);
+    icon.fill(Qt::white);
+    QPainter(&icon).drawPixmap(0, 0, icons[2]);
+    EXPECT_EQ(drawn.copy(0, 0, 16, 16), icon);
+    const auto greenish = [](QColor c) { return c.green() > c.red() + 60 && c.green() > c.blue() + 60; };
+    const auto reddish = [](QColor c) { return c.red() > c.green() + 60 && c.red() > c.blue() + 60; };
+    EXPECT_GT(count(drawn, 20, greenish), 0);
+    EXPECT_EQ(count(drawn, 20, reddish), 0);
+
+    // a rejected sell: grey text, icon 4
+    const protocol::zelvoOrder rejected = order("B2", 2, 16);
+    const QImage grey = draw(&rejected);
+    EXPECT_EQ(count(grey, 20, greenish) + count(grey, 20, reddish), 0);
+    EXPECT_GT(count(grey, 20, [](QColor c) { return c != QColor(Qt::white); }), 0);
+}
+
+}  // namespace
