@@ -31,6 +31,7 @@
 #include "platform/ini_file.h"
 #include "platform/instance_lock.h"
 #include "platform/registry.h"
+#include "protocol/command_line.h"
 #include "protocol/command_reply.h"
 #include "protocol/order_file.h"
 #include "protocol/panel_message.h"
@@ -121,7 +122,8 @@ TEST_F(MainWindow, AConnectionGetsTheSettingsBeforeTheGreetingAndEveryLineIsAnsw
     const std::vector<std::string> afterConnect = {"<CM_SETUP LOG=1 TIMEOUT=0/>", "<CM_ACTIONS CNT=8/>",
                                                    "Połączony", std::string(17, ' ')};
     EXPECT_EQ(memoLines(w), afterConnect);
-    EXPECT_EQ(memoWidgetLines(w), afterConnect);
+    // the widget catches up once the connection's work is done
+    EXPECT_TRUE(waitUntil([&] { return memoWidgetLines(w) == afterConnect; }));
 
     // the two OK lines of the library's acknowledgements, then our lines
     ASSERT_TRUE(peer->waitForReplies(3));
@@ -135,8 +137,30 @@ TEST_F(MainWindow, AConnectionGetsTheSettingsBeforeTheGreetingAndEveryLineIsAnsw
               (std::vector<std::string>{"200", "200", "200 FOO 1 ", "200"}));
     EXPECT_EQ(memoLines(w)[0], "Plugin wylogowany!");
     EXPECT_EQ(memoLines(w)[1], "[26-12-14 09:00:01] FIXML Xml wysłany szczegół");
-    EXPECT_EQ(memoWidgetLines(w), memoLines(w));
+    EXPECT_TRUE(waitUntil([&] { return memoWidgetLines(w) == memoLines(w); }));
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(MainWindow, TheMemoWidgetCatchesUpWithBurstsLongerAndShorterThanTheMemo) {
+    settings.MaxLogs = 4;
+    TfmTarvisor& w = open();
+    auto peer = connectPeer();
+    ASSERT_TRUE(peer->waitForReplies(3));
+    const auto burst = [&](int from, int count) {
+        std::string bytes;
+        for (int i = from; i < from + count; ++i)
+            bytes += protocol::frameCommandLine("LOG linia " + std::to_string(i) + "X");
+        return peer->sendBytes(bytes);
+    };
+    std::size_t replies = 3;
+    // one write each: the lines of a burst are handled before the widget catches up
+    for (const auto& [from, count] : {std::pair{0, 2}, {2, 1}, {3, 3}, {6, 9}, {15, 4}, {19, 1}}) {
+        ASSERT_TRUE(burst(from, count));
+        replies += static_cast<std::size_t>(count);
+        ASSERT_TRUE(peer->waitForReplies(replies));
+        EXPECT_TRUE(waitUntil([&] { return memoWidgetLines(w) == memoLines(w); })) << "burst from " << from;
+    }
+    EXPECT_EQ(memoLines(w), (std::vector<std::string>{"linia 19", "linia 18", "linia 17", "linia 16"}));
 }
 
 TEST_F(MainWindow, TheReconnectCommandSendsCmKivToTheLibrary) {

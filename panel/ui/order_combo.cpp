@@ -1,5 +1,6 @@
 #include "panel/ui/order_combo.h"
 
+#include <QListView>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -42,6 +43,8 @@ OrderCombo::OrderCombo(const PanelOrderList& orders, QWidget* parent)
     setEditable(false);
     setMaxVisibleItems(kVisibleItems);
     setItemDelegate(new OrderItemDelegate(*this));
+    // every item has the box's fixed height: the list never measures its items one by one
+    if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
 }
 
 const protocol::zelvoOrder* OrderCombo::orderAt(int item) const {

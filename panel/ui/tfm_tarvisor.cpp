@@ -11,12 +11,14 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QShowEvent>
+#include <QStringList>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <stdexcept>
@@ -118,7 +120,7 @@ void TfmTarvisor::buildForm() {
     resize(463, 429);
     move(0, 0);  // the designed position
 
-    memo_.setListener([this](bool dropped, const std::string& added) { showLogLine(dropped, added); });
+    memo_.setListener([this](bool dropped, const std::string&) { showLogLine(dropped); });
     state_.cmbOrder.setListener([this](OrderBox::Change change, int item) { showOrderBoxChange(change, item); });
 
     Timer1 = new QTimer(this);
@@ -361,27 +363,46 @@ void TfmTarvisor::showOrderMenus() {
     Anulujwszystkie1->setEnabled(actions_.Anulujwszystkie1Enabled());
 }
 
-void TfmTarvisor::showLogLine(bool droppedOldest, const std::string& added) {
+void TfmTarvisor::showLogLine(bool droppedOldest) {
+    ++memoAdded_;
+    if (droppedOldest) ++memoDropped_;
+    // the widget catches up once the lines of this read are handled: laying the text out again
+    // for every line of a burst would slow the handling of the lines themselves
+    if (memoFlushPending_) return;
+    memoFlushPending_ = true;
+    QTimer::singleShot(0, this, [this] { flushMemo(); });
+}
+
+void TfmTarvisor::flushMemo() {
+    memoFlushPending_ = false;
+    const std::deque<std::string>& lines = memo_.lines();
+    const std::size_t added = std::min(memoAdded_, lines.size());
+    const std::size_t dropped = std::min(memoDropped_, memoLines_);
+    memoAdded_ = 0;
+    memoDropped_ = 0;
     QTextDocument* doc = Memo1->document();
     QTextCursor cursor(doc);
-    if (droppedOldest && memoLines_ > 0) {
-        if (memoLines_ == 1) {
+    if (dropped > 0) {
+        if (dropped == memoLines_) {
             cursor.select(QTextCursor::Document);
         } else {
-            // from the end of the line before the last one to the end: the last line and its break
-            cursor.setPosition(doc->lastBlock().position() - 1);
+            // from the end of the last line kept to the end: the oldest lines and their breaks
+            const QTextBlock firstDropped = doc->findBlockByNumber(static_cast<int>(memoLines_ - dropped));
+            cursor.setPosition(firstDropped.position() - 1);
             cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         }
         cursor.removeSelectedText();
-        --memoLines_;
+        memoLines_ -= dropped;
     }
+    if (added == 0) return;
+    QStringList fresh;
+    fresh.reserve(static_cast<qsizetype>(added));
+    for (std::size_t i = 0; i < added; ++i) fresh.append(QString::fromStdString(lines[i]));
+    QString text = fresh.join(QLatin1Char('\n'));
+    if (memoLines_ > 0) text += QLatin1Char('\n');
     cursor.movePosition(QTextCursor::Start);
-    if (memoLines_ > 0) {
-        cursor.insertBlock();
-        cursor.movePosition(QTextCursor::Start);
-    }
-    cursor.insertText(QString::fromStdString(added));
-    ++memoLines_;
+    cursor.insertText(text);
+    memoLines_ += added;
 }
 
 }  // namespace zelvo::panel

@@ -95,7 +95,8 @@ private:
     void FormShow();
     void FormClose();
     void Timer1Timer();
-    void showLogLine(bool droppedOldest, const std::string& added);
+    void showLogLine(bool droppedOldest);
+    void flushMemo();
     void showSendFailure();
     void showWarning(std::string_view caption, std::string_view text);
     void showOrderBoxChange(OrderBox::Change change, int item);
@@ -138,7 +139,10 @@ private:
     QTimer* Timer1 = nullptr;
     QAction* mnLinkKIV = nullptr;
 
-    std::size_t memoLines_ = 0;  // lines Memo1 shows
+    std::size_t memoLines_ = 0;    // lines Memo1 shows
+    std::size_t memoAdded_ = 0;    // lines added to the memo since Memo1 last caught up
+    std::size_t memoDropped_ = 0;  // oldest lines dropped meanwhile
+    bool memoFlushPending_ = false;
     bool shown_ = false;
     bool closing_ = false;  // only the panel itself closes the window
 };
