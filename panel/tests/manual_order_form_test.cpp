@@ -163,6 +163,15 @@ TEST_F(ManualOrder, PcrSilversTheLimitAndUncheckingItJudgesTheLimitAgain) {
     EXPECT_FALSE(form.buttonsEnabled());
 }
 
+TEST_F(ManualOrder, LimAktCheckedWithoutActivationKeepsTheButtonsOffEvenWhileDisabled) {
+    enter();
+    tick(OrderOption::Limakt);
+    tick(OrderOption::PCR);
+    EXPECT_FALSE(form.optionEnabled(OrderOption::Limakt));
+    EXPECT_EQ(form.edLimaktState(), EditState::Silver);
+    EXPECT_FALSE(form.buttonsEnabled());
+}
+
 TEST_F(ManualOrder, MessagesOfTheEdgeCases) {
     using enum OrderOption;
     struct Case {
