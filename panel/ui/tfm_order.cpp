@@ -240,13 +240,7 @@ void TfmOrder::follow(ManualOrderModel::Change change) {
         showStatus();
         break;
     case ManualOrderModel::Change::Shown:
-        if (!placed_) {
-            centreOnScreen(*this);
-            placed_ = true;
-        }
-        show();
-        raise();
-        activateWindow();
+        showInFront(*this, placed_);
         break;
     case ManualOrderModel::Change::Hidden:
         hide();

@@ -55,13 +55,7 @@ TfmOrderInfo::~TfmOrderInfo() { model_.setListener({}); }
 void TfmOrderInfo::follow(OrderInfoModel::Change change) {
     switch (change) {
     case OrderInfoModel::Change::Shown:
-        if (!placed_) {
-            centreOnScreen(*this);
-            placed_ = true;
-        }
-        show();
-        raise();
-        activateWindow();
+        showInFront(*this, placed_);
         break;
     case OrderInfoModel::Change::Hidden:
         hide();

@@ -6,12 +6,27 @@
 
 namespace zelvo::panel {
 
+namespace {
+
+// the primary screen before the window was ever shown
 void centreOnScreen(QWidget& window) {
     const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
+}
+
+}  // namespace
+
+void showInFront(QWidget& window, bool& placed) {
+    if (!placed) {
+        centreOnScreen(window);
+        placed = true;
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 }  // namespace zelvo::panel

@@ -4,7 +4,8 @@ class QWidget;
 
 namespace zelvo::panel {
 
-// Centres the window on the screen it is on (the primary screen before it was ever shown).
-void centreOnScreen(QWidget& window);
+// Shows the window and brings it to the front; the first time (`placed` still false) it is
+// centred on the screen it is on first.
+void showInFront(QWidget& window, bool& placed);
 
 }  // namespace zelvo::panel
