@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "panel/core/command_dispatcher.h"
+#include "panel/tests/panel_core_state.h"
 #include "panel/core/log_memo.h"
 #include "panel/core/order_box_actions.h"
 #include "panel/core/panel_commands.h"
@@ -82,12 +83,7 @@ std::string orderLine(const OrderFields& f) {
 }
 
 // The panel's handlers with the order box's actions behind their selection hook.
-struct Panel {
-    panel::PanelSettings settings;
-    panel::LogMemo memo{settings};
-    platform::ManualClock clock{1000, {2026, 12, 14, 9, 30, 0}};
-    panel::RecordingSoundPlayer player;
-    panel::PanelState state{clock, player};
+struct Panel : panel::test::PanelCoreState {
     ManualTimer timer;
     std::vector<Sent> sent;
     panel::OrderBoxActions actions{

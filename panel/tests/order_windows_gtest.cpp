@@ -27,6 +27,7 @@
 #include "panel/core/panel_settings.h"
 #include "panel/core/sound_player.h"
 #include "panel/tests/library_peer.h"
+#include "panel/tests/main_window_modules.h"
 #include "panel/ui/order_combo.h"
 #include "panel/ui/order_icons.h"
 #include "panel/ui/tfm_order.h"
@@ -71,11 +72,11 @@ QColor colourOf(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rg
 
 // The main window with its details and manual order windows, as the program builds them, and the
 // library connected.
-class OrderWindows : public ::testing::Test {
+class OrderWindows : public ::testing::Test, public panel::test::MainWindowModules {
 protected:
     void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        window = std::make_unique<TfmTarvisor>(TfmTarvisor::Modules{boxes, definicje, settings, clock, sounds});
+        window = std::make_unique<TfmTarvisor>(modules());
         details = std::make_unique<panel::TfmOrderInfo>(window->state().fmOrderInfo);
         manual = std::make_unique<panel::TfmOrder>(
             window->state().fmOrder, [this](std::string_view message) { window->send(message); }, boxes);
@@ -114,11 +115,6 @@ protected:
         return all.empty() ? std::string() : all.back();
     }
 
-    common::RecordingMessageBoxes boxes;
-    common::Definicje definicje;
-    panel::PanelSettings settings;
-    platform::ManualClock clock{1000, {2026, 12, 14, 9, 0, 0}};
-    panel::RecordingSoundPlayer sounds;
     std::unique_ptr<TfmTarvisor> window;
     std::unique_ptr<panel::TfmOrderInfo> details;
     std::unique_ptr<panel::TfmOrder> manual;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "panel/core/command_dispatcher.h"
+#include "panel/tests/panel_core_state.h"
 #include "panel/core/log_memo.h"
 #include "panel/core/panel_commands.h"
 #include "panel/core/panel_settings.h"
@@ -49,12 +50,7 @@ struct Warning {
 
 // The panel's handlers on their own: settings set per case, recorded sounds, boxes and
 // selection runs; lines go in framed as the library frames them.
-struct Panel {
-    panel::PanelSettings settings;
-    panel::LogMemo memo{settings};
-    platform::ManualClock clock{1000, {2026, 12, 14, 9, 30, 0}};
-    RecordingSoundPlayer player;
-    panel::PanelState state{clock, player};
+struct Panel : panel::test::PanelCoreState {
     Accounts accounts;
     std::vector<Warning> warnings;
     int selectRuns = 0;

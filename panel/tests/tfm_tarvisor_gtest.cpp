@@ -25,6 +25,7 @@
 #include "panel/core/panel_settings.h"
 #include "panel/core/weekly_log_move.h"
 #include "panel/tests/library_peer.h"
+#include "panel/tests/main_window_modules.h"
 #include "panel/ui/panel_program.h"
 #include "panel/ui/tfm_tarvisor.h"
 #include "platform/clock.h"
@@ -68,17 +69,12 @@ std::vector<std::string> memoLines(const TfmTarvisor& window) {
     return {window.memo().lines().begin(), window.memo().lines().end()};
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public ::testing::Test, public panel::test::MainWindowModules {
 protected:
-    common::RecordingMessageBoxes boxes;
-    common::Definicje definicje;
-    panel::PanelSettings settings;
-    platform::ManualClock clock{1000, {2026, 12, 14, 9, 0, 0}};
-    panel::RecordingSoundPlayer sounds;
     std::unique_ptr<TfmTarvisor> window;
 
     TfmTarvisor& open() {
-        window = std::make_unique<TfmTarvisor>(TfmTarvisor::Modules{boxes, definicje, settings, clock, sounds});
+        window = std::make_unique<TfmTarvisor>(modules());
         window->show();
         return *window;
     }

@@ -23,6 +23,7 @@
 #include "common/radio_group.h"
 #include "panel/core/panel_settings.h"
 #include "panel/tests/library_peer.h"
+#include "panel/tests/main_window_modules.h"
 #include "panel/ui/tfm_tarvisor.h"
 #include "platform/clock.h"
 #include "protocol/command_texts.h"
@@ -40,19 +41,14 @@ using Texts = std::vector<std::string>;
 
 void pump(std::chrono::milliseconds slice) { QTest::qWait(static_cast<int>(slice.count())); }
 
-class TradingWindow : public ::testing::Test {
+class TradingWindow : public ::testing::Test, public panel::test::MainWindowModules {
 protected:
-    common::RecordingMessageBoxes boxes;
-    common::Definicje definicje;
-    panel::PanelSettings settings;
-    platform::ManualClock clock{1000, {2026, 12, 14, 9, 0, 0}};
-    panel::RecordingSoundPlayer sounds;
     std::unique_ptr<TfmTarvisor> window;
     std::unique_ptr<LibraryPeer> peer;
     std::size_t seen = 0;  // messages the test has looked at
 
     void SetUp() override {
-        window = std::make_unique<TfmTarvisor>(TfmTarvisor::Modules{boxes, definicje, settings, clock, sounds});
+        window = std::make_unique<TfmTarvisor>(modules());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         peer = std::make_unique<LibraryPeer>(pump);

@@ -14,6 +14,7 @@
 #include "panel/core/panel_state.h"
 #include "panel/core/sound_player.h"
 #include "panel/core/trading_mode.h"
+#include "panel/tests/panel_core_state.h"
 #include "platform/clock.h"
 #include "protocol/command_line.h"
 #include "protocol/command_texts.h"
@@ -31,12 +32,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-struct Panel {
-    panel::PanelSettings settings;
-    panel::LogMemo memo{settings};
-    platform::ManualClock clock{1000, {2026, 12, 14, 9, 30, 0}};
-    panel::RecordingSoundPlayer player;
-    panel::PanelState state{clock, player};
+struct Panel : panel::test::PanelCoreState {
     panel::PanelCommands commands{memo, settings, state};
     panel::CommandDispatcher dispatcher{commands.table(), [](std::string_view) {}};
     Texts sent;
