@@ -69,14 +69,16 @@ void QtSoundPlayer::playEffect(const QUrl& source, bool loop) {
     source_ = source;
     loop_ = loop;
     mediaActive_ = false;
-    if (!effect_) {
-        effect_ = std::make_unique<QSoundEffect>();
-        // a file that cannot be decoded shows up here, after play() has returned
-        QObject::connect(effect_.get(), &QSoundEffect::statusChanged, effect_.get(), [this] {
-            if (effect_->status() == QSoundEffect::Error && !mediaActive_ && effect_->source() == source_)
-                fallBack();
-        });
-    }
+    // A new effect for every sound: one effect given one source after another can take a late
+    // "ready" of the sample it left for the new one and then never say that the new one failed.
+    // The old one may be the sender of the signal that brought us here: deleted later.
+    if (effect_) effect_.release()->deleteLater();
+    effect_ = std::make_unique<QSoundEffect>();
+    // a file that cannot be decoded shows up here, after play() has returned
+    QObject::connect(effect_.get(), &QSoundEffect::statusChanged, effect_.get(), [this] {
+        if (effect_->status() == QSoundEffect::Error && !mediaActive_ && effect_->source() == source_)
+            fallBack();
+    });
     effect_->setSource(source);
     effect_->setLoopCount(loop ? QSoundEffect::Infinite : 1);
     effect_->play();
