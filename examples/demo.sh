@@ -15,9 +15,9 @@ done
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/zelvo-demo-XXXXXX")
 work="$root/work"
-mkdir -p "$work" "$root/config" "$root/runtime"
+mkdir -p "$work" "$root/config" "$root/data" "$root/runtime"
 chmod 700 "$root/runtime"
-export XDG_CONFIG_HOME="$root/config" XDG_RUNTIME_DIR="$root/runtime"
+export XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data" XDG_RUNTIME_DIR="$root/runtime"
 
 sim_pid=""
 # Ends what the demo started, by the IDs it recorded. The panel was started by the library; its

@@ -41,6 +41,12 @@ fs::path userConfigDir() {
     return base / "zelvo";
 }
 
+fs::path userDataHome() {
+    fs::path base = absoluteEnvFolder("XDG_DATA_HOME");
+    if (base.empty()) base = homeFolder() / ".local" / "share";
+    return base;
+}
+
 fs::path userRuntimeDir() {
     fs::path runtime = absoluteEnvFolder("XDG_RUNTIME_DIR");
     std::error_code ec;

@@ -8,6 +8,9 @@ namespace zelvo::platform {
 // $XDG_CONFIG_HOME/zelvo (default ~/.config/zelvo): the registry store and INI files.
 std::filesystem::path userConfigDir();
 
+// $XDG_DATA_HOME (default ~/.local/share): the user's shared data, such as desktop entries.
+std::filesystem::path userDataHome();
+
 // $XDG_RUNTIME_DIR when it names an existing folder, otherwise userConfigDir().
 std::filesystem::path userRuntimeDir();
 

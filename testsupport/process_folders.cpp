@@ -21,10 +21,12 @@ const std::filesystem::path& processRoot() { return rootHolder()->path(); }
 bool enterProcessFolders() {
     rootHolder() = std::make_unique<TempDir>("zelvo-test");
     std::filesystem::create_directories(configDir());
+    std::filesystem::create_directories(dataDir());
     std::filesystem::create_directories(runtimeDir());
     std::filesystem::create_directories(workDir());
     ::chmod(runtimeDir().c_str(), 0700);
     ::setenv("XDG_CONFIG_HOME", configDir().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", dataDir().c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", runtimeDir().c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     return ::chdir(workDir().c_str()) == 0;

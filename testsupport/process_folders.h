@@ -4,8 +4,8 @@
 
 namespace zelvo::test {
 
-// Makes this process's folders (temp_dir.h names them), points XDG_CONFIG_HOME and
-// XDG_RUNTIME_DIR at them, enters the working folder, and sets QT_QPA_PLATFORM to "offscreen"
+// Makes this process's folders (temp_dir.h names them), points XDG_CONFIG_HOME, XDG_DATA_HOME
+// and XDG_RUNTIME_DIR at them, enters the working folder, and sets QT_QPA_PLATFORM to "offscreen"
 // unless it is set already, so a Qt program the test starts needs no display. false when the
 // working folder could not be entered.
 bool enterProcessFolders();

@@ -18,10 +18,11 @@ private:
     std::filesystem::path path_;
 };
 
-// The folders the test main made for this process: XDG_CONFIG_HOME, XDG_RUNTIME_DIR and the
-// working folder all point into it, so tests that run in parallel never share a file.
+// The folders the test main made for this process: XDG_CONFIG_HOME, XDG_DATA_HOME,
+// XDG_RUNTIME_DIR and the working folder all point into it, so tests that run in parallel never share a file.
 const std::filesystem::path& processRoot();
 std::filesystem::path configDir();   // $XDG_CONFIG_HOME
+std::filesystem::path dataDir();     // $XDG_DATA_HOME
 std::filesystem::path runtimeDir();  // $XDG_RUNTIME_DIR
 std::filesystem::path workDir();     // the current directory at start
 

@@ -3,6 +3,7 @@
 namespace zelvo::test {
 
 std::filesystem::path configDir() { return processRoot() / "config"; }
+std::filesystem::path dataDir() { return processRoot() / "data"; }
 std::filesystem::path runtimeDir() { return processRoot() / "runtime"; }
 std::filesystem::path workDir() { return processRoot() / "work"; }
 
