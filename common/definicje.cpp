@@ -146,11 +146,11 @@ void Definicje::LoadComponentsState(QWidget& container, int tag, std::string_vie
 bool Definicje::SaveComponentsState(QWidget& container, int tag, std::string_view section) {
     SectionScope scope(ini_section, section);
     platform::IniFile ini = file();
-    bool allWritten = true;
+    error_.clear();
     forEachVisited(container, tag, [&](QWidget& child, const ClassEntry& entry, const std::string& name) {
-        allWritten = ini.writeString(ini_section, name, entry.value(child)) && allWritten;
+        if (!ini.writeString(ini_section, name, entry.value(child)) && error_.empty()) error_ = ini.lastErrorText();
     });
-    return allWritten;
+    return error_.empty();
 }
 
 }  // namespace zelvo::common

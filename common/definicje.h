@@ -34,11 +34,16 @@ public:
 
     // Writes the value of every child the load would visit, changed or not ("1"/"0" for checked,
     // decimal integers, times as HH:mm:ss); an empty text is written as an empty value. false
-    // when a write failed (the other keys are still written).
+    // when a write failed (the other keys are still written); lastErrorText() then says why.
     bool SaveComponentsState(QWidget& container, int tag, std::string_view section);
+    // Why the last save failed (its first failed write); empty after a save that wrote every key.
+    const std::string& lastErrorText() const { return error_; }
 
     // The file for single-key reads and writes under ini_section.
     platform::IniFile file() const { return platform::IniFile(inifile); }
+
+private:
+    std::string error_;
 };
 
 }  // namespace zelvo::common

@@ -1,6 +1,7 @@
 #include "common/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace zelvo::common {
 
@@ -38,9 +39,11 @@ std::optional<QString> RecordingFileDialogs::choose(const FileDialogRequest& req
         return std::nullopt;
     }
     const bool cancelled = !answers_.front().has_value();
-    const QString path = answers_.front().value_or(QString());
+    QString path = answers_.front().value_or(QString());
     answers_.erase(answers_.begin());
     if (cancelled) return std::nullopt;
+    if (request.kind == FileDialogKind::Save && !request.defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + request.defaultSuffix;
     return path;
 }
 

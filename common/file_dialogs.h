@@ -43,7 +43,8 @@ public:
 };
 
 // For tests: keeps every request and answers from a queue (nothing for a cancel). A dialog with
-// no answer queued is cancelled and reported to the test.
+// no answer queued is cancelled and reported to the test. Like the Qt dialog, a save answered with
+// a name that has no suffix gets the request's default suffix.
 class RecordingFileDialogs final : public FileDialogs {
 public:
     std::optional<QString> choose(const FileDialogRequest& request) override;

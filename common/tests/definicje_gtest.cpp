@@ -314,6 +314,23 @@ TEST_F(Persistence, LongPathsAndEmptyTextsAreKeptWhole) {
     EXPECT_EQ(file.readString("DATA", "leSndFile", kAbsent), longPath);
 }
 
+TEST_F(Persistence, ASaveThatCannotWriteSaysWhyAndTheNextGoodSaveForgetsIt) {
+    QWidget sheet;
+    child<QLineEdit>(sheet, "edLimit")->setText("12");
+    child<QCheckBox>(sheet, "cbSndKIV");
+    const std::filesystem::path blocked = test::workDir() / "folder_in_place.ini";
+    std::filesystem::create_directory(blocked);
+    defs.inifile = blocked;
+    EXPECT_FALSE(defs.SaveComponentsState(sheet, 0, "DATA"));
+    EXPECT_NE(defs.lastErrorText().find(blocked.string()), std::string::npos) << defs.lastErrorText();
+    EXPECT_EQ(defs.ini_section, "DATA");
+
+    defs.inifile = kIniName;
+    EXPECT_TRUE(defs.SaveComponentsState(sheet, 0, "DATA"));
+    EXPECT_EQ(defs.lastErrorText(), "");
+    EXPECT_EQ(stored("edLimit"), "12");
+}
+
 TEST(LabeledEditWidget, CarriesItsLabelAndTakesItAlong) {
     QWidget form;
     auto edit = std::make_unique<LabeledEdit>("Plik dźwięku", &form);

@@ -96,4 +96,33 @@ TEST(RecordingFileDialogs, AnswersFromItsQueueAndReportsTheUnexpected) {
     EXPECT_EQ(dialogs.shown().size(), 3u);
 }
 
+TEST(RecordingFileDialogs, ASaveAnsweredWithoutASuffixGetsTheDefaultOneAsInTheQtDialog) {
+    RecordingFileDialogs dialogs;
+    FileDialogRequest save;
+    save.kind = FileDialogKind::Save;
+    save.defaultSuffix = "afp";
+    const struct {
+        QString answer;
+        QString chosen;
+    } cases[] = {
+        {"/home/jan/strategia", "/home/jan/strategia.afp"},
+        {"/home/jan/strategia.afp", "/home/jan/strategia.afp"},
+        {"/home/jan/strategia.AFP", "/home/jan/strategia.AFP"},
+        {"/home/jan/v1.2/plan.txt", "/home/jan/v1.2/plan.txt"},
+        {"/home/jan/v1.2/plan", "/home/jan/v1.2/plan.afp"},
+    };
+    for (const auto& c : cases) {
+        dialogs.answerNext(c.answer);
+        EXPECT_EQ(dialogs.choose(save), c.chosen);
+    }
+    // an open or a save without a default suffix answers the name as it is
+    FileDialogRequest open;
+    open.defaultSuffix = "wav";
+    dialogs.answerNext(QString("/home/jan/dzwiek"));
+    EXPECT_EQ(dialogs.choose(open), QString("/home/jan/dzwiek"));
+    save.defaultSuffix.clear();
+    dialogs.answerNext(QString("/home/jan/strategia"));
+    EXPECT_EQ(dialogs.choose(save), QString("/home/jan/strategia"));
+}
+
 }  // namespace
