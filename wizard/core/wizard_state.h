@@ -20,7 +20,8 @@ struct ProjectData {
 
 struct WizardState {
     // Entries 0 to 5 are the pages' complete flags (nonzero: complete); 6 to 9 are never used.
-    std::array<std::int32_t, 10> pageComplete{};
+    using PageFlags = std::array<std::int32_t, 10>;
+    PageFlags pageComplete{};
     int projectModified = 0;   // an answer changed since the last save, open, refusal or generation
     int generatedUnsaved = 0;  // a generated formula was neither saved nor exported
     int autoSaved = 0;         // the project was saved by itself after the last generation
