@@ -16,6 +16,7 @@
 #include "wizard/core/step_texts.h"
 #include "wizard/tests/wizard_window.h"
 #include "wizard/ui/tfm_info.h"
+#include "wizard/ui/wizard_program.h"
 
 namespace zelvo::wizard::test {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(StartUp, EveryControlShowsItsCaptionItemsAndFirstState) {
     EXPECT_EQ(state().programFolder, std::filesystem::current_path().string());
 }
 
-TEST_F(StartUp, TheMenuHoldsItsItemsAndOnlyTheWizardsOwnCommandsAreOn) {
+TEST_F(StartUp, TheMenuHoldsItsItemsAndSaveWaitsForAProjectFile) {
     open();
     struct Item {
         const char* name;
@@ -146,10 +147,10 @@ TEST_F(StartUp, TheMenuHoldsItsItemsAndOnlyTheWizardsOwnCommandsAreOn) {
         bool enabled;
     };
     const Item items[] = {
-        {"Uruchomwizarda1", "Start &wizard", true}, {"Nowy1", "&Nowy projekt", false},
-        {"Otwrz1", "&Otwórz projekt...", false},    {"Zapisz1", "Zapi&sz", false},
-        {"Zapiszjako1", "Zapisz projekt &jako...", false}, {"Koniec1", "&Koniec", true},
-        {"Ustawienia1", "&Ustawienia", false},      {"Oprogramie1", "O p&rogramie", true},
+        {"Uruchomwizarda1", "Start &wizard", true}, {"Nowy1", "&Nowy projekt", true},
+        {"Otwrz1", "&Otwórz projekt...", true},     {"Zapisz1", "Zapi&sz", false},
+        {"Zapiszjako1", "Zapisz projekt &jako...", true}, {"Koniec1", "&Koniec", true},
+        {"Ustawienia1", "&Ustawienia", true},       {"Oprogramie1", "O p&rogramie", true},
     };
     for (const Item& item : items) {
         auto* action = window->findChild<QAction*>(item.name);
@@ -186,6 +187,29 @@ TEST_F(StartUp, EachPageShowsItsTitleAndHintWhenItBecomesActive) {
     shows(5);
     clickTab(0);
     shows(0);
+}
+
+// The program makes the main window, the settings dialog and the about box in this order, and the
+// first show finds the settings dialog there.
+TEST_F(StartUp, TheProgramCreatesItsWindowsInOrderBeforeTheFirstShow) {
+    ui::WizardProgram program(boxes, dialogs, clock, QStringLiteral("/opt/zelvo/zelvoABKreator"));
+    program.start();
+    ui::TForm1* main = program.mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    const QObjectList children = main->children();
+    const auto setupAt = children.indexOf(program.setupDialog());
+    const auto infoAt = children.indexOf(program.aboutBox());
+    EXPECT_GE(setupAt, 0);
+    EXPECT_LT(setupAt, infoAt);
+    // no host key here: the AFL folder became the root's folder of custom formulas
+    EXPECT_EQ(program.setupDialog()->aflDir(), "/Formulas/Custom");
+    EXPECT_EQ(main->windowTitle(), "zelvoABKreator");
+    QTimer::singleShot(0, [&] {
+        (void)QTest::qWaitFor([&] { return program.setupDialog()->isVisible(); }, 20000);
+        program.setupDialog()->reject();
+    });
+    main->findChild<QAction*>("Ustawienia1")->trigger();
+    EXPECT_FALSE(program.setupDialog()->isVisible());
 }
 
 TEST_F(StartUp, TheWindowIsNeverNarrowerThan810) {

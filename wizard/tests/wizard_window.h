@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "common/definicje.h"
 #include "common/file_dialogs.h"
 #include "common/labeled_edit.h"
 #include "common/message_boxes.h"
@@ -32,6 +34,7 @@
 #include "wizard/ui/control_state.h"
 #include "wizard/ui/page_control.h"
 #include "wizard/ui/rich_edit.h"
+#include "wizard/ui/tfm_setup.h"
 #include "wizard/ui/tform1.h"
 
 namespace zelvo::wizard::test {
@@ -45,7 +48,12 @@ public:
     common::RecordingMessageBoxes boxes;
     common::RecordingFileDialogs dialogs;
     platform::ManualClock clock{1000, {2026, 3, 14, 9, 0, 0}};
+    common::Definicje definicje;
+    // the file the settings dialog's menu entry starts
+    QString program = QCoreApplication::applicationFilePath();
     std::unique_ptr<ui::TForm1> window;
+    // created as the program creates it, after the window and owned by it
+    QPointer<ui::TfmSetup> setup;
 
     void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
@@ -66,7 +74,9 @@ public:
     }
 
     ui::TForm1& open() {
-        window = std::make_unique<ui::TForm1>(ui::TForm1::Modules{boxes, dialogs, clock});
+        window = std::make_unique<ui::TForm1>(ui::TForm1::Modules{boxes, dialogs, clock, definicje});
+        setup = new ui::TfmSetup({definicje, boxes, dialogs}, program, window.get());
+        window->setSetupDialog(setup);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return *window;
@@ -98,8 +108,9 @@ public:
         for (int i = 0; i < 3 && box(name)->checkState() != state; ++i) tick(name);
         EXPECT_EQ(box(name)->checkState(), state) << name;
     }
-    void type(const char* name, const QString& text) {
-        QLineEdit* e = edit(name);
+    void type(const char* name, const QString& text) { typeInto(edit(name), text); }
+    // The edit's text replaced key by key (Polish letters too).
+    static void typeInto(QLineEdit* e, const QString& text) {
         e->setFocus();
         e->selectAll();
         if (!e->text().isEmpty()) QTest::keyClick(e, Qt::Key_Delete);

@@ -18,15 +18,18 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <filesystem>
 
 #include "common/labeled_edit.h"
 #include "common/radio_group.h"
+#include "platform/registry.h"
+#include "wizard/core/host_folder.h"
 #include "wizard/ui/colours.h"
 #include "wizard/ui/control_state.h"
+#include "wizard/ui/error_box.h"
 #include "wizard/ui/page_control.h"
 #include "wizard/ui/rich_edit.h"
+#include "wizard/ui/tfm_setup.h"
 
 namespace zelvo::wizard::ui {
 
@@ -99,8 +102,8 @@ void TForm1::buildMenu() {
     Ustawienia1 = item(opcje, "Ustawienia1", QStringLiteral("&Ustawienia"));
     Oprogramie1 = menuBar()->addAction(QStringLiteral("O p&rogramie"));
     Oprogramie1->setObjectName(QStringLiteral("Oprogramie1"));
-    // the project commands and the settings dialog are not part of this window yet
-    for (QAction* a : {Nowy1, Otwrz1, Zapisz1, Zapiszjako1, Ustawienia1}) a->setEnabled(false);
+    // saving to the project's own file waits for a project that has one
+    Zapisz1->setEnabled(false);
 }
 
 void TForm1::buildForm() {
@@ -189,19 +192,7 @@ void TForm1::buildForm() {
     buildEndPage();
 }
 
-void TForm1::guarded(const std::function<void()>& command) {
-    QString message;
-    try {
-        command();
-        return;
-    } catch (const std::exception& e) {
-        message = QString::fromUtf8(e.what());
-    } catch (...) {
-        // anything thrown that is no exception shows as one with an empty message
-    }
-    modules_.boxes.show({QLatin1String(kProgramName), message, common::BoxIcon::Critical,
-                         static_cast<unsigned>(common::BoxButton::Ok), true, this});
-}
+void TForm1::guarded(const std::function<void()>& command) { runGuarded(modules_.boxes, this, command); }
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -212,10 +203,15 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
     stepTexts_ = fillStepTexts();
+    if (fmSetup_ && fmSetup_->aflDir().isEmpty()) {
+        const platform::Registry registry;
+        fmSetup_->setAflDir(QString::fromStdString(hostFormulasFolder(readHostFolder(registry))));
+    }
     state_.projectModified = 0;
     pcTab->tabBar()->update();
     showStep(kStartPage);
-    startNewProject();
+    // nothing is modified yet, so nothing is asked
+    Nowy1Click();
     state_.programFolder = std::filesystem::current_path().string();
 }
 
@@ -247,9 +243,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
             {QStringLiteral("Uwaga!"), QStringLiteral("Projekt został zmieniony !\r\nCzy chcesz go zapisać?"),
              common::BoxIcon::Question, common::BoxButton::Yes | common::BoxButton::No | common::BoxButton::Cancel,
              true, this});
-        // Yes keeps the window open: the project cannot be saved from this window yet, and
-        // closing would lose what the user wants kept.
-        if (answer != common::BoxButton::No) {
+        // Yes closes once the project is saved, or when the user cancelled its Save as; a save
+        // that failed keeps the window open with the answers it could not keep
+        if (answer == common::BoxButton::Cancel ||
+            (answer == common::BoxButton::Yes && saveCurrentProject() == SaveOutcome::Failed)) {
             event->ignore();
             return;
         }
@@ -431,5 +428,13 @@ void TForm1::Uruchomwizarda1Click() {
 void TForm1::Oprogramie1Click() {
     if (fmInfo_) fmInfo_->exec();
 }
+
+void TForm1::Ustawienia1Click() {
+    if (fmSetup_) fmSetup_->exec();
+}
+
+QString TForm1::projectDir() const { return fmSetup_ ? fmSetup_->projectDir() : QString(); }
+
+QString TForm1::aflDir() const { return fmSetup_ ? fmSetup_->aflDir() : QString(); }
 
 }  // namespace zelvo::wizard::ui

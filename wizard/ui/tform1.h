@@ -9,11 +9,13 @@
 #include <functional>
 #include <string>
 
+#include "common/definicje.h"
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
 #include "platform/clock.h"
 #include "wizard/core/afl_document.h"
 #include "wizard/core/afl_settings.h"
+#include "wizard/core/program_info.h"
 #include "wizard/core/read_settings.h"
 #include "wizard/core/step_texts.h"
 #include "wizard/core/wizard_lists.h"
@@ -43,9 +45,7 @@ namespace zelvo::wizard::ui {
 
 class PageControl;
 class RichEdit;
-
-// The program's name: the window's caption and the caption of its messages.
-inline constexpr char kProgramName[] = "zelvoABKreator";
+class TfmSetup;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -55,6 +55,8 @@ public:
         common::MessageBoxes& boxes;
         common::FileDialogs& dialogs;
         platform::Clock& clock;
+        // the control-state persistence: the settings file and the project files
+        common::Definicje& definicje;
     };
 
     explicit TForm1(Modules modules, QWidget* parent = nullptr);
@@ -62,6 +64,9 @@ public:
 
     // The about box "O p&rogramie" shows; the program creates it after this window.
     void setAboutBox(QDialog* fmInfo) { fmInfo_ = fmInfo; }
+    // The settings dialog "&Ustawienia" shows, whose folders the project and source dialogs start
+    // in; the program creates it before the about box and before the first show.
+    void setSetupDialog(TfmSetup* fmSetup) { fmSetup_ = fmSetup; }
 
     const WizardState& state() const { return state_; }
     const AflSettings& aflSettings() const { return aflSettings_; }
@@ -161,6 +166,31 @@ private:
     void Button7Click();
     void checkSource();
     void clearEditors();
+    // Shows sourceLines in rEdit, coloured.
+    void showSource();
+
+    // projects (tform1_project.cpp)
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    // Writes the project to `path`; a failed write shows the error box, and the project keeps
+    // its file. true when every key was written.
+    bool saveProject(const std::string& path);
+    // 0 when loaded, -1 when `path` holds no project.
+    int loadProject(const std::string& path);
+    // The question about a modified project (New and Open); false when the command must stop,
+    // because the save the user asked for failed.
+    bool askToSaveModified();
+    // The project saved to its file, or through Save as when it has none.
+    SaveOutcome saveCurrentProject();
+    SaveOutcome saveProjectAs();
+    void Nowy1Click();
+    void Otwrz1Click();
+    void Zapisz1Click();
+    void Zapiszjako1Click();
+    void showProjectCaption();
+    // The settings dialog's folders, as its fields hold them now.
+    QString projectDir() const;
+    QString aflDir() const;
+    void Ustawienia1Click();
 
     Modules modules_;
     WizardState state_;
@@ -170,6 +200,7 @@ private:
     AflDocument source_;
     AflDocument generated_;
     QDialog* fmInfo_ = nullptr;
+    TfmSetup* fmSetup_ = nullptr;
     bool shown_ = false;
     // The valid-number flags of the four number edits (-1 valid, 0 not), and the sign of
     // cbLimAkt's mark: negative when the mouse went down on it while it was grayed.

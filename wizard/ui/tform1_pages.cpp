@@ -209,6 +209,11 @@ void TForm1::connectHandlers() {
     // closing asks what closing the window asks
     connect(Koniec1, &QAction::triggered, this, &QWidget::close);
     on(Oprogramie1, &QAction::triggered, &TForm1::Oprogramie1Click);
+    on(Nowy1, &QAction::triggered, &TForm1::Nowy1Click);
+    on(Otwrz1, &QAction::triggered, &TForm1::Otwrz1Click);
+    on(Zapisz1, &QAction::triggered, &TForm1::Zapisz1Click);
+    on(Zapiszjako1, &QAction::triggered, &TForm1::Zapiszjako1Click);
+    on(Ustawienia1, &QAction::triggered, &TForm1::Ustawienia1Click);
     on(btDalej, &QPushButton::clicked, &TForm1::btDalejClick);
     on(btWstecz, &QPushButton::clicked, &TForm1::btWsteczClick);
     connect(pcTab, &PageControl::pageChosen, this, [this](int page) { guarded([this, page] { pcTabChosen(page); }); });

@@ -30,6 +30,7 @@ void TForm1::Button11Click() {
     common::FileDialogRequest request;
     request.kind = common::FileDialogKind::Open;
     request.title = QStringLiteral("Otwórz skrypt AFL");
+    request.folder = aflDir();
     request.filters = {QStringLiteral("Plik AFL (*afl)"), QStringLiteral("Plik tekstowy (*.txt)"),
                        QStringLiteral("Dowolny plik (*)")};
     request.owner = this;
@@ -64,9 +65,7 @@ void TForm1::Button7Click() {
     *state_.sourceLines = joinLines(lines);
     setRed(*leAFL, false);
     state_.projectData.aflFile = leAFL->text().toStdString();
-    source_.setText(*state_.sourceLines);
-    colourEditor(source_, lists_);
-    rEdit->showDocument(source_);
+    showSource();
     checkSource();
     if (state_.sourceAccepted == 0) return;
     setModified();
@@ -74,6 +73,12 @@ void TForm1::Button7Click() {
     lists_.buildRenameList(true);
     pcEdits->setCurrentIndex(0);
     btDalej->setEnabled(true);
+}
+
+void TForm1::showSource() {
+    source_.setText(state_.sourceLines.value_or(std::string()));
+    colourEditor(source_, lists_);
+    rEdit->showDocument(source_);
 }
 
 void TForm1::checkSource() {

@@ -1,0 +1,65 @@
+#pragma once
+// The settings dialog "Ustawienia": the default folders of projects and of AFL formulas, kept in
+// the wizard's settings file and read from the dialog's fields while the program runs; the host's
+// folder of custom formulas as the AFL folder; the program's entry in the application menu.
+#include <QDialog>
+#include <QString>
+
+#include "common/definicje.h"
+#include "common/file_dialogs.h"
+#include "common/message_boxes.h"
+
+class QPushButton;
+
+namespace zelvo::common {
+class LabeledEdit;
+}
+
+namespace zelvo::wizard::ui {
+
+// The settings file, named without a folder: it lives in the user's config folder.
+inline constexpr char kSettingsFile[] = "zelvoABKreator.ini";
+
+class TfmSetup : public QDialog {
+    Q_OBJECT
+public:
+    struct Modules {
+        common::Definicje& definicje;
+        common::MessageBoxes& boxes;
+        common::FileDialogs& dialogs;
+    };
+
+    // Builds the dialog and loads the two folders from the settings file. `program`: the file the
+    // menu entry starts.
+    TfmSetup(Modules modules, QString program, QWidget* parent);
+
+    // What the fields hold now, stored or only typed.
+    QString projectDir() const;
+    QString aflDir() const;
+    void setAflDir(const QString& folder);
+
+private:
+    void buildForm();
+    void FormCreate();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void Button1Click();
+    void Button3Click();
+    void Button4Click();
+    // The folder chooser, started in the field's folder; the folder chosen goes into the field.
+    void chooseFolder(common::LabeledEdit* field);
+    void on(QPushButton* button, void (TfmSetup::*handler)());
+
+    Modules modules_;
+    QString program_;
+    common::LabeledEdit* leProjectDir = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    common::LabeledEdit* leAFLDir = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+};
+
+}  // namespace zelvo::wizard::ui

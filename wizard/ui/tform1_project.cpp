@@ -1,0 +1,228 @@
+// Projects: every answer, the source's path and the pages' flags kept in one INI file, the
+// commands New, Open, Save and Save as, and the question about a modified project.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "common/labeled_edit.h"
+#include "common/radio_group.h"
+#include "platform/file_io.h"
+#include "platform/ini_file.h"
+#include "platform/sys_error.h"
+#include "wizard/core/project_file.h"
+#include "wizard/core/string_list.h"
+#include "wizard/ui/error_box.h"
+#include "wizard/ui/page_control.h"
+#include "wizard/ui/rich_edit.h"
+#include "wizard/ui/tform1.h"
+
+namespace zelvo::wizard::ui {
+
+namespace {
+
+// The pages whose controls a project keeps: Panel8, Panel4, Panel5, Panel6 and Panel7.
+constexpr int kKeptPages = 5;
+
+// The source a project names, as Open reads it; nothing with `error` set when it cannot be read.
+std::optional<std::string> readSource(const std::string& path, std::string& error) {
+    std::string bytes;
+    switch (platform::readWholeFile(path, bytes, error)) {
+    case platform::ReadResult::Ok: return joinLines(splitLines(bytes));
+    case platform::ReadResult::Missing: error = "cannot open " + path + ": " + platform::errnoText(ENOENT); break;
+    case platform::ReadResult::Failed: break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool TForm1::saveProject(const std::string& path) {
+    common::Definicje& definicje = modules_.definicje;
+    definicje.inifile = path;
+    platform::IniFile file = definicje.file();
+    const std::string_view section = kProjectSection;
+    // the first write that fails ends the save: the project keeps its file and stays modified
+    bool written = writeProjectHeader(file, section, state_.projectData);
+    std::string error = file.lastErrorText();
+    for (int page = 0; written && page < kKeptPages; ++page) {
+        written = definicje.SaveComponentsState(*pages_[page], 0, section);
+        error = definicje.lastErrorText();
+    }
+    if (written) {
+        written = writePageFlags(file, section, state_.pageComplete);
+        error = file.lastErrorText();
+    }
+    definicje.inifile.clear();
+    if (!written) {
+        showErrorBox(modules_.boxes, QString::fromStdString(error), this);
+        return false;
+    }
+    state_.projectData.projectFile = path;
+    return true;
+}
+
+int TForm1::loadProject(const std::string& path) {
+    common::Definicje& definicje = modules_.definicje;
+    definicje.inifile = path;
+    const platform::IniFile file = definicje.file();
+    const std::string_view section = kProjectSection;
+    if (!isProjectFile(file, section)) {
+        definicje.inifile.clear();
+        return -1;
+    }
+    state_.projectData.projectFile = path;
+    readProjectHeader(file, section, state_.projectData);
+    for (int page = 0; page < kKeptPages; ++page) definicje.LoadComponentsState(*pages_[page], 0, section);
+    // rgOrders comes before cbPEG: a PEG box loaded into another state than this run's replaced
+    // the order kinds and cleared the stored one, which now fits the loaded items
+    if (rgOrders->itemIndex() < 0) rgOrders->setItemIndex(file.readInt(section, rgOrders->objectName().toStdString(), 0));
+    readPageFlags(file, section, state_.pageComplete);
+    definicje.inifile.clear();
+    return 0;
+}
+
+bool TForm1::askToSaveModified() {
+    if (state_.projectModified == 0) return true;
+    const common::BoxButton answer = modules_.boxes.show(
+        {QStringLiteral("Uwaga!"), QStringLiteral("Projekt został zmieniony !\r\nCzy chcesz go zapisać?"),
+         common::BoxIcon::Question, common::BoxButton::Yes | common::BoxButton::No, true, this});
+    // a cancelled Save as lets the command go on, as No does
+    return answer != common::BoxButton::Yes || saveCurrentProject() != SaveOutcome::Failed;
+}
+
+TForm1::SaveOutcome TForm1::saveCurrentProject() {
+    const std::string& file = state_.projectData.projectFile;
+    if (file.empty()) return saveProjectAs();
+    return saveProject(file) ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+void TForm1::showProjectCaption() {
+    setWindowTitle(QLatin1String(kProgramName) + QStringLiteral(" [") +
+                   QString::fromStdString(state_.projectData.projectFile) + QStringLiteral("]"));
+}
+
+void TForm1::Nowy1Click() {
+    if (!askToSaveModified()) return;
+    startNewProject();
+}
+
+void TForm1::Otwrz1Click() {
+    if (!askToSaveModified()) return;
+    common::FileDialogRequest request;
+    request.kind = common::FileDialogKind::Open;
+    request.title = QStringLiteral("Otwórz projekt");
+    request.folder = projectDir();
+    request.filters = {QStringLiteral("Projekt (*afp)")};
+    request.owner = this;
+    const std::optional<QString> chosen = modules_.dialogs.choose(request);
+    if (!chosen) return;
+    const std::string path = chosen->toStdString();
+    // a file of another kind changes nothing: the answers and the project's file stay as they
+    // were, so a later save cannot write the reset answers over the project
+    if (!isProjectFile(platform::IniFile(path), kProjectSection)) return;
+
+    lists_.buildRenameList(true);
+    rUwagi->clearLines();
+    generated_.setText(std::string());
+    rGenAFL->clearLines();
+    resetAnswers();
+    if (loadProject(path) != 0) return;
+
+    leAFL->setText(QString::fromStdString(state_.projectData.aflFile));
+    if (state_.sourceLines)
+        state_.sourceLines->clear();
+    else
+        state_.sourceLines.emplace();
+    if (!state_.projectData.aflFile.empty()) {
+        std::string error;
+        const std::optional<std::string> source = readSource(state_.projectData.aflFile, error);
+        if (!source) {
+            // the record and the answers stay loaded, the editor shows what it showed
+            showErrorBox(modules_.boxes, QString::fromStdString(error), this);
+            return;
+        }
+        *state_.sourceLines = *source;
+    }
+    showSource();
+    checkSource();
+    if (state_.sourceAccepted == 0) return;
+    pcEdits->setCurrentIndex(0);
+
+    int last = kStartPage;
+    {
+        const QSignalBlocker quiet(pcTab);
+        for (int page = 1; page <= kSummaryPage; ++page) {
+            const bool complete = state_.pageComplete[page] != 0;
+            pcTab->setTabVisible(page, complete);
+            if (complete) showStep(page);
+        }
+    }
+    for (int page = kStartPage; page <= kSummaryPage; ++page)
+        if (state_.pageComplete[page] != 0) last = page;
+    // the handlers of the complete pages rebuild what is enabled and what is red
+    if (state_.pageComplete[1] != 0) {
+        rgTickerClick();
+        rgAccountClick();
+        rgSignalsClick();
+        cbShowClick();
+    }
+    if (state_.pageComplete[2] != 0) {
+        cbReverseClick();
+        cbOneSignalClick();
+        rgIntervalClick();
+    }
+    if (state_.pageComplete[3] != 0) {
+        rgHowPositionClick();
+        rgPositionsClick();
+    }
+    if (state_.pageComplete[4] != 0) {
+        rgOrdersClick();
+        rgDeviationClick();
+        rgCentPktClick();
+        cbLimAktClick();
+    }
+    btWstecz->setEnabled(state_.pageComplete[1] != 0);
+    showProjectCaption();
+    Zapisz1->setEnabled(true);
+    state_.projectModified = 0;
+    state_.generatedUnsaved = 0;
+    selectPage(last, false);
+    // page 0 leads on as after loading its source, with its own title and hint
+    if (last == kStartPage) {
+        showStep(kStartPage);
+        btDalej->setEnabled(!state_.sourceLines->empty());
+    }
+}
+
+TForm1::SaveOutcome TForm1::saveProjectAs() {
+    common::FileDialogRequest request;
+    request.kind = common::FileDialogKind::Save;
+    request.title = QStringLiteral("Zapisz projekt");
+    if (!state_.projectData.projectFile.empty())
+        request.fileName = QString::fromStdString(state_.projectData.projectFile);
+    else
+        request.folder = projectDir();
+    request.filters = {QStringLiteral("Projekt (*.AFP)")};
+    request.defaultSuffix = QStringLiteral("afp");
+    request.confirmOverwrite = true;
+    request.owner = this;
+    const std::optional<QString> chosen = modules_.dialogs.choose(request);
+    if (!chosen) return SaveOutcome::Cancelled;
+    if (!saveProject(chosen->toStdString())) return SaveOutcome::Failed;
+    state_.projectModified = 0;
+    showProjectCaption();
+    return SaveOutcome::Saved;
+}
+
+void TForm1::Zapiszjako1Click() { saveProjectAs(); }
+
+void TForm1::Zapisz1Click() {
+    // with no file nothing is written, so the project stays modified
+    if (state_.projectData.projectFile.empty()) return;
+    if (saveProject(state_.projectData.projectFile)) state_.projectModified = 0;
+}
+
+}  // namespace zelvo::wizard::ui
