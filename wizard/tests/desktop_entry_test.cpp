@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "testsupport/temp_dir.h"
+#include "wizard/tests/test_files.h"
 #include "wizard/core/desktop_entry.h"
 
 namespace zelvo::wizard {
@@ -87,12 +88,9 @@ struct Entry {
 };
 
 Entry readEntry(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
     Entry entry;
     std::string line;
-    for (std::istringstream lines(text.str()); std::getline(lines, line);) {
+    for (std::istringstream lines(test::readFile(file)); std::getline(lines, line);) {
         entry.lines.push_back(line);
         if (const auto eq = line.find('='); eq != std::string::npos) entry.values[line.substr(0, eq)] = line.substr(eq + 1);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "wizard/core/read_settings.h"
+#include "wizard/tests/test_files.h"
 
 namespace zelvo::wizard::test {
 
@@ -19,8 +20,6 @@ const std::vector<GoldenPair>& goldenPairs();
 // The date the header carries in every golden output.
 inline constexpr std::string_view kGoldenDate = "14.03.2026";
 
-// The bytes of a file (empty when it cannot be read).
-std::string readFile(const std::string& path);
 // data/NAME
 std::string dataPath(std::string_view fileName);
 

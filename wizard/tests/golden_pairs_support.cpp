@@ -115,13 +115,6 @@ const std::vector<GoldenPair>& goldenPairs() {
     return pairs;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string dataPath(std::string_view fileName) { return std::string(ZELVO_WIZARD_DATA_DIR) + "/" + std::string(fileName); }
 
 }  // namespace zelvo::wizard::test

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/ini_file.h"
@@ -12,18 +11,12 @@
 #include "testsupport/temp_dir.h"
 #include "wizard/core/host_folder.h"
 #include "wizard/core/project_file.h"
+#include "wizard/tests/test_files.h"
 
 namespace zelvo::wizard {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(ProjectFile, HeaderAndPageFlagsAreWrittenInTheirOrderAndReadBack) {
     const fs::path path = zelvo::test::workDir() / "strategia.afp";
@@ -34,7 +27,7 @@ TEST(ProjectFile, HeaderAndPageFlagsAreWrittenInTheirOrderAndReadBack) {
     // the answers' keys come between, in the order they are written
     ASSERT_TRUE(file.writeString(kProjectSection, "leAFL", "x"));
     ASSERT_TRUE(writePageFlags(file, kProjectSection, flags));
-    EXPECT_EQ(contents(path),
+    EXPECT_EQ(test::readFile(path),
               "[DATA]\nEdytorAFL=Projekt\nFilename=/home/jan/formuły/średnie.afl\nBuild=-7\nleAFL=x\n"
               "panel0=1\npanel1=1\npanel2=0\npanel3=1\npanel4=0\npanel5=0\n");
 
@@ -54,7 +47,7 @@ TEST(ProjectFile, ASecondSaveOverwritesItsKeysInPlaceAndKeepsEveryOther) {
     std::ofstream(path, std::ios::binary) << "[DATA]\r\nwlasny=1\r\nFilename=a.afl\r\n[INNE]\r\nx=2\r\n";
     platform::IniFile file(path);
     ASSERT_TRUE(writeProjectHeader(file, kProjectSection, ProjectData{"b.afl", "", 3}));
-    EXPECT_EQ(contents(path), "[DATA]\r\nwlasny=1\r\nFilename=b.afl\r\nEdytorAFL=Projekt\r\nBuild=3\r\n[INNE]\r\nx=2\r\n");
+    EXPECT_EQ(test::readFile(path), "[DATA]\r\nwlasny=1\r\nFilename=b.afl\r\nEdytorAFL=Projekt\r\nBuild=3\r\n[INNE]\r\nx=2\r\n");
 }
 
 TEST(ProjectFile, OnlyTheExactIdentifierMakesAProject) {

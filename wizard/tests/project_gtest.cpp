@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "wizard/tests/test_files.h"
 #include "wizard/tests/wizard_window.h"
 
 namespace zelvo::wizard::test {
@@ -17,18 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The keys of a file in their order, each with its section.
 std::vector<std::string> keysOf(const fs::path& file) {
     std::vector<std::string> keys;
     std::string section;
-    std::istringstream lines(contents(file));
+    std::istringstream lines(readFile(file));
     for (std::string line; std::getline(lines, line);) {
         std::smatch m;
         if (std::regex_search(line, m, std::regex(R"(^\[(.*)\])"))) section = m[1];
@@ -136,14 +130,7 @@ public:
     }
     // A PEG order with a limit, page 5 showing.
     void answerPeg() {
-        loadSource();
-        next();
-        answerGeneral();
-        next();
-        answerSecurity();
-        next();
-        answerPositions();
-        next();
+        walkToOrders();
         tickTo("cbPEG", Qt::Checked);
         choose("rgOrders", 1);
         type("edValDev", "150,5");
@@ -151,14 +138,7 @@ public:
     }
     // The same pages without PEG: a limit as a deviation from the last trade.
     void answerDeviation() {
-        loadSource();
-        next();
-        answerGeneral();
-        next();
-        answerSecurity();
-        next();
-        answerPositions();
-        next();
+        walkToOrders();
         choose("rgOrders", 2);
         type("edCentDev", "0,5");
         choose("rgDeviation", 1);
@@ -191,7 +171,7 @@ TEST_F(Projects, ANewProjectSavedUnderANameWithoutSuffixKeepsEveryAnswerBetweenI
                             "cbPEG", "panel0", "panel1", "panel2", "panel3", "panel4", "panel5"})
         expected.push_back(std::string("DATA/") + key);
     EXPECT_EQ(keysOf(file), expected);
-    const std::string text = contents(file);
+    const std::string text = readFile(file);
     EXPECT_NE(text.find("EdytorAFL=Projekt\n"), std::string::npos);
     EXPECT_NE(text.find("Filename=" + edit("leAFL")->text().toStdString() + "\n"), std::string::npos);
     // a grayed box is no answer yet: 0; a group without a choice: -1
@@ -293,7 +273,7 @@ TEST_F(Projects, OpenStartsInTheProjectFolderAndAFileThatIsNoProjectChangesNothi
     answerToPositions();
     const std::string path = projectPath("pierwszy.afp");
     saveAs(path);
-    const std::string saved = contents(path);
+    const std::string saved = readFile(path);
     const std::map<std::string, std::string> before = answers();
     const std::string other = projectPath("inny.afp");
     for (const char* content : {"[DATA]\nEdytorAFL=projekt\nFilename=\npanel1=1\n", "Buy = 1;\n"}) {
@@ -319,7 +299,7 @@ TEST_F(Projects, OpenStartsInTheProjectFolderAndAFileThatIsNoProjectChangesNothi
     openProject(path);
     ASSERT_TRUE(window->findChild<QAction*>("Zapisz1")->isEnabled());
     pressCtrlS();
-    EXPECT_EQ(contents(path), saved);
+    EXPECT_EQ(readFile(path), saved);
     EXPECT_EQ(state().projectModified, 0);
 }
 
@@ -339,13 +319,13 @@ TEST_F(Projects, SaveAsProposesTheProjectsFileAndSaveWritesToIt) {
     EXPECT_EQ(asked.fileName, QString::fromStdString(path));
     EXPECT_TRUE(asked.folder.isEmpty());
     EXPECT_TRUE(asked.confirmOverwrite);
-    EXPECT_NE(contents(path).find("rgPositions=0\n"), std::string::npos);
+    EXPECT_NE(readFile(path).find("rgPositions=0\n"), std::string::npos);
     EXPECT_EQ(state().projectModified, 0);
 
     setSpin("csCount", 250);
     ASSERT_EQ(state().projectModified, 1);
     pressCtrlS();
-    EXPECT_NE(contents(path).find("csCount=250\n"), std::string::npos);
+    EXPECT_NE(readFile(path).find("csCount=250\n"), std::string::npos);
     EXPECT_EQ(state().projectModified, 0);
     EXPECT_EQ(window->windowTitle(), caption(path));
 }
@@ -364,11 +344,11 @@ TEST_F(Projects, SaveWithNoProjectFileLeavesTheProjectModified) {
     ASSERT_TRUE(window->findChild<QAction*>("Zapisz1")->isEnabled());
     tick("cbComments");
     ASSERT_EQ(state().projectModified, 1);
-    const std::string saved = contents(path);
+    const std::string saved = readFile(path);
 
     pressCtrlS();
     EXPECT_EQ(state().projectModified, 1);
-    EXPECT_EQ(contents(path), saved);
+    EXPECT_EQ(readFile(path), saved);
     boxes.answerNext(common::BoxButton::Cancel);
     EXPECT_FALSE(window->close());
 }
@@ -465,7 +445,7 @@ TEST_F(Projects, AProjectWithoutASourceOpensWithEmptyEditors) {
     open();
     const std::string path = projectPath("pusty.afp");
     saveAs(path);
-    ASSERT_NE(contents(path).find("Filename=\n"), std::string::npos);
+    ASSERT_NE(readFile(path).find("Filename=\n"), std::string::npos);
     loadSource();
     ASSERT_GT(editor("rEdit")->lineCount(), 0);
     boxes.answerNext(common::BoxButton::No);
@@ -541,7 +521,7 @@ TEST_F(Projects, TheQuestionAboutAModifiedProject) {
     EXPECT_EQ(asked.caption, "Uwaga!");
     EXPECT_EQ(asked.text, "Projekt został zmieniony !\r\nCzy chcesz go zapisać?");
     EXPECT_EQ(asked.buttons, common::BoxButton::Yes | common::BoxButton::No);
-    EXPECT_NE(contents(path).find("cbComments=0\n"), std::string::npos);
+    EXPECT_NE(readFile(path).find("cbComments=0\n"), std::string::npos);
     EXPECT_EQ(window->windowTitle(), "zelvoABKreator");
     EXPECT_EQ(edit("leAFL")->text(), "");
 

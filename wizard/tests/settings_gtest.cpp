@@ -5,10 +5,10 @@
 #include <QTimer>
 
 #include <functional>
-#include <sstream>
 
 #include "platform/registry.h"
 #include "wizard/core/desktop_entry.h"
+#include "wizard/tests/test_files.h"
 #include "wizard/tests/wizard_window.h"
 
 namespace zelvo::wizard::test {
@@ -18,13 +18,6 @@ namespace fs = std::filesystem;
 
 // The settings file in this test's own config folder.
 fs::path settingsFile() { return zelvo::test::configDir() / "zelvo" / "zelvoABKreator.ini"; }
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class Settings : public WizardWindow {
 public:
@@ -131,10 +124,10 @@ TEST_F(Settings, AcceptWritesTheTwoFoldersAndNothingElse) {
         typeInto("leAFLDir", "/home/jan/formuły/");
         press("Button1");
     }));
-    const std::string written = contents(settingsFile());
+    const std::string written = readFile(settingsFile());
     EXPECT_EQ(written, "[DATA]\nleProjectDir=/home/jan/projekty/\nleAFLDir=/home/jan/formuły/\n");
     EXPECT_FALSE(inSettings([&] { press("Button1"); }));
-    EXPECT_EQ(contents(settingsFile()), written);
+    EXPECT_EQ(readFile(settingsFile()), written);
 
     // the next start loads them
     window.reset();
@@ -151,7 +144,7 @@ TEST_F(Settings, CancelKeepsTheTypedFoldersForThisRunOnly) {
         typeInto("leProjectDir", "/home/jan/wpisane/");
         press("Button2");
     }));
-    EXPECT_EQ(contents(settingsFile()), "[DATA]\nleProjectDir=/home/jan/zapisane/\n");
+    EXPECT_EQ(readFile(settingsFile()), "[DATA]\nleProjectDir=/home/jan/zapisane/\n");
     dialogs.answerNext(std::nullopt);
     menu("Otwrz1");
     EXPECT_EQ(dialogs.shown().back().folder, "/home/jan/wpisane/");
@@ -215,7 +208,7 @@ TEST_F(Settings, TheMenuEntryStartsTheProgramAndAPathNoEntryCanNameIsRefused) {
         press("Button2");
     }));
     EXPECT_TRUE(boxes.shown().empty());
-    const std::string written = contents(entry);
+    const std::string written = readFile(entry);
     EXPECT_NE(written.find("\nExec=\"/opt/zelvo w/bin/zelvoABKreator\"\n"), std::string::npos) << written;
     EXPECT_NE(written.find("\nPath=/opt/zelvo w/bin\n"), std::string::npos) << written;
     EXPECT_EQ(std::distance(fs::directory_iterator(entry.parent_path()), fs::directory_iterator()), 1);
@@ -230,7 +223,7 @@ TEST_F(Settings, TheMenuEntryStartsTheProgramAndAPathNoEntryCanNameIsRefused) {
     }));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, common::BoxIcon::Critical);
-    EXPECT_EQ(contents(entry), written);
+    EXPECT_EQ(readFile(entry), written);
 }
 
 }  // namespace

@@ -181,8 +181,8 @@ public:
         choose("rgOrders", 0);
         tick("cbLimAkt");  // the first click on the grayed box answers "no"
     }
-    // A source loaded and pages 1 to 4 answered, page 5 showing.
-    void walkToSummary(const std::string& source = kPlainSource) {
+    // A source loaded and pages 1 to 3 answered, page 4 showing.
+    void walkToOrders(const std::string& source = kPlainSource) {
         loadSource(source);
         next();
         answerGeneral();
@@ -191,6 +191,10 @@ public:
         next();
         answerPositions();
         next();
+    }
+    // A source loaded and pages 1 to 4 answered, page 5 showing.
+    void walkToSummary(const std::string& source = kPlainSource) {
+        walkToOrders(source);
         answerOrders();
         next();
     }

@@ -9,19 +9,13 @@
 #include "wizard/core/desktop_entry.h"
 #include "wizard/core/host_folder.h"
 #include "wizard/ui/error_box.h"
+#include "wizard/ui/placement.h"
 
 namespace zelvo::wizard::ui {
 
 namespace {
 
 constexpr char kSection[] = "DATA";
-
-template <class W>
-W* placed(W* widget, const char* name, const QRect& geometry) {
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
 
 common::LabeledEdit* folderField(QWidget* dialog, const char* name, const QString& caption, int top) {
     auto* field = placed(new common::LabeledEdit(caption, dialog), name, {16, top + 18, 376, 22});

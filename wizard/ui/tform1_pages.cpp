@@ -17,18 +17,12 @@
 #include "wizard/ui/colours.h"
 #include "wizard/ui/control_state.h"
 #include "wizard/ui/page_control.h"
+#include "wizard/ui/placement.h"
 #include "wizard/ui/tform1.h"
 
 namespace zelvo::wizard::ui {
 
 namespace {
-
-template <class W>
-W* placed(W* widget, const char* name, const QRect& geometry) {
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
 
 common::RadioGroup* radioGroup(QWidget* panel, const char* name, const QString& caption, const QStringList& items,
                                const QRect& geometry) {
