@@ -579,7 +579,9 @@ TEST_F(Projects, ClosingWithYesSavesAndClosesUnlessTheSaveFailed) {
         if (!c.closes) boxes.answerNext(common::BoxButton::Ok);
         EXPECT_EQ(window->close(), c.closes);
         EXPECT_EQ(window->isVisible(), !c.closes);
-        if (std::string(c.what) == "Save as answered") EXPECT_TRUE(fs::exists(projectPath("nowy.afp")));
+        if (std::string(c.what) == "Save as answered") {
+            EXPECT_TRUE(fs::exists(projectPath("nowy.afp")));
+        }
         if (!c.closes) {
             EXPECT_EQ(boxes.shown().back().icon, common::BoxIcon::Critical);
             EXPECT_EQ(state().projectModified, 1);

@@ -100,7 +100,9 @@ TEST_F(Settings, TheHostsFolderOfCustomFormulas) {
         SCOPED_TRACE(c.what);
         fs::remove_all(zelvo::test::configDir() / "zelvo");
         if (c.host) setHostFolder(*c.host);
-        if (c.stored) ASSERT_TRUE(platform::IniFile("zelvoABKreator.ini").writeString("DATA", "leAFLDir", *c.stored));
+        if (c.stored) {
+            ASSERT_TRUE(platform::IniFile("zelvoABKreator.ini").writeString("DATA", "leAFLDir", *c.stored));
+        }
         open();
         EXPECT_EQ(setup->aflDir(), c.atStart);
         EXPECT_FALSE(inSettings([&] {

@@ -56,6 +56,9 @@ public:
     QPointer<ui::TfmSetup> setup;
 
     void SetUp() override {
+        // the settings file and the registry store start empty, whichever test ran before
+        std::filesystem::remove_all(zelvo::test::configDir());
+        std::filesystem::create_directories(zelvo::test::configDir());
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
         boxes.onUnexpected([](const common::BoxRequest& r) {
             ADD_FAILURE() << "a box nobody expected: " << r.caption.toStdString() << ": " << r.text.toStdString();
