@@ -1,24 +1,17 @@
 #include "panel/core/instrument_rows.h"
 
-#include <algorithm>
-
-#include "platform/ascii_text.h"
+#include "panel/core/caption_rows.h"
 
 namespace zelvo::panel {
 
 std::optional<std::size_t> InstrumentRows::find(std::string_view caption) const {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (platform::equalsIgnoreCase(rows_[i].caption, caption)) return i;
-    }
-    return std::nullopt;
+    return findCaption(rows_, caption);
 }
 
 std::size_t InstrumentRows::findOrAdd(std::string_view caption) {
     if (const std::optional<std::size_t> row = find(caption)) return *row;
-    const auto place = std::find_if(rows_.begin(), rows_.end(),
-                                    [&](const Row& row) { return platform::lessIgnoreCase(caption, row.caption); });
-    const auto index = static_cast<std::size_t>(place - rows_.begin());
-    rows_.insert(place, Row{std::string(caption), {}, false, 0});
+    const std::size_t index = sortedPlace(rows_, caption);
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), Row{std::string(caption), {}, false, 0});
     tell(Change::Inserted, static_cast<int>(index));
     changed(index, RowChange::Text);
     return index;

@@ -108,7 +108,7 @@ void PanelCommands::ACCCommand(const CommandLine& command) {
     if (command.params.size() < 4) return;
     const std::vector<std::string>& p = command.params;
     state_.fmOrder.addAccount(p[0]);
-    if (hooks_.fmAccounts != nullptr) hooks_.fmAccounts->fillAccounts(p[0], p[1], p[2], p[3]);
+    state_.fmAccounts.fillAccounts(p[0], p[1], p[2], p[3]);
 }
 
 void PanelCommands::ORDMCommand(const CommandLine& command) {

@@ -29,15 +29,6 @@ inline constexpr char kKivOfflineText[] = "KIV OFF-LINE!";
 inline constexpr char kKivNoOrdersText[] = "KIV bez zleceń!";
 inline constexpr char kKivNoLinkText[] = "Brak połączenia z KIV!";
 
-// The accounts window's rows, which each ACC line fills.
-class AccountsWindow {
-public:
-    virtual ~AccountsWindow() = default;
-    // The ACC line's first four parameters as they came ("CASH=", "FREE=", "TYPE=" kept).
-    virtual void fillAccounts(const std::string& account, const std::string& cash, const std::string& free,
-                              const std::string& type) = 0;
-};
-
 // The sound of an SND code's row of the sound table: 1 new, 2 executed, 8 cancelled, 11 link
 // lost, 16 rejected, 64 archived, 128 modified, any other code an unknown order state.
 SoundEvent soundEventOf(int sndCode);
@@ -49,8 +40,6 @@ struct CommandHooks {
     std::function<void(std::string_view caption, std::string_view text)> warn;
     // The order box's selection work, run after an ORDER line selected the top item.
     std::function<void()> cmbOrderSelect;
-    // The accounts window; none until it exists.
-    AccountsWindow* fmAccounts = nullptr;
 };
 
 class PanelCommands {

@@ -1,11 +1,13 @@
 #pragma once
 // The panel's state that the command handlers write and the windows show: today's orders with
-// the order box and the order-details window, the instrument rows, the order reports with the information window, the link state
-// with the alert window, the daily-limit warning, the manual order window's lists and the alert
-// sounds with the silence item. Used on the UI thread only.
+// the order box and the order-details window, the instrument rows, the order reports with the
+// information window, the link state with the alert window, the daily-limit warning, the manual
+// order window's lists, the accounts window and the alert sounds with the silence item. Used on
+// the UI thread only.
 #include <deque>
 #include <string>
 
+#include "panel/core/accounts_window_model.h"
 #include "panel/core/alert_window_model.h"
 #include "panel/core/info_window_model.h"
 #include "panel/core/instrument_rows.h"
@@ -34,6 +36,7 @@ struct PanelState {
     AlertWindowModel fmError;
     bool limitWarned = false;  // the daily limit was announced; never cleared
     ManualOrderModel fmOrder;
+    AccountsWindowModel fmAccounts;
     SoundAlerts sounds;
 
     // Today's orders from the order file (a file that cannot be opened leaves the list as it

@@ -34,14 +34,6 @@ namespace {
 
 constexpr int kToday = 20261214;
 
-struct Accounts final : panel::AccountsWindow {
-    std::vector<std::vector<std::string>> filled;
-    void fillAccounts(const std::string& account, const std::string& cash, const std::string& free,
-                      const std::string& type) override {
-        filled.push_back({account, cash, free, type});
-    }
-};
-
 struct Warning {
     std::string caption;
     std::string text;
@@ -51,7 +43,6 @@ struct Warning {
 // The panel's handlers on their own: settings set per case, recorded sounds, boxes and
 // selection runs; lines go in framed as the library frames them.
 struct Panel : panel::test::PanelCoreState {
-    Accounts accounts;
     std::vector<Warning> warnings;
     int selectRuns = 0;
     panel::PanelCommands commands{memo, settings, state, hooks()};
@@ -64,7 +55,6 @@ struct Panel : panel::test::PanelCoreState {
             warnings.push_back({std::string(caption), std::string(text)});
         };
         h.cmbOrderSelect = [this] { ++selectRuns; };
-        h.fmAccounts = &accounts;
         return h;
     }
 
@@ -311,19 +301,18 @@ TEST(OrdCommand, KeepsMaxOrdsPlusOneReportsAndShowsThemAsAutoInfoSays) {
     EXPECT_EQ(p.state.info.front(), "[20261214 093008] CANCEL ID=8");
 }
 
-TEST(AccCommand, NeedsFourParametersAndHandsThemOnUnchanged) {
+TEST(AccCommand, NeedsFourParametersAndFillsTheAccountsWindowAndTheManualOrderWindow) {
+    using Row = panel::AccountsWindowModel::Row;
     Panel p;
     p.send("ACC 12345 CASH=1000.00 FREE=250.50");
-    EXPECT_TRUE(p.accounts.filled.empty());
+    EXPECT_TRUE(p.state.fmAccounts.rows().empty());
     EXPECT_TRUE(p.state.fmOrder.accounts().empty());
 
     p.send(cmd::acc("12345", 1000, 250.5, 2));
     p.send(cmd::acc("12345", 900, 150, 2));
     p.send(cmd::acc("00-22", 0, 0, 4));
-    EXPECT_EQ(p.accounts.filled,
-              (std::vector<std::vector<std::string>>{{"12345", "CASH=1000.00", "FREE=250.50", "TYPE=2"},
-                                                     {"12345", "CASH=900.00", "FREE=150.00", "TYPE=2"},
-                                                     {"00-22", "CASH=0.00", "FREE=0.00", "TYPE=4"}}));
+    EXPECT_EQ(p.state.fmAccounts.rows(), (std::vector<Row>{{"00-22", "Derywaty", "0.00", "0.00"},
+                                                           {"12345", "Akcje", "900.00", "150.00"}}));
     EXPECT_EQ(p.state.fmOrder.accounts(), (std::vector<std::string>{"12345", "00-22"}));
 }
 
