@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelvo::panel {
@@ -23,6 +24,8 @@ public:
         lines_.assign(lines.begin(), lines.end());
         tell(Change::Lines);
     }
+    // The memo's whole content: lines end at CR LF or LF; a final line end starts no further line.
+    void setText(std::string_view text);
 
     // Bring the window to the front; counted, so a test sees each request.
     void raise() {

@@ -102,6 +102,7 @@ void OrderBoxActions::Informacje1Click() {
     InfoWindowModel& window = state_.fmInfo;
     window.setLines(state_.info);
     window.show();
+    window.raise();
 }
 
 void OrderBoxActions::Zlecenie1Click() { state_.fmOrder.show(); }

@@ -14,9 +14,16 @@ void SoundAlerts::playWhenSet(const SoundSetting& sound) {
     play(sound);
 }
 
-void SoundAlerts::enableWycisz1() {
-    if (silenceEnabled_) return;
-    silenceEnabled_ = true;
+void SoundAlerts::enableWycisz1() { setSilenceEnabled(true); }
+
+void SoundAlerts::Wycisz1Click() {
+    setSilenceEnabled(false);
+    player_.stop();
+}
+
+void SoundAlerts::setSilenceEnabled(bool enabled) {
+    if (silenceEnabled_ == enabled) return;
+    silenceEnabled_ = enabled;
     if (listener_) listener_();
 }
 

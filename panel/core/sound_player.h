@@ -59,11 +59,15 @@ public:
 
     bool Wycisz1Enabled() const { return silenceEnabled_; }
     void enableWycisz1();
+    // "&Wycisz": the item is disabled and whatever plays stops, a looping sound included.
+    void Wycisz1Click();
 
     // Told whenever the silence item's state changes.
     void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
 private:
+    void setSilenceEnabled(bool enabled);
+
     SoundPlayer& player_;
     bool silenceEnabled_ = false;
     std::function<void()> listener_;
