@@ -56,6 +56,9 @@ public:
     bool send(std::string_view commandText);
     // Exactly these bytes, in one write.
     bool sendBytes(std::string_view bytes);
+    // Sends the lines, then waits until the panel answered every line sent this way so far, the
+    // greeting and the OK of every message received (with messages acknowledged).
+    bool sendAnswered(const std::vector<std::string>& texts, std::chrono::milliseconds limit = kPeerWait);
     // Whether every message is answered with the OK line (on at start).
     void acknowledgeMessages(bool on);
     // Closes the connection, as the library does when it is released.
@@ -92,6 +95,7 @@ private:
     std::string pending_;
     bool ended_ = false;
     bool acknowledge_ = true;
+    std::size_t answeredLines_ = 0;  // lines of sendAnswered, on the test's thread
     std::mutex sendMutex_;  // the reader's OK lines and the test's lines never interleave
 };
 

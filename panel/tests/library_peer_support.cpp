@@ -47,6 +47,14 @@ bool LibraryPeer::connectTo(std::uint16_t port) {
 
 bool LibraryPeer::send(std::string_view commandText) { return sendBytes(protocol::frameCommandLine(commandText)); }
 
+bool LibraryPeer::sendAnswered(const std::vector<std::string>& texts, std::chrono::milliseconds limit) {
+    for (const std::string& text : texts) {
+        if (!send(text)) return false;
+    }
+    answeredLines_ += texts.size();
+    return waitUntil([&] { return replies().size() >= 1 + answeredLines_ + messages().size(); }, limit);
+}
+
 bool LibraryPeer::sendBytes(std::string_view bytes) {
     if (!socket_) return false;
     std::lock_guard lock(sendMutex_);

@@ -28,6 +28,7 @@
 #include "panel/core/sound_player.h"
 #include "panel/tests/library_peer.h"
 #include "panel/tests/main_window_modules.h"
+#include "panel/tests/widget_waits.h"
 #include "panel/ui/order_combo.h"
 #include "panel/ui/order_icons.h"
 #include "panel/ui/tfm_order.h"
@@ -40,10 +41,11 @@
 using namespace zelvo;
 using panel::TfmTarvisor;
 using panel::test::LibraryPeer;
+using panel::test::child;
+using panel::test::pump;
+using panel::test::waitFor;
 
 namespace {
-
-void pump(std::chrono::milliseconds slice) { QTest::qWait(static_cast<int>(slice.count())); }
 
 protocol::zelvoOrder order(const char* ordId, int side, int status, int quantity = 10, int filled = 0) {
     protocol::zelvoOrder o;
@@ -59,13 +61,6 @@ protocol::zelvoOrder order(const char* ordId, int side, int status, int quantity
     o.orderDate = 20261214;
     o.orderTime = 93000;
     return o;
-}
-
-template <typename T>
-T* child(QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
 }
 
 QColor colourOf(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
@@ -94,21 +89,12 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
 
-    // Sends the lines and waits for their replies (besides the greeting, the panel answers every
-    // line: ours, and the OK with which the peer acknowledges each of its messages).
-    void lines(const std::vector<std::string>& texts) {
-        for (const std::string& text : texts) ASSERT_TRUE(peer->send(text));
-        sentLines += texts.size();
-        ASSERT_TRUE(peer->waitUntil(
-            [&] { return peer->replies().size() >= 1 + sentLines + peer->messages().size(); }));
-    }
+    // Sends the lines and waits until the panel answered them.
+    void lines(const std::vector<std::string>& texts) { ASSERT_TRUE(peer->sendAnswered(texts)); }
     // A right click on the widget, through the window system as the user's would come.
     void rightClick(QWidget& widget) {
         QTest::mouseClick(widget.window()->windowHandle(), Qt::RightButton, {},
                           widget.mapTo(widget.window(), widget.rect().center()));
-    }
-    bool waitFor(const std::function<bool()>& condition) {
-        return QTest::qWaitFor(condition, static_cast<int>(panel::test::kPeerWait.count()));
     }
     std::string lastMessage() const {
         const std::vector<std::string> all = peer->messages();
@@ -119,7 +105,6 @@ protected:
     std::unique_ptr<panel::TfmOrderInfo> details;
     std::unique_ptr<panel::TfmOrder> manual;
     std::unique_ptr<LibraryPeer> peer;
-    std::size_t sentLines = 0;
 };
 
 // A check box clicked on its box, whatever its width.

@@ -20,6 +20,7 @@
 #include "panel/core/sound_player.h"
 #include "panel/core/wave_file.h"
 #include "panel/tests/library_peer.h"
+#include "panel/tests/widget_waits.h"
 #include "panel/tests/wave_bytes.h"
 #include "panel/ui/qt_sound_player.h"
 #include "panel/ui/tfm_tarvisor.h"
@@ -33,10 +34,9 @@ using namespace zelvo;
 using panel::SoundEvent;
 using panel::TfmTarvisor;
 using panel::test::LibraryPeer;
+using panel::test::pump;
 
 namespace {
-
-void pump(std::chrono::milliseconds slice) { QTest::qWait(static_cast<int>(slice.count())); }
 
 protocol::zelvoOrder order(const char* ordId, int side, int quantity, double price, int status) {
     protocol::zelvoOrder o;

@@ -32,6 +32,7 @@
 #include "common/radio_group.h"
 #include "panel/core/panel_settings.h"
 #include "panel/tests/library_peer.h"
+#include "panel/tests/widget_waits.h"
 #include "panel/ui/panel_program.h"
 #include "panel/ui/tfm_setup.h"
 #include "panel/ui/tfm_tarvisor.h"
@@ -42,16 +43,12 @@ using namespace zelvo;
 using panel::TfmSetup;
 using panel::TfmTarvisor;
 using panel::test::LibraryPeer;
+using panel::test::pump;
+using panel::test::waitFor;
 
 namespace {
 
 using Texts = std::vector<std::string>;
-
-void pump(std::chrono::milliseconds slice) { QTest::qWait(static_cast<int>(slice.count())); }
-
-bool waitUntil(const std::function<bool()>& condition) {
-    return QTest::qWaitFor(condition, static_cast<int>(panel::test::kPeerWait.count()));
-}
 
 class SettingsDialog : public ::testing::Test {
 protected:
@@ -111,10 +108,10 @@ protected:
         });
         watch.start();
         opcje->popup(window.mapToGlobal(QPoint(0, 0)));
-        ASSERT_TRUE(waitUntil([&] { return opcje->isVisible(); }));
+        ASSERT_TRUE(waitFor([&] { return opcje->isVisible(); }));
         // the dialog runs its own loop inside this click, until the user closes it
         QTest::mouseClick(opcje, Qt::LeftButton, {}, opcje->actionGeometry(item).center());
-        ASSERT_TRUE(waitUntil([&] { return done; }));
+        ASSERT_TRUE(waitFor([&] { return done; }));
         EXPECT_FALSE(fmSetup().isVisible());
     }
 };

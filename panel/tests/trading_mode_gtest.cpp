@@ -24,6 +24,7 @@
 #include "panel/core/panel_settings.h"
 #include "panel/tests/library_peer.h"
 #include "panel/tests/main_window_modules.h"
+#include "panel/tests/widget_waits.h"
 #include "panel/ui/tfm_tarvisor.h"
 #include "platform/clock.h"
 #include "protocol/command_texts.h"
@@ -32,14 +33,13 @@
 using namespace zelvo;
 using panel::TfmTarvisor;
 using panel::test::LibraryPeer;
+using panel::test::pump;
 namespace cmd = protocol::cmd;
 namespace msg = protocol::msg;
 
 namespace {
 
 using Texts = std::vector<std::string>;
-
-void pump(std::chrono::milliseconds slice) { QTest::qWait(static_cast<int>(slice.count())); }
 
 class TradingWindow : public ::testing::Test, public panel::test::MainWindowModules {
 protected:
