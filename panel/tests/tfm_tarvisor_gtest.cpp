@@ -26,6 +26,7 @@
 #include "panel/core/weekly_log_move.h"
 #include "panel/tests/library_peer.h"
 #include "panel/tests/main_window_modules.h"
+#include "panel/tests/widget_waits.h"
 #include "panel/ui/panel_program.h"
 #include "panel/ui/tfm_tarvisor.h"
 #include "platform/clock.h"
@@ -43,14 +44,13 @@
 using namespace zelvo;
 using panel::TfmTarvisor;
 using panel::test::LibraryPeer;
+using panel::test::pump;
+using panel::test::waitFor;
 using panel::test::PeerItem;
 
 namespace {
 
 constexpr int kToday = 20261214;
-
-// The panel lives on the test's thread: every wait lets it handle its events.
-void pump(std::chrono::milliseconds slice) { QTest::qWait(static_cast<int>(slice.count())); }
 
 std::optional<std::uint32_t> published(std::string_view value) {
     return platform::Registry().getDword(protocol::kPanelSettingsKey, value);
@@ -86,10 +86,6 @@ protected:
         EXPECT_TRUE(peer->waitForReplies(1));
         return peer;
     }
-
-    bool waitUntil(const std::function<bool()>& condition) {
-        return QTest::qWaitFor(condition, static_cast<int>(panel::test::kPeerWait.count()));
-    }
 };
 
 TEST_F(MainWindow, PublishesItsPortWhenFirstShownThenReady) {
@@ -119,7 +115,7 @@ TEST_F(MainWindow, AConnectionGetsTheSettingsBeforeTheGreetingAndEveryLineIsAnsw
                                                    "Połączony", std::string(17, ' ')};
     EXPECT_EQ(memoLines(w), afterConnect);
     // the widget catches up once the connection's work is done
-    EXPECT_TRUE(waitUntil([&] { return memoWidgetLines(w) == afterConnect; }));
+    EXPECT_TRUE(waitFor([&] { return memoWidgetLines(w) == afterConnect; }));
 
     // the two OK lines of the library's acknowledgements, then our lines
     ASSERT_TRUE(peer->waitForReplies(3));
@@ -133,7 +129,7 @@ TEST_F(MainWindow, AConnectionGetsTheSettingsBeforeTheGreetingAndEveryLineIsAnsw
               (std::vector<std::string>{"200", "200", "200 FOO 1 ", "200"}));
     EXPECT_EQ(memoLines(w)[0], "Plugin wylogowany!");
     EXPECT_EQ(memoLines(w)[1], "[26-12-14 09:00:01] FIXML Xml wysłany szczegół");
-    EXPECT_TRUE(waitUntil([&] { return memoWidgetLines(w) == memoLines(w); }));
+    EXPECT_TRUE(waitFor([&] { return memoWidgetLines(w) == memoLines(w); }));
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -154,7 +150,7 @@ TEST_F(MainWindow, TheMemoWidgetCatchesUpWithBurstsLongerAndShorterThanTheMemo) 
         ASSERT_TRUE(burst(from, count));
         replies += static_cast<std::size_t>(count);
         ASSERT_TRUE(peer->waitForReplies(replies));
-        EXPECT_TRUE(waitUntil([&] { return memoWidgetLines(w) == memoLines(w); })) << "burst from " << from;
+        EXPECT_TRUE(waitFor([&] { return memoWidgetLines(w) == memoLines(w); })) << "burst from " << from;
     }
     EXPECT_EQ(memoLines(w), (std::vector<std::string>{"linia 19", "linia 18", "linia 17", "linia 16"}));
 }
@@ -172,7 +168,7 @@ TEST_F(MainWindow, TheReconnectCommandSendsCmKivToTheLibrary) {
     EXPECT_EQ(reconnect->text(), QStringLiteral("Połącz ponownie z KIV"));
     EXPECT_TRUE(opcje->actions().value(1) && opcje->actions().value(1)->isSeparator());
     opcje->popup(w.mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(waitUntil([&] { return opcje->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return opcje->isVisible(); }));
     QTest::mouseClick(opcje, Qt::LeftButton, {}, opcje->actionGeometry(reconnect).center());
 
     ASSERT_TRUE(peer->waitForMessage("<CM_KIV/>"));
@@ -226,7 +222,7 @@ TEST_F(MainWindow, MessagesGoToTheLatestConnectionAndOnlyItsEndClosesThePanel) {
     QSignalSpy closed(&w, &TfmTarvisor::closed);
     auto first = connectPeer();
     auto second = connectPeer();
-    ASSERT_TRUE(waitUntil([&] { return w.tcp().connectionCount() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return w.tcp().connectionCount() == 2; }));
 
     w.LinkKIV();
     ASSERT_TRUE(second->waitForMessage("<CM_KIV/>"));
@@ -238,7 +234,7 @@ TEST_F(MainWindow, MessagesGoToTheLatestConnectionAndOnlyItsEndClosesThePanel) {
 
     // the older connection ends: the panel goes on and still serves the newer one
     first->close();
-    ASSERT_TRUE(waitUntil([&] { return w.tcp().connectionCount() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return w.tcp().connectionCount() == 1; }));
     EXPECT_FALSE(w.forceClose());
     second->send("OK");
     ASSERT_TRUE(second->waitForReplies(4));  // greeting, two acknowledgements ... and this one
@@ -246,7 +242,7 @@ TEST_F(MainWindow, MessagesGoToTheLatestConnectionAndOnlyItsEndClosesThePanel) {
     EXPECT_EQ(closed.count(), 0);
 
     second->close();
-    ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return closed.count() == 1; }));
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(memoLines(w)[0], "Odłączony");
     EXPECT_EQ(std::count(w.memo().lines().begin(), w.memo().lines().end(), "Odłączony"), 1);
@@ -271,7 +267,7 @@ TEST_F(MainWindow, ThePositionIsRestoredAndSavedOnlyWithSavePos) {
         auto peer = connectPeer();
         QSignalSpy closed(&w, &TfmTarvisor::closed);
         peer->close();
-        ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
+        ASSERT_TRUE(waitFor([&] { return closed.count() == 1; }));
 
         const platform::IniFile file(panel::kSettingsFile);
         EXPECT_EQ(file.readInt("DATA", "LEFT", -1), savePos ? 55 : 40);
@@ -354,6 +350,14 @@ TEST(PanelStart, TheFirstInstanceShowsItsWindowAndHoldsTheLockUntilItEnds) {
         EXPECT_TRUE(program.mainWindow()->isVisible());
         EXPECT_EQ(published(protocol::kPanelPortValue), program.mainWindow()->port());
         EXPECT_EQ(platform::InstanceLock::tryAcquire(panel::kInstanceLockName), nullptr);
+        // the other windows are created hidden, each bound to the main window's state
+        for (QWidget* other : std::initializer_list<QWidget*>{program.orderInfoWindow(), program.accountsWindow(),
+                                                              program.setupDialog(), program.orderWindow()}) {
+            ASSERT_NE(other, nullptr);
+            EXPECT_FALSE(other->isVisible()) << other->objectName().toStdString();
+        }
+        program.mainWindow()->menuActions().Rachunki1Click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return program.accountsWindow()->isVisible(); }, 20000));
     }
     EXPECT_NE(platform::InstanceLock::tryAcquire(panel::kInstanceLockName), nullptr);
     EXPECT_TRUE(boxes.shown().empty());

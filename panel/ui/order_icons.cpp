@@ -5,25 +5,14 @@
 
 #include <functional>
 
+#include "panel/ui/drawn_icon.h"
+
 namespace zelvo::panel {
 
 namespace {
 
-QPixmap drawn(const std::function<void(QPainter&)>& draw) {
-    QPixmap picture(kOrderIconSize, kOrderIconSize);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    return picture;
-}
-
-QPen pen(const QColor& colour, qreal width) {
-    QPen p(colour, width);
-    p.setCapStyle(Qt::RoundCap);
-    p.setJoinStyle(Qt::RoundJoin);
-    return p;
-}
+QPixmap drawn(const std::function<void(QPainter&)>& draw) { return drawnIcon(kOrderIconSize, draw); }
+QPen pen(const QColor& colour, qreal width) { return roundPen(colour, width); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@ PanelProgram::PanelProgram(common::MessageBoxes& boxes, common::FileDialogs& dia
 
 PanelProgram::~PanelProgram() {
     fmOrder_.reset();
+    fmAccounts_.reset();
     fmOrderInfo_.reset();
     fmTarvisor_.reset();
     hMutex_.reset();
@@ -24,6 +25,7 @@ bool PanelProgram::start() {
         TfmTarvisor::Modules{boxes_, definicje_, settings_, clock_, sounds_});
     TfmTarvisor& main = *fmTarvisor_;
     fmOrderInfo_ = std::make_unique<TfmOrderInfo>(main.state().fmOrderInfo);
+    fmAccounts_ = std::make_unique<TfmAccounts>(main.state().fmAccounts);
     // hidden until its menu item; it loads the settings now, before the window is first shown
     fmSetup_ = new TfmSetup(definicje_, settings_, dialogs_, &main);
     main.setSetupDialog(fmSetup_);

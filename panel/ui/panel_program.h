@@ -11,6 +11,7 @@
 #include "common/message_boxes.h"
 #include "panel/core/panel_settings.h"
 #include "panel/ui/qt_sound_player.h"
+#include "panel/ui/tfm_accounts.h"
 #include "panel/ui/tfm_order.h"
 #include "panel/ui/tfm_order_info.h"
 #include "panel/ui/tfm_setup.h"
@@ -38,6 +39,7 @@ public:
     TfmTarvisor* mainWindow() const { return fmTarvisor_.get(); }
     TfmSetup* setupDialog() const { return fmSetup_; }
     TfmOrderInfo* orderInfoWindow() const { return fmOrderInfo_.get(); }
+    TfmAccounts* accountsWindow() const { return fmAccounts_.get(); }
     TfmOrder* orderWindow() const { return fmOrder_.get(); }
 
 private:
@@ -53,6 +55,7 @@ private:
     // window's state and go before it
     std::unique_ptr<TfmTarvisor> fmTarvisor_;
     std::unique_ptr<TfmOrderInfo> fmOrderInfo_;
+    std::unique_ptr<TfmAccounts> fmAccounts_;
     QPointer<TfmSetup> fmSetup_;
     std::unique_ptr<TfmOrder> fmOrder_;
 };

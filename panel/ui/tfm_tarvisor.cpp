@@ -1,6 +1,7 @@
 #include "panel/ui/tfm_tarvisor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@
 #include "panel/core/port_publisher.h"
 #include "panel/core/weekly_log_move.h"
 #include "panel/ui/instrument_list_model.h"
+#include "panel/ui/link_icons.h"
 #include "panel/ui/order_combo.h"
 #include "panel/ui/tfm_setup.h"
 #include "platform/registry.h"
@@ -36,6 +38,10 @@ namespace zelvo::panel {
 
 namespace {
 constexpr int kTimerMs = 300;
+constexpr int kPanel2Width = 235;
+// the memo's share when it is switched on; with it off the window is its left panel and 1 px
+constexpr int kMemoWidth = 256;
+constexpr int kNarrowExtra = 1;
 }  // namespace
 
 TfmTarvisor::TfmTarvisor(Modules modules, QWidget* parent)
@@ -53,7 +59,10 @@ TfmTarvisor::TfmTarvisor(Modules modules, QWidget* parent)
           state_, [this](std::string_view message) { send(message); },
           [this](std::chrono::milliseconds delay, std::function<void()> work) {
               QTimer::singleShot(delay, this, std::move(work));
-          }) {
+          }),
+      menuActions_(state_),
+      ilKIV(makeLinkIcons()),
+      programIcon_(makeProgramIcon()) {
     buildForm();
     commands_.hooks().warn = [this](std::string_view caption, std::string_view text) { showWarning(caption, text); };
     commands_.hooks().cmbOrderSelect = [this] { actions_.cmbOrderSelect(); };
@@ -75,7 +84,9 @@ TfmTarvisor::~TfmTarvisor() {
 
 void TfmTarvisor::buildForm() {
     setObjectName(QStringLiteral("fmTarvisor"));
-    setWindowTitle(QStringLiteral("Plugin KIV-AMI"));
+    setWindowTitle(QString::fromUtf8(kMainCaptionAtStart));
+    setWindowIcon(programIcon_);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
     // on top of other windows; no close button where the window manager honours the hints
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
@@ -84,10 +95,12 @@ void TfmTarvisor::buildForm() {
 
     auto* client = new QWidget(this);
     auto* layout = new QHBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     // left: the mode group, the order box and the instrument list
-    auto* Panel2 = new QWidget(client);
+    Panel2 = new QWidget(client);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(235);
+    Panel2->setFixedWidth(kPanel2Width);
     auto* left = new QVBoxLayout(Panel2);
     left->setContentsMargins(0, 0, 0, 0);
     rgAuto = new common::RadioGroup(QStringLiteral("Autotrading"), Panel2);
@@ -100,24 +113,31 @@ void TfmTarvisor::buildForm() {
         if (index != trading_.tradingMode()) trading_.rgAutoClick(index);
     });
     trading_.setControlsHook([this](int tradingMode) { showModeControls(tradingMode); });
+    const QFont labelFont(QStringLiteral("Arial"), 8);
     auto* ordersLabel = new QLabel(QStringLiteral("Bieżące zlecenia:"), Panel2);
-    ordersLabel->setFont(QFont(QStringLiteral("Arial"), 8));
+    ordersLabel->setFont(labelFont);
     buildOrderBox(*Panel2);
     ordersLabel->setBuddy(cmbOrder);
+    auto* tickersLabel = new QLabel(QStringLiteral("Walory objęte autotradingiem:"), Panel2);
+    tickersLabel->setFont(labelFont);
     left->addWidget(rgAuto);
     left->addWidget(ordersLabel);
     left->addWidget(cmbOrder);
-    left->addWidget(new QLabel(QStringLiteral("Walory objęte autotradingiem:"), Panel2));
+    left->addWidget(tickersLabel);
     left->addWidget(buildInstrumentList(Panel2), 1);
+    tickersLabel->setBuddy(lvAktywne);
+    // right: the log memo, hidden until its menu item is ticked
     Memo1 = new QPlainTextEdit(client);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->hide();
     layout->addWidget(Panel2);
     layout->addWidget(Memo1, 1);
     setCentralWidget(client);
     resize(463, 429);
+    FormCanResize();
     move(0, 0);  // the designed position
 
     memo_.setListener([this](bool dropped, const std::string&) { showLogLine(dropped); });
@@ -140,11 +160,7 @@ void TfmTarvisor::buildMainMenu() {
     Anulujwszystkie1->setObjectName(QStringLiteral("Anulujwszystkie1"));
     connect(Anulujwszystkie1, &QAction::triggered, this, [this] { actions_.Anulujwszystkie1Click(); });
 
-    QMenu* informacje = menuBar()->addMenu(QStringLiteral("&Informacje"));
-    informacje->setObjectName(QStringLiteral("Informacje1"));
-    Ozleceniach1 = informacje->addAction(QStringLiteral("O &zleceniach.."));
-    Ozleceniach1->setObjectName(QStringLiteral("Ozleceniach1"));
-    connect(Ozleceniach1, &QAction::triggered, this, [this] { actions_.Informacje1Click(); });
+    buildInformationMenu();
 
     QMenu* opcje = menuBar()->addMenu(QStringLiteral("&Opcje"));
     opcje->setObjectName(QStringLiteral("Opcje1"));
@@ -153,6 +169,33 @@ void TfmTarvisor::buildMainMenu() {
     connect(mnLinkKIV, &QAction::triggered, this, [this] { LinkKIV(); });
     opcje->addSeparator();
     buildOptionsMenu(opcje);
+
+    // an item of the bar itself, enabled whenever an alert starts a sound
+    Wycisz1 = menuBar()->addAction(QStringLiteral("&Wycisz"));
+    Wycisz1->setObjectName(QStringLiteral("Wycisz1"));
+    connect(Wycisz1, &QAction::triggered, this, [this] { menuActions_.Wycisz1Click(); });
+    SoundAlerts& sounds = state_.sounds;
+    sounds.setListener([this] { Wycisz1->setEnabled(state_.sounds.Wycisz1Enabled()); });
+    Wycisz1->setEnabled(sounds.Wycisz1Enabled());
+}
+
+void TfmTarvisor::buildInformationMenu() {
+    QMenu* informacje = menuBar()->addMenu(QStringLiteral("&Informacje"));
+    informacje->setObjectName(QStringLiteral("Informacje1"));
+    Ozleceniach1 = informacje->addAction(QStringLiteral("O &zleceniach.."));
+    Ozleceniach1->setObjectName(QStringLiteral("Ozleceniach1"));
+    connect(Ozleceniach1, &QAction::triggered, this, [this] { actions_.Informacje1Click(); });
+    Okontach1 = informacje->addAction(QStringLiteral("O &kontach.."));
+    Okontach1->setObjectName(QStringLiteral("Okontach1"));
+    connect(Okontach1, &QAction::triggered, this, [this] { menuActions_.Rachunki1Click(); });
+    Olimitach1 = informacje->addAction(QStringLiteral("O &limitach.."));
+    Olimitach1->setObjectName(QStringLiteral("Olimitach1"));
+    connect(Olimitach1, &QAction::triggered, this, [this] { menuActions_.Olimitach1Click(); });
+    informacje->addSeparator()->setObjectName(QStringLiteral("N1"));
+    // the about box is not built yet
+    Oprogramie1 = informacje->addAction(QStringLiteral("O programie.."));
+    Oprogramie1->setObjectName(QStringLiteral("Oprogramie1"));
+    Oprogramie1->setEnabled(false);
 }
 
 void TfmTarvisor::buildOrderBox(QWidget& parent) {
@@ -237,7 +280,36 @@ void TfmTarvisor::buildOptionsMenu(QMenu* opcje) {
         connect(item, &QAction::triggered, this,
                 [this] { trading_.trybtestowyClick(trybtestowy->isChecked(), mnTraceMode->isChecked()); });
     }
+    mnPakazLogi = opcje->addAction(QStringLiteral("&Pokaż okienko logów"));
+    mnPakazLogi->setObjectName(QStringLiteral("mnPakazLogi"));
+    mnPakazLogi->setCheckable(true);
+    connect(mnPakazLogi, &QAction::triggered, this, [this] { mnPakazLogiClick(); });
+    // the clear-protections dialog is not built yet
+    Wyczyzabezpieczenia1 = opcje->addAction(QStringLiteral("&Wyczyść zabezpieczenia..."));
+    Wyczyzabezpieczenia1->setObjectName(QStringLiteral("Wyczyzabezpieczenia1"));
+    Wyczyzabezpieczenia1->setEnabled(false);
 }
+
+void TfmTarvisor::mnPakazLogiClick() {
+    const bool on = mnPakazLogi->isChecked();
+    Memo1->setVisible(on);
+    FormCanResize();
+    if (on) resize(Panel2->width() + frameWidth() + kMemoWidth, height());
+}
+
+void TfmTarvisor::FormCanResize() {
+    if (mnPakazLogi->isChecked()) {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        return;
+    }
+    // the window manager cannot widen it past its left panel either
+    const int narrow = Panel2->width() + kNarrowExtra;
+    setMinimumWidth(narrow);
+    setMaximumWidth(narrow);
+}
+
+int TfmTarvisor::frameWidth() const { return frameGeometry().width() - width(); }
 
 void TfmTarvisor::showModeControls(int tradingMode) {
     const ModeControls controls = modeControls(tradingMode);
@@ -308,10 +380,23 @@ void TfmTarvisor::FormClose() {
 }
 
 void TfmTarvisor::Timer1Timer() {
+    ++tickCount;
+    display_ = linkDisplay(state_.statusKIV, display_);
+    setWindowTitle(QString::fromStdString(display_.caption));
+    showLinkPicture(linkPictureOnTick(display_, tickCount));
     if (link_.forceClose() && !closing_) {
         closing_ = true;
         close();
     }
+}
+
+void TfmTarvisor::showLinkPicture(int picture) {
+    if (picture == pictureShown_) return;
+    pictureShown_ = picture;
+    const QIcon icon = picture == linkPicture::none ? programIcon_ : QIcon(ilKIV.at(static_cast<std::size_t>(picture)));
+    // the task bar shows the application's icon
+    setWindowIcon(icon);
+    QApplication::setWindowIcon(icon);
 }
 
 void TfmTarvisor::send(std::string_view messageText) { link_.send(messageText); }

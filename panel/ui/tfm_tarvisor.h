@@ -1,21 +1,28 @@
 #pragma once
 // The panel's main window: it owns the command server (listening from the moment the window is
 // built), the log memo, the command handlers and the state they write (the panel's order list and
-// the order box among it); it publishes the server's port when it is first shown, and it closes
-// itself once the library's connection has ended. The user cannot close it.
+// the order box among it); it publishes the server's port when it is first shown, shows the
+// library's link state in its caption and icon, and closes itself once the library's connection
+// has ended. The user cannot close it. The log memo shows only while its menu item is ticked;
+// until then the window keeps the width of its left panel.
+#include <QIcon>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/definicje.h"
 #include "common/message_boxes.h"
 #include "panel/core/command_server.h"
 #include "panel/core/library_link.h"
+#include "panel/core/link_display.h"
 #include "panel/core/log_memo.h"
+#include "panel/core/main_menu_actions.h"
 #include "panel/core/order_box_actions.h"
 #include "panel/core/panel_commands.h"
 #include "panel/core/panel_order_list.h"
@@ -77,6 +84,9 @@ public:
     const LogMemo& memo() const { return memo_; }
     PanelState& state() { return state_; }
     OrderBoxActions& orderActions() { return actions_; }
+    MainMenuActions& menuActions() { return menuActions_; }
+    // The link picture the window's icon shows now (linkPicture::none: the program's own icon).
+    int linkPictureShown() const { return pictureShown_; }
     PanelOrderList& Orders() { return state_.Orders; }
     TradingMode& trading() { return trading_; }
     bool forceClose() const { return link_.forceClose(); }
@@ -105,8 +115,16 @@ private:
     // The mode switch's control states, repaint and focus.
     void showModeControls(int tradingMode);
     void buildMainMenu();
+    void buildInformationMenu();
     void buildOrderBox(QWidget& parent);
     void showOrderMenus();
+    void showLinkPicture(int picture);
+    // "&Pokaż okienko logów", after its tick flipped: the memo shows and the window widens, or
+    // the memo hides and the window narrows to its left panel.
+    void mnPakazLogiClick();
+    // The widths the window may take: any while the memo shows, else only its left panel's.
+    void FormCanResize();
+    int frameWidth() const;
 
     Modules modules_;
     LogMemo memo_;
@@ -116,8 +134,16 @@ private:
     LibraryLink link_;
     TradingMode trading_;
     OrderBoxActions actions_;
+    MainMenuActions menuActions_;
     QPointer<TfmSetup> fmSetup_;
 
+    std::vector<QPixmap> ilKIV;
+    QIcon programIcon_;
+    LinkDisplay display_;
+    int tickCount = 0;
+    int pictureShown_ = linkPicture::none;
+
+    QWidget* Panel2 = nullptr;
     common::RadioGroup* rgAuto = nullptr;
     QTableView* lvAktywne = nullptr;
     InstrumentListModel* lvAktywneModel_ = nullptr;
@@ -135,6 +161,12 @@ private:
     QAction* Nowe1 = nullptr;
     QAction* Anulujwszystkie1 = nullptr;
     QAction* Ozleceniach1 = nullptr;
+    QAction* Okontach1 = nullptr;
+    QAction* Olimitach1 = nullptr;
+    QAction* Oprogramie1 = nullptr;
+    QAction* mnPakazLogi = nullptr;
+    QAction* Wyczyzabezpieczenia1 = nullptr;
+    QAction* Wycisz1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QTimer* Timer1 = nullptr;
     QAction* mnLinkKIV = nullptr;

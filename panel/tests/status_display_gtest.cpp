@@ -1,0 +1,255 @@
+// The main window as the user sees it: the link state in its caption and icon, the complete main
+// menu, the silence item, the log memo switch and the accounts window, with real widgets and the
+// library's side a peer over loopback.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "panel/core/link_display.h"
+#include "panel/tests/library_peer.h"
+#include "panel/tests/main_window_modules.h"
+#include "panel/tests/widget_waits.h"
+#include "panel/ui/link_icons.h"
+#include "panel/ui/tfm_accounts.h"
+#include "panel/ui/tfm_tarvisor.h"
+#include "protocol/command_texts.h"
+
+using namespace zelvo;
+using panel::TfmTarvisor;
+using panel::test::LibraryPeer;
+using panel::test::child;
+using panel::test::pump;
+using panel::test::waitFor;
+namespace cmd = protocol::cmd;
+namespace linkPicture = panel::linkPicture;
+
+namespace {
+
+bool samePicture(const QIcon& icon, const QPixmap& picture) {
+    return icon.pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32) ==
+           picture.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The main window with its accounts window, as the program builds them.
+class StatusDisplay : public ::testing::Test, public panel::test::MainWindowModules {
+protected:
+    void SetUp() override {
+        window = std::make_unique<TfmTarvisor>(modules());
+        accounts = std::make_unique<panel::TfmAccounts>(window->state().fmAccounts);
+        window->show();
+    }
+    void TearDown() override {
+        peer.reset();
+        accounts.reset();
+        window.reset();
+    }
+
+    void connectPeer() {
+        peer = std::make_unique<LibraryPeer>(pump);
+        ASSERT_TRUE(peer->connect());
+        // the greeting and the replies to the OK of CM_ACTIONS and CM_SETUP
+        ASSERT_TRUE(peer->waitForReplies(3));
+    }
+    // Sends the lines and waits until the panel answered them.
+    void lines(const std::vector<std::string>& texts) { ASSERT_TRUE(peer->sendAnswered(texts)); }
+    // A click on an item of the menu bar itself, or on an item of one of its menus.
+    void click(QAction* item) {
+        QMenuBar* bar = window->menuBar();
+        for (QAction* top : bar->actions()) {
+            if (top == item) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(item).center());
+                return;
+            }
+            QMenu* menu = top->menu();
+            if (menu == nullptr || !menu->actions().contains(item)) continue;
+            menu->popup(window->mapToGlobal(QPoint(0, 0)));
+            ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            return;
+        }
+        FAIL() << "not in the main menu: " << item->objectName().toStdString();
+    }
+
+    std::unique_ptr<TfmTarvisor> window;
+    std::unique_ptr<panel::TfmAccounts> accounts;
+    std::unique_ptr<LibraryPeer> peer;
+};
+
+TEST_F(StatusDisplay, TheCaptionAndIconFollowTheLinkStateAndBlinkWhileItIsWrong) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Plugin KIV-AMI"));
+    const std::vector<QPixmap> ilKIV = panel::makeLinkIcons();
+    ASSERT_EQ(ilKIV.size(), 5u);
+    for (const QPixmap& picture : ilKIV) EXPECT_EQ(picture.size(), QSize(16, 16));
+
+    // disconnected at start: the error picture, one tick in three the blink picture
+    ASSERT_TRUE(waitFor([&] { return window->windowTitle() == QStringLiteral("KIV: BŁĄD!"); }));
+    ASSERT_TRUE(waitFor([&] { return window->linkPictureShown() == linkPicture::blink; }));
+    EXPECT_TRUE(samePicture(window->windowIcon(), ilKIV[linkPicture::blink]));
+    EXPECT_TRUE(samePicture(QApplication::windowIcon(), ilKIV[linkPicture::blink]));
+    ASSERT_TRUE(waitFor([&] { return window->linkPictureShown() == linkPicture::error; }));
+    EXPECT_TRUE(samePicture(window->windowIcon(), ilKIV[linkPicture::error]));
+
+    connectPeer();
+    QSignalSpy closed(window.get(), &TfmTarvisor::closed);
+    lines({cmd::kiv(548)});  // logged in, good link, on-line
+    ASSERT_TRUE(waitFor([&] { return window->windowTitle() == QStringLiteral("KIV: ONLINE"); }));
+    ASSERT_TRUE(waitFor([&] { return window->linkPictureShown() == linkPicture::online; }));
+    EXPECT_TRUE(samePicture(window->windowIcon(), ilKIV[linkPicture::online]));
+    EXPECT_TRUE(samePicture(QApplication::windowIcon(), ilKIV[linkPicture::online]));
+
+    lines({cmd::kiv(0x201)});
+    ASSERT_TRUE(waitFor([&] { return window->windowTitle() == QStringLiteral("KIV: łączy"); }));
+    ASSERT_TRUE(waitFor([&] { return window->linkPictureShown() == linkPicture::blink; }));
+    ASSERT_TRUE(waitFor([&] { return window->linkPictureShown() == linkPicture::connecting; }));
+
+    // and the tick still ends the panel with the library's connection
+    peer->close();
+    ASSERT_TRUE(waitFor([&] { return closed.count() == 1; }));
+}
+
+TEST_F(StatusDisplay, TheMainMenuHoldsEveryItemInOrderWithTheWindowsStillToComeDisabled) {
+    // every item as "menu / name / caption / enabled", read from the widgets in order
+    std::vector<std::string> bar;
+    const auto describe = [](const QString& menu, const QAction* a) {
+        return menu.toStdString() + " / " + a->objectName().toStdString() + " / " +
+               (a->isSeparator() ? std::string("-") : a->text().toStdString()) + (a->isEnabled() ? "" : " / off");
+    };
+    for (QAction* top : window->menuBar()->actions()) {
+        if (QMenu* menu = top->menu()) {
+            for (QAction* a : menu->actions()) bar.push_back(describe(top->text(), a));
+        } else {
+            bar.push_back(describe({}, top));
+        }
+    }
+    EXPECT_EQ(bar, (std::vector<std::string>{
+                       "&Zlecenia / Nowe1 / &Nowe",
+                       "&Zlecenia / Anulujwszystkie1 / &Anuluj wszystkie",
+                       "&Informacje / Ozleceniach1 / O &zleceniach..",
+                       "&Informacje / Okontach1 / O &kontach..",
+                       "&Informacje / Olimitach1 / O &limitach..",
+                       "&Informacje / N1 / -",
+                       "&Informacje / Oprogramie1 / O programie.. / off",
+                       "&Opcje / mnLinkKIV / Połącz ponownie z KIV",
+                       "&Opcje /  / -",
+                       "&Opcje / Ustawienia2 / &Ustawienia...",
+                       "&Opcje / trybtestowy / &Tryb testowy",
+                       "&Opcje / mnTraceMode / Tryb T&race",
+                       "&Opcje / mnPakazLogi / &Pokaż okienko logów",
+                       "&Opcje / Wyczyzabezpieczenia1 / &Wyczyść zabezpieczenia... / off",
+                       " / Wycisz1 / &Wycisz / off",
+                   }));
+    for (const char* ticks : {"trybtestowy", "mnTraceMode", "mnPakazLogi"})
+        EXPECT_TRUE(child<QAction>(*window, ticks)->isCheckable()) << ticks;
+
+    // the limits report goes to the information window
+    connectPeer();
+    lines({cmd::actions(2100)});
+    click(child<QAction>(*window, "Olimitach1"));
+    ASSERT_TRUE(waitFor([&] { return window->state().fmInfo.visible(); }));
+    EXPECT_EQ(window->state().fmInfo.lines(),
+              (std::vector<std::string>{"Operacje na zleceniach", "", "Wykonano: 2100", "", "Pozostało: -100"}));
+}
+
+TEST_F(StatusDisplay, ASoundEnablesTheSilenceItemWhoseClickStopsItAndDisablesItself) {
+    settings.sound(panel::SoundEvent::OrderExec) = {"/sounds/wykonane.wav", true};
+    auto* Wycisz1 = child<QAction>(*window, "Wycisz1");
+    EXPECT_FALSE(Wycisz1->isEnabled());
+    connectPeer();
+    lines({cmd::snd(2)});
+    ASSERT_TRUE(waitFor([&] { return Wycisz1->isEnabled(); }));
+    EXPECT_EQ(sounds.played(), (std::vector<panel::RecordingSoundPlayer::Played>{{"/sounds/wykonane.wav", true}}));
+    EXPECT_EQ(sounds.stops(), 0u);
+
+    click(Wycisz1);
+    ASSERT_TRUE(waitFor([&] { return !Wycisz1->isEnabled(); }));
+    EXPECT_EQ(sounds.stops(), 1u);
+    // a disabled item does nothing (the click is handled before it returns)
+    click(Wycisz1);
+    EXPECT_EQ(sounds.stops(), 1u);
+}
+
+TEST_F(StatusDisplay, TheLogMemoShowsOnlyWhileTickedAndTheNarrowWindowCannotBeWidened) {
+    auto* Panel2 = child<QWidget>(*window, "Panel2");
+    auto* Memo1 = child<QPlainTextEdit>(*window, "Memo1");
+    auto* mnPakazLogi = child<QAction>(*window, "mnPakazLogi");
+    const int frame = window->frameGeometry().width() - window->width();
+    const int narrow = Panel2->width() + 1;
+    const int wide = Panel2->width() + frame + 256;
+    EXPECT_EQ(Panel2->width(), 235);
+    EXPECT_FALSE(mnPakazLogi->isChecked());
+    EXPECT_FALSE(Memo1->isVisible());
+    EXPECT_EQ(window->width(), narrow);
+    EXPECT_EQ(window->height(), 429);
+    window->resize(600, 500);
+    ASSERT_TRUE(waitFor([&] { return window->height() == 500; }));
+    EXPECT_EQ(window->width(), narrow);
+
+    click(mnPakazLogi);
+    ASSERT_TRUE(waitFor([&] { return Memo1->isVisible() && window->width() == wide; }));
+    EXPECT_TRUE(mnPakazLogi->isChecked());
+    EXPECT_EQ(window->height(), 500);
+    EXPECT_EQ(Memo1->geometry().left(), Panel2->geometry().right() + 1);
+    window->resize(700, 450);
+    ASSERT_TRUE(waitFor([&] { return window->width() == 700 && window->height() == 450; }));
+
+    click(mnPakazLogi);
+    ASSERT_TRUE(waitFor([&] { return !Memo1->isVisible() && window->width() == narrow; }));
+    EXPECT_FALSE(mnPakazLogi->isChecked());
+    window->resize(900, 400);
+    ASSERT_TRUE(waitFor([&] { return window->height() == 400; }));
+    EXPECT_EQ(window->width(), narrow);
+}
+
+TEST_F(StatusDisplay, AccountsFromTheLibraryAreRowsOfTheAccountsWindowWhichTheMenuShows) {
+    auto* lvKonta = child<QTableView>(*accounts, "lvKonta");
+    EXPECT_FALSE(accounts->isVisible());
+    EXPECT_EQ(accounts->windowTitle(), QStringLiteral("Rachunki"));
+    QAbstractItemModel* rows = lvKonta->model();
+    ASSERT_EQ(rows->columnCount(), 4);
+    EXPECT_EQ(rows->rowCount(), 0);
+    std::vector<QString> headers;
+    for (int c = 0; c < 4; ++c) headers.push_back(rows->headerData(c, Qt::Horizontal).toString());
+    EXPECT_EQ(headers, (std::vector<QString>{"Nr rachunku", "Typ", "Gotówka", "Należności/Wolny depozyt"}));
+    EXPECT_EQ(lvKonta->columnWidth(0), 90);
+    EXPECT_EQ(lvKonta->columnWidth(1), 80);
+    EXPECT_EQ(lvKonta->columnWidth(2), 90);
+    EXPECT_FALSE(lvKonta->horizontalHeader()->sectionsClickable());
+
+    connectPeer();
+    lines({cmd::acc("12345", 1000, 250.5, 2), cmd::acc("00-22", 0, 0, 6), cmd::acc("12345", 900, 150.25, 8)});
+    ASSERT_TRUE(waitFor([&] { return rows->rowCount() == 2; }));
+    std::vector<std::vector<QString>> shown;
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        shown.emplace_back();
+        for (int c = 0; c < 4; ++c) shown.back().push_back(rows->index(r, c).data().toString());
+    }
+    EXPECT_EQ(shown, (std::vector<std::vector<QString>>{{"00-22", "", "0.00", "0.00"},
+                                                        {"12345", "IKE", "900.00", "150.25"}}));
+    EXPECT_EQ(rows->index(1, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::AlignLeft);
+    EXPECT_EQ(rows->index(1, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+
+    click(child<QAction>(*window, "Okontach1"));
+    ASSERT_TRUE(waitFor([&] { return accounts->isVisible(); }));
+    // closed by the user, shown again by the menu
+    accounts->close();
+    EXPECT_FALSE(window->state().fmAccounts.visible());
+    click(child<QAction>(*window, "Okontach1"));
+    ASSERT_TRUE(waitFor([&] { return accounts->isVisible(); }));
+}
+
+}  // namespace

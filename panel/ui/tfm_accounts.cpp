@@ -1,0 +1,126 @@
+#include "panel/ui/tfm_accounts.h"
+
+#include <QAbstractTableModel>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <array>
+
+#include "panel/ui/window_placement.h"
+
+namespace zelvo::panel {
+
+namespace {
+
+constexpr QSize kClientSize{416, 91};
+
+struct Column {
+    const char* header;
+    int width;  // the last column takes the rest
+    Qt::Alignment alignment;
+};
+const std::array<Column, 4> kColumns{{
+    {"Nr rachunku", 90, Qt::AlignLeft | Qt::AlignVCenter},
+    {"Typ", 80, Qt::AlignRight | Qt::AlignVCenter},
+    {"Gotówka", 90, Qt::AlignRight | Qt::AlignVCenter},
+    {"Należności/Wolny depozyt", 0, Qt::AlignRight | Qt::AlignVCenter},
+}};
+
+// The rows of the accounts model in Qt's terms; follows the model through its listener.
+class AccountListModel final : public QAbstractTableModel {
+public:
+    AccountListModel(const AccountsWindowModel& accounts, QObject* parent)
+        : QAbstractTableModel(parent), accounts_(accounts) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(accounts_.rows().size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(kColumns.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount()) return {};
+        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(kColumns[static_cast<std::size_t>(index.column())].alignment);
+        if (role != Qt::DisplayRole) return {};
+        const AccountsWindowModel::Row& row = accounts_.rows()[static_cast<std::size_t>(index.row())];
+        const std::string* texts[] = {&row.caption, &row.type, &row.cash, &row.free};
+        return QString::fromStdString(*texts[index.column()]);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+        const Column& column = kColumns[static_cast<std::size_t>(section)];
+        if (role == Qt::DisplayRole) return QString::fromUtf8(column.header);
+        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(column.alignment);
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    // The model's row change, told after the change was made.
+    void follow(AccountsWindowModel::Change change, int row) {
+        if (change == AccountsWindowModel::Change::Inserted) {
+            // the model holds the row already: announce it, then take it
+            beginInsertRows({}, row, row);
+            endInsertRows();
+        } else if (change == AccountsWindowModel::Change::Changed) {
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        }
+    }
+
+private:
+    const AccountsWindowModel& accounts_;
+};
+
+}  // namespace
+
+TfmAccounts::TfmAccounts(AccountsWindowModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("fmAccounts"));
+    setWindowTitle(QString::fromUtf8(kAccountsCaption));
+    // a sizeable tool window on top of the panel's windows
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    resize(kClientSize);
+
+    lvKonta = new QTableView(this);
+    lvKonta->setObjectName(QStringLiteral("lvKonta"));
+    auto* rows = new AccountListModel(model_, lvKonta);
+    lvKonta->setModel(rows);
+    lvKonta->setShowGrid(true);
+    lvKonta->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvKonta->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvKonta->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvKonta->verticalHeader()->hide();
+    lvKonta->horizontalHeader()->setSectionsClickable(false);
+    lvKonta->horizontalHeader()->setStretchLastSection(true);
+    for (std::size_t column = 0; column + 1 < kColumns.size(); ++column)
+        lvKonta->setColumnWidth(static_cast<int>(column), kColumns[column].width);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(lvKonta);
+
+    model_.setListener([this, rows](AccountsWindowModel::Change change, int row) {
+        switch (change) {
+        case AccountsWindowModel::Change::Shown:
+            showInFront(*this, placed_);
+            break;
+        case AccountsWindowModel::Change::Hidden:
+            hide();
+            break;
+        default:
+            rows->follow(change, row);
+            break;
+        }
+    });
+}
+
+TfmAccounts::~TfmAccounts() { model_.setListener({}); }
+
+void TfmAccounts::closeEvent(QCloseEvent* event) {
+    model_.hide();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace zelvo::panel
