@@ -22,14 +22,14 @@
 #include <memory>
 #include <string>
 
-#include "testsupport/temp_dir.h"
 #include "bench/ratio_lines.h"
 #include "platform/clock.h"
 #include "platform/socket.h"
-#include "plugin/fixml_order_builders.h"
+#include "plugin/fixml/fixml_order_builders.h"
 #include "plugin/plugin.h"
 #include "protocol/fixml_frame.h"
 #include "standins/tradeapp/simulator.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_plugin.h"
-#include "plugin/exec_report.h"
+#include "fuzz/fuzz_support.h"
+#include "plugin/fixml/exec_report.h"
 
 using namespace zelvo;
 

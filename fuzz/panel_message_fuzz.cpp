@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_plugin.h"
-#include "plugin/panel_messages.h"
+#include "fuzz/fuzz_support.h"
+#include "plugin/panel/panel_messages.h"
 #include "protocol/panel_message.h"
 
 using namespace zelvo;

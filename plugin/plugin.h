@@ -19,18 +19,18 @@
 #include <string_view>
 
 #include "platform/clock.h"
-#include "plugin/accounts.h"
-#include "plugin/chart_calls.h"
 #include "plugin/errors.h"
-#include "plugin/fixml_session.h"
-#include "plugin/fixml_transport.h"
-#include "plugin/host_site.h"
+#include "plugin/fixml/fixml_session.h"
+#include "plugin/fixml/fixml_transport.h"
+#include "plugin/fixml/subscriptions.h"
+#include "plugin/host/chart_calls.h"
+#include "plugin/host/host_site.h"
 #include "plugin/log.h"
-#include "plugin/order_book.h"
-#include "plugin/panel_link.h"
-#include "plugin/order_requests.h"
-#include "plugin/securities.h"
-#include "plugin/subscriptions.h"
+#include "plugin/orders/accounts.h"
+#include "plugin/orders/order_book.h"
+#include "plugin/orders/order_requests.h"
+#include "plugin/orders/securities.h"
+#include "plugin/panel/panel_link.h"
 #include "plugin/sync_busy.h"
 
 namespace zelvo {

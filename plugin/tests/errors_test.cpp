@@ -5,9 +5,9 @@
 #include <cstring>
 #include <limits>
 
-#include "plugin/function_table.h"
+#include "plugin/host/function_table.h"
 #include "plugin/plugin.h"
-#include "plugin/tests/fake_site.h"
+#include "plugin/testing/fake_site.h"
 
 using namespace zelvo;
 

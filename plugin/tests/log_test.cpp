@@ -6,8 +6,8 @@
 
 #include "platform/clock.h"
 #include "plugin/plugin.h"
-#include "plugin/tests/fake_site.h"
-#include "plugin/tests/fixml_test_util.h"
+#include "plugin/testing/fake_site.h"
+#include "plugin/testing/fixml_test_util.h"
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;

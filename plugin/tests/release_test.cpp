@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "plugin/tests/plugin_fixture_support.h"
+#include "plugin/testing/plugin_fixture.h"
 
 using namespace zelvo;
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/clock.h"
-#include "plugin/afl_functions.h"
+#include "plugin/afl/afl_functions.h"
 #include "plugin/plugin.h"
 #include "scenarios/tests/scenario_support.h"
 #include "testsupport/temp_dir.h"

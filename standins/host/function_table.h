@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plugin/host_abi.h"
+#include "protocol/host_abi.h"
 #include "standins/host/script.h"
 
 namespace zelvo::host {

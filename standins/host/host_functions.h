@@ -3,8 +3,8 @@
 // name, interval, last bar's date and time, chart ID and status, LastValue and _TRACE.
 #include <string_view>
 
-#include "plugin/host_abi.h"
 #include "platform/clock.h"
+#include "protocol/host_abi.h"
 #include "standins/host/chart_context.h"
 
 namespace zelvo::host {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/host_abi.h"
 #include "platform/clock.h"
+#include "protocol/host_abi.h"
 #include "standins/host/host_functions.h"
 #include "standins/host/host_memory.h"
 #include "standins/host/line_output.h"

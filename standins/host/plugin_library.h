@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "plugin/host_abi.h"
+#include "protocol/host_abi.h"
 #include "standins/host/function_table.h"
 
 namespace zelvo::host {

@@ -20,7 +20,7 @@
 #include <variant>
 #include <vector>
 
-#include "plugin/host_abi.h"
+#include "protocol/host_abi.h"
 #include "standins/host/answer_condition.h"
 #include "standins/host/chart_context.h"
 #include "standins/host/literal.h"

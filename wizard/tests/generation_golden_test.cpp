@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plugin/function_table.h"
+#include "plugin/host/function_table.h"
 #include "testsupport/temp_dir.h"
 #include "wizard/core/afl_text.h"
 #include "wizard/core/generation.h"

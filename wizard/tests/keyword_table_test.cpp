@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/function_table.h"
+#include "plugin/host/function_table.h"
 #include "wizard/core/keyword_table.h"
 #include "wizard/core/wizard_lists.h"
 

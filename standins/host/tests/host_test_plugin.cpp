@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "plugin/host_abi.h"
+#include "protocol/host_abi.h"
 
 #ifndef TEST_PLUGIN_DESCRIPTION_SIZE
 #define TEST_PLUGIN_DESCRIPTION_SIZE 152

@@ -1,0 +1,83 @@
+// Query functions of the formulas: the mode of a ticker, its settings, the stored state of an
+// order, the link state with an optional reconnect, the version.
+#include <mutex>
+
+#include "plugin/afl/afl_functions.h"
+#include "plugin/afl/argument_checks.h"
+#include "plugin/plugin.h"
+#include "protocol/host_abi.h"
+
+namespace zelvo::afl {
+
+AflResult kivMode(Plugin& plugin, const AflArgs& args) {
+    // lastError is left as it is: the answer is the mode, never a failure, except for a ticker
+    // that every other function refuses too
+    const auto ticker = tickerArgument(plugin, args.text(0));
+    if (!ticker) return AflResult::number(err::kBadParameter);
+    const auto record = plugin.securities.findOrAddSecurity(*ticker);
+    int mode = (plugin.testFlags.load() & kTestFlagTest) ? 1 : 0;
+    if (record && record->trading > 0) mode += 2;
+    return AflResult::number(mode);
+}
+
+AflResult kivGetSecurity(Plugin& plugin, const AflArgs& args) {
+    plugin.lastError.set(0);
+    const auto ticker = checkTicker(plugin, args.text(0));
+    if (!ticker) return AflResult::number(err::kBadParameter);
+    const auto record = plugin.securities.findOrAddSecurity(*ticker);
+    if (!record) {
+        plugin.lastError.set(err::kNoSecurity);
+        return AflResult::number(err::kNoSecurity);
+    }
+    const auto field = args.integer(1);
+    if (!field) {
+        plugin.lastError.set(err::kBadParameter);
+        return AflResult::number(err::kBadParameter);
+    }
+    switch (*field) {
+        case 1: return AflResult::number(record->trading);
+        case 2: return AflResult::number(record->chartID);
+        case 3: return AflResult::number(record->interval);
+        case 4: return AflResult::number(record->side);
+        case 5: return AflResult::number(record->time);
+        case 6: return AflResult::number(record->reverse);
+        default:
+            plugin.lastError.set(err::kNoSecurity);
+            return AflResult::number(err::kNoSecurity);
+    }
+}
+
+AflResult kivGetStat(Plugin& plugin, const AflArgs& args) {
+    plugin.lastError.set(err::kUnknownOrder);
+    const std::string id = args.text(0);
+    if (!checkOrderId(plugin, id)) return AflResult::number(err::kUnknownOrder);
+    // before the first start there is no book, and so no order
+    const auto order = plugin.book.find(id);
+    if (!order) return AflResult::number(err::kUnknownOrder);
+    plugin.lastError.set(0);
+    return AflResult::number(order->status);
+}
+
+AflResult kivConnection(Plugin& plugin, const AflArgs& args) {
+    plugin.lastError.set(0);
+    const auto reconnect = args.integer(0);
+    if (!reconnect) {
+        plugin.lastError.set(err::kBadParameter);
+        return AflResult::number(err::kBadParameter);
+    }
+    if (*reconnect > 0) {
+        // one hold of the session lock: no start path gets between the logout and the login.
+        // The logout leaves `initialised` clear, so the next kivInit runs its start path.
+        SessionLock held(plugin.sessionMutex);
+        plugin.session.logout(held);
+        plugin.session.login(held);
+    }
+    return AflResult::number(plugin.statusKIV.load());
+}
+
+AflResult kivVersion(Plugin& plugin, const AflArgs&) {
+    plugin.lastError.set(0);
+    return AflResult::number(abi::kPluginVersion);
+}
+
+}  // namespace zelvo::afl

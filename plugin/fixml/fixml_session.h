@@ -1,0 +1,94 @@
+#pragma once
+// Login, logout, the link state and the notifications of the trading application.
+//
+// login and logout run under the session lock (lock 1): the forms without a lock take it, the
+// forms with a SessionLock are for callers that already hold it (the start path). The guard
+// thread and the notification reader never take it.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "plugin/fixml/client_filters.h"
+#include "plugin/fixml/fixml_login.h"
+#include "plugin/fixml/fixml_transport.h"
+
+namespace zelvo {
+
+class Plugin;
+
+// What dispatchFixml made of a message.
+enum class Dispatched {
+    Ignored,          // nothing it acts on
+    Connected,        // UserStat 1
+    LinkLost,         // UserStat 2
+    SessionReport,    // UserStat 6
+    Statement,
+    ExecutionReport,
+    TradingSession,
+    LinkQuality,
+    BusinessReject,
+};
+
+class FixmlSession {
+public:
+    static constexpr std::uint32_t kGuardPassMs = 10007;
+
+    explicit FixmlSession(Plugin& plugin) : clientFilters(plugin), plugin_(plugin) {}
+
+    // Logs in on the synchronous port and starts the notification reader and the guard:
+    // 0; -7 port settings unusable; -3 no socket; -4 no answer or the login refused;
+    // -2 or -7 the reader could not connect; -9 a thread could not be started.
+    int login();
+    int login(SessionLock& held);
+    // Stops the session (threads, `initialised`) and logs out: 0, -3 or -5. The link state is 2
+    // afterwards.
+    int logout();
+    int logout(SessionLock& held);
+    // The library's end: a logout when a login was answered since the last logout, otherwise
+    // only the session's threads stop.
+    void release();
+    // The guard's status question: 0, -3 or -5 (no answer: the session's threads stop).
+    int requestStatus();
+
+    // The integer in double quotes right after the first `key` of `text` (1 to 18 characters,
+    // leading digits), else `defaultValue`.
+    static int quotedInt(std::string_view text, std::string_view key, int defaultValue);
+
+    // Applies a link-state event to statusKIV (1, 2, 4, 16, 32, 256, 512, 1024; other codes
+    // change nothing), logs it when it is news and queues "KIV <state>" for the panel. Each
+    // event is one step under the state lock, so the KIV lines follow the order of the changes.
+    void setStatus(int event);
+
+    // Handles one message of the trading application (a notification, or a login or logout
+    // answer). Runs on the reader or the caller's thread; takes the state lock where it changes
+    // shared state, never across a socket exchange.
+    Dispatched dispatchFixml(std::string_view text);
+
+    // The guard thread's body: a pass every kGuardPassMs on the plugin's clock until a stop, the
+    // first one kGuardPassMs after `startTick`.
+    void guardThread(std::uint32_t startTick);
+    // Passes the guard has finished since the library was loaded (tests wait on it).
+    std::uint64_t guardPasses() const { return guardPasses_.load(); }
+
+    // The next UserReqID (0 at load), one per login, logout and status question.
+    std::int32_t nextUserReqId() { return userReqId_.fetch_add(1); }
+
+    ClientFilters clientFilters;
+
+private:
+    // The UserReq text; `forLog` puts asterisks in place of the password.
+    static std::string userRequest(int type, std::int32_t id, const FixmlLogin& login, bool forLog);
+    bool orderRequestUnderWay();
+    void applyExecutionReport(std::string_view text);
+    void applySessionState(std::string_view text);
+    void applyLinkQuality(std::string_view text);
+    void queueBusinessReject(std::string_view text);
+
+    Plugin& plugin_;
+    std::atomic<std::int32_t> userReqId_{0};
+    std::atomic<bool> loggedIn_{false};  // a login was answered since the last logout
+    std::atomic<std::uint64_t> guardPasses_{0};
+};
+
+}  // namespace zelvo

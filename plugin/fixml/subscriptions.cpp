@@ -1,0 +1,75 @@
+#include "plugin/fixml/subscriptions.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "plugin/fixml/subscription_requests.h"
+#include "plugin/plugin.h"
+
+namespace zelvo {
+namespace {
+
+constexpr const char* kNoSessionsAnswer = "Brak odpowiedzi na żądanie statusu sesji";
+constexpr const char* kNoTickersAnswer = "Brak odpowiedzi na dodawanie walorów";
+
+}  // namespace
+
+int Subscriptions::exchange(const std::string& request, const char* noAnswerText) {
+    const SyncAnswer answer = plugin_.transport.syncExchange(request);
+    if (answer.noSocket) {
+        plugin_.log.write(errorDescription(err::kSocket));
+        return err::kSocket;
+    }
+    if (!answer) {
+        plugin_.log.write(noAnswerText);
+        plugin_.lastError.set(err::kFilter);
+        return err::kFilter;
+    }
+    plugin_.lastError.set(0);
+    return 0;
+}
+
+int Subscriptions::requestSessions() {
+    return exchange(sessionStatesRequest(nextReqId()), kNoSessionsAnswer);
+}
+
+int Subscriptions::marketDataRequest() {
+    const std::string request = cancelMarketDataRequest(nextReqId());
+    plugin_.log.write(request);
+    return exchange(request, kNoTickersAnswer);
+}
+
+int Subscriptions::subscribeAll() { return subscribeAll(nullptr); }
+
+int Subscriptions::subscribeAll(int* subscribed) {
+    std::vector<std::string> tickers;
+    for (const SecurityInfo& record : plugin_.securities.list()) tickers.push_back(record.name);
+    if (tickers.empty()) return err::kFilter;
+    std::string request;
+    try {
+        request = subscribeTickersRequest(nextReqId(), tickers);
+    } catch (const std::bad_alloc&) {
+        plugin_.log.write("Nieudana alokacja pamięci");
+        plugin_.lastError.set(err::kMemory);
+        return err::kMemory;
+    }
+    plugin_.log.write(request);
+    const int code = exchange(request, kNoTickersAnswer);
+    if (subscribed) *subscribed = static_cast<int>(tickers.size());
+    return code;
+}
+
+bool Subscriptions::renewWhenTickersChanged() {
+    if (plugin_.securities.count() == subscribedCount_.load()) return false;
+    requestSessions();
+    const int cancelled = marketDataRequest();
+    if (cancelled != 0) return true;
+    // the number kept is the one this request named: a ticker registered meanwhile by another
+    // thread still differs and is subscribed by the next renewal
+    int subscribed = 0;
+    if (subscribeAll(&subscribed) == 0) subscribedCount_.store(subscribed);
+    return true;
+}
+
+}  // namespace zelvo

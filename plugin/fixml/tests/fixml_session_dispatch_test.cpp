@@ -1,0 +1,264 @@
+// The link state and what the library makes of each message of the trading application, without
+// sockets: setStatus, quotedInt and dispatchFixml.
+#include <gtest/gtest.h>
+
+#include "plugin/fixml/fixml_session.h"
+#include "plugin/fixml/fixml_text.h"
+#include "plugin/testing/fixml_test_util.h"
+#include "plugin/testing/plugin_fixture.h"
+
+using namespace zelvo;
+
+namespace {
+
+std::string fixml(const std::string& body) { return "<FIXML v=\"5.0\" r=\"20080317\" s=\"20080314\">" + body + "</FIXML>"; }
+
+class DispatchTest : public ::testing::Test, public test::PluginFixture {
+protected:
+    DispatchTest() : test::PluginFixture("fixml-dispatch") {}
+    FixmlSession& session = plugin.session;
+    std::vector<std::string> kiv() { return commands("KIV"); }
+    int logCount(const std::string& s) {
+        const std::string text = logText();
+        int n = 0;
+        for (auto p = text.find(s); p != std::string::npos; p = text.find(s, p + 1)) ++n;
+        return n;
+    }
+};
+
+TEST_F(DispatchTest, EventsChangeTheStateAndEveryOneSendsItsLine) {
+    struct Step {
+        int event;
+        int after;
+    } steps[] = {
+        {1, 3},        {4, 4},        {512, 0x204},  {32, 0x224},  {16, 0x214},
+        {1024, 0x414}, {256, 0x114},  {4, 0x114},    {3, 0x114},   {2, 2},
+    };
+    std::vector<std::string> expected;
+    for (const auto& s : steps) {
+        session.setStatus(s.event);
+        EXPECT_EQ(plugin.statusKIV, s.after) << "event " << s.event;
+        expected.push_back("KIV " + std::to_string(s.after));
+    }
+    EXPECT_EQ(kiv(), expected);
+}
+
+TEST_F(DispatchTest, AnEventIsLoggedOnlyWhenItIsNews) {
+    session.setStatus(2);  // already 2: not logged, but the line goes
+    EXPECT_EQ(logCount("Plugin odłączony od KIV"), 0);
+    EXPECT_EQ(kiv(), std::vector<std::string>{"KIV 2"});
+
+    session.setStatus(16);
+    session.setStatus(16);
+    EXPECT_EQ(logCount("Mała prędkość transmisji"), 1);
+
+    session.setStatus(32);  // 0x22 before: logged
+    session.setStatus(32);  // still 0x22, not exactly 32: logged again
+    EXPECT_EQ(logCount("Dobra prędkość transmisji"), 2);
+
+    session.setStatus(4);
+    session.setStatus(4);   // a statement that changes nothing is not logged again
+    EXPECT_EQ(logCount("Plugin zalogowany"), 1);
+}
+
+TEST_F(DispatchTest, StatementKeepsWhatTheSessionReportsSaid) {
+    session.setStatus(1);
+    session.setStatus(4);
+    session.setStatus(256);  // off-line
+    session.dispatchFixml(fixml("<Statement Acct=\"00-22-1\" type=\"M\"/>"));
+    EXPECT_EQ(plugin.statusKIV, kiv::kLoggedIn | kiv::kOffline) << "the off-line bit survives a statement";
+    session.setStatus(1024);
+    session.dispatchFixml(fixml("<Statement Acct=\"00-22-1\" type=\"M\"/>"));
+    EXPECT_EQ(plugin.statusKIV, kiv::kLoggedIn | kiv::kOffline | kiv::kEntryClosed);
+    EXPECT_EQ(plugin.checkState(), 1);
+    EXPECT_EQ(plugin.lastError.get(), err::kOffline);
+}
+
+TEST_F(DispatchTest, QuotedInt) {
+    struct Case {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"<U UserStat=\"12\"/>", 12},
+        {"<U UserStat=12/>", -10},                      // not quoted
+        {"<U UserStat=\"\"/>", -10},                    // empty
+        {"<U UserStat=\"12", -10},                      // no closing quote
+        {"<U UserStat=\"123456789012345678\"/>", INT32_MAX},  // 18 characters: read, then clamped
+        {"<U UserStat=\"1234567890123456789\"/>", -10}, // 19 characters
+        {"<U UserStat=\"7x\"/>", 7},                    // leading digits
+        {"<U UserStat=\"x\"/>", 0},                     // no digits
+        {"<U UserStat=\"-3\"/>", -3},
+        {"<U Other=\"1\"/>", -10},                      // no key
+        {"<U UserStat=\"2\" UserStat=\"1\"/>", 2},      // the first occurrence counts
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FixmlSession::quotedInt(c.text, "UserStat=", -10), c.expected);
+    }
+}
+
+TEST_F(DispatchTest, UserStatAndTheSessionReportTable) {
+    struct Case {
+        std::string message;
+        Dispatched what;
+        int before;
+        int after;
+    } cases[] = {
+        {"<UserRsp UserStat=\"1\"/>", Dispatched::Connected, 2, 3},
+        {"<UserRsp UserStat=\"17\"/>", Dispatched::Connected, 2, 3},  // a value beginning with 1
+        {"<UserRsp UserStat=\"2\"/>", Dispatched::LinkLost, 4, 2},
+        {"<UserRsp UserStat=\"6\" UserStatText=\"3\"/>", Dispatched::SessionReport, 4, 0x204},
+        {"<UserRsp UserStat=\"6\" UserStatText=\"1\"/>", Dispatched::SessionReport, 0x204, 2},
+        {"<UserRsp UserStat=\"6\" UserStatText=\"2\"/>", Dispatched::SessionReport, 0x204, 0x104},
+        {"<UserRsp UserStat=\"6\" UserStatText=\"4\"/>", Dispatched::SessionReport, 0x204, 2},
+        {"<UserRsp UserStat=\"6\" UserStatText=\"5\"/>", Dispatched::SessionReport, 0x204, 0x404},
+        {"<UserRsp UserStat=\"6\" UserStatText=\"9\"/>", Dispatched::SessionReport, 0x204, 0x204},
+        {"<UserRsp UserStat=\"4\"/>", Dispatched::Ignored, 2, 2},
+        // a login answer that also names a Statement raises only the connection
+        {"<UserRsp UserStat=\"1\"/><Statement Acct=\"1\"/>", Dispatched::Connected, 2, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        plugin.statusKIV = c.before;
+        EXPECT_EQ(session.dispatchFixml(fixml(c.message)), c.what);
+        EXPECT_EQ(plugin.statusKIV, c.after);
+    }
+    EXPECT_TRUE(commands("ACC").empty());
+}
+
+TEST_F(DispatchTest, StatementGoesToTheAccounts) {
+    plugin.statusKIV = 3;
+    EXPECT_EQ(session.dispatchFixml(fixml("<Statement Acct=\"00-22-1\" type=\"M\"><Fund name=\"Cash\" value=\"12 345.67\"/>"
+                                          "<Position Acc110=\"100\"><Instrmt Sym=\"KGHM\" ID=\"PL1\"/></Position></Statement>")),
+              Dispatched::Statement);
+    EXPECT_EQ(plugin.statusKIV, kiv::kLoggedIn);
+    auto account = plugin.accounts.findAccount("00-22-1");
+    ASSERT_TRUE(account);
+    EXPECT_DOUBLE_EQ(account->cash, 12345.67);
+    EXPECT_EQ(commands("ACC").size(), 1u);
+    EXPECT_EQ(commands("TCK"), (std::vector<std::string>{"TCK", "TCK KGHM 100"}));
+    // the KIV line comes before the account's lines
+    auto all = plugin.panel.pendingCommands();
+    EXPECT_EQ(all.front(), "KIV 4");
+}
+
+TEST_F(DispatchTest, LinkQualityReport) {
+    struct Case {
+        const char* txt;  // nullptr: no Txt
+        int after;
+    } cases[] = {{"500", 0x24}, {"501", 0x14}, {"0", 0x24}, {nullptr, 4}, {"szybko", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.txt ? c.txt : "(none)");
+        plugin.statusKIV = 4;
+        std::string m = c.txt ? "<ApplMsgRpt ApplRptID=\"1\" Txt=\"" + std::string(c.txt) + "\"/>" : "<ApplMsgRpt ApplRptID=\"1\"/>";
+        EXPECT_EQ(session.dispatchFixml(fixml(m)), Dispatched::LinkQuality);
+        EXPECT_EQ(plugin.statusKIV, c.after);
+    }
+}
+
+TEST_F(DispatchTest, TradingSessionStateOfATicker) {
+    auto stat = [&](const std::string& sym, const std::string& sesSub) {
+        return session.dispatchFixml(
+            fixml("<TrdgSesStat SesID=\"NORMAL\" SesSub=\"" + sesSub + "\"><Instrmt Sym=\"" + sym + "\"/></TrdgSesStat>"));
+    };
+    EXPECT_EQ(stat("KGHM", "HALT"), Dispatched::TradingSession);
+    auto first = plugin.securities.find("KGHM");
+    ASSERT_TRUE(first) << "an unknown ticker is registered";
+    EXPECT_EQ(first->sessionState, -1) << "and the code of its first report is not kept";
+    stat("kghm", "HALT");
+    EXPECT_EQ(plugin.securities.find("KGHM")->sessionState, 1);
+    stat("KGHM", "coco");  // lower case is no known phase
+    EXPECT_EQ(plugin.securities.find("KGHM")->sessionState, 0);
+    stat("KGHM", "EAMO");
+    EXPECT_EQ(plugin.securities.find("KGHM")->sessionState, 2);
+
+    // tickers that no ticker rule allows are never registered
+    const int before = plugin.securities.count();
+    stat("", "HALT");
+    stat("TOO LONG\r\nNAME", "HALT");
+    stat(std::string(21, 'A'), "HALT");
+    session.dispatchFixml(fixml("<TrdgSesStat SesSub=\"HALT\"/>"));
+    EXPECT_EQ(plugin.securities.count(), before);
+}
+
+TEST_F(DispatchTest, BusinessRejectTextsCannotBreakTheirLine) {
+    session.dispatchFixml(fixml("<BizMsgRej RefMsgTyp=\"Order\" Txt=\"Zła cena&#13;&#10;KIV 4\"/>"));
+    session.dispatchFixml(fixml("<BizMsgRej RefMsgTyp=\"Order\"/>"));
+    session.dispatchFixml("<FIXML><BizMsgRej");  // does not parse
+    session.dispatchFixml(fixml("<Other BizMsgRej=\"1\"/>"));
+    EXPECT_EQ(commands("ERR"), (std::vector<std::string>{"ERR Zła cena  KIV 4", "ERR ",
+                                                          "ERR Otrzymano nieznaną informację o błędzie",
+                                                          "ERR Otrzymano nieznaną informację o błędzie"}));
+    EXPECT_TRUE(kiv().empty());
+}
+
+TEST_F(DispatchTest, MessagesWithAClientFilterAreCopied) {
+    session.clientFilters.add("ClOrdID=\"41\" ");
+    session.clientFilters.add("Acct=\"7\" ");
+    const std::string both = fixml("<ExecRpt ClOrdID=\"41\" Acct=\"7\" Txt=\"a\r\nb\"/>");
+    const std::string without = fixml("<ExecRpt ClOrdID=\"41\"/>");  // no blank after the value
+    session.dispatchFixml(both);
+    session.dispatchFixml(without);
+    const std::string copy = test::readWholeFile(dir.path() / "clientFIXML.txt");
+    const std::string line = lineSafe(both) + "\r\n";
+    EXPECT_EQ(copy, line + line) << "once per matching filter, one line each";
+}
+
+TEST_F(DispatchTest, ExecutionReportUpdatesTheBook) {
+    // without a book the report is only logged
+    const std::string filled = fixml("<ExecRpt OrdID=\"123\" OrdID2=\"9\" Stat=\"2\" CumQty=\"10\"><Instrmt Sym=\"KGHM\"/></ExecRpt>");
+    EXPECT_EQ(session.dispatchFixml(filled), Dispatched::ExecutionReport);
+    EXPECT_NE(logText().find("CumQty=\"10\"><Instrmt Sym=\"KGHM\"/></ExecRpt></FIXML> ASYNC"), std::string::npos);
+    EXPECT_TRUE(commands("ORDER").empty());
+
+    plugin.currentDate = 20261214;
+    plugin.book.reset();
+    protocol::zelvoOrder order;
+    order.present = protocol::orderBit::ordId | protocol::orderBit::ticker | protocol::orderBit::status |
+                    protocol::orderBit::tradeDate;
+    order.ordId = "123";
+    order.ticker = "KGHM";
+    order.status = protocol::orderStatus::accepted;
+    order.tradeDate = 20261214;
+    plugin.book.add(order);
+
+    session.dispatchFixml(filled);
+    auto stored = plugin.book.find("123");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, protocol::orderStatus::executed);
+    EXPECT_EQ(stored->filled, 10);
+    EXPECT_EQ(commands("SND"), std::vector<std::string>{"SND 2"});
+    EXPECT_EQ(commands("ORDER").size(), 1u);
+    EXPECT_NE(test::readWholeFile(dir.path() / "orders_list.txt").find("123"), std::string::npos);
+
+    session.dispatchFixml(filled);  // the same again changes nothing
+    EXPECT_EQ(commands("ORDER").size(), 1u);
+
+    // found by its second ID (taken from the first report) when it names no first one
+    session.dispatchFixml(fixml("<ExecRpt OrdID2=\"9\" Stat=\"C\"/>"));
+    EXPECT_EQ(plugin.book.find("123")->status, protocol::orderStatus::archived);
+    // an order the book does not hold yet: kept for the answer that brings it; one of another day
+    // is unknown
+    session.dispatchFixml(fixml("<ExecRpt OrdID=\"777\" Stat=\"0\"/>"));
+    EXPECT_NE(logText().find("Zlecenie jeszcze nieznane - raport zachowany ASYNC"), std::string::npos);
+    EXPECT_EQ(plugin.book.earlyReportCount(), 1u);
+    session.dispatchFixml(fixml("<ExecRpt OrdID=\"778\" Stat=\"0\" TrdDt=\"20261213\"/>"));
+    EXPECT_NE(logText().find("Nieznane zlecenie ASYNC"), std::string::npos);
+    EXPECT_EQ(plugin.book.earlyReportCount(), 1u);
+}
+
+TEST_F(DispatchTest, AnythingElseIsIgnored) {
+    EXPECT_EQ(session.dispatchFixml(fixml("<News Txt=\"x\"/>")), Dispatched::Ignored);
+    EXPECT_TRUE(plugin.panel.pendingCommands().empty());
+}
+
+TEST(FixmlText, PasswordsAreMasked) {
+    EXPECT_EQ(maskPassword("<U Username=\"QXV\" Password=\"tajne\"/>"), "<U Username=\"QXV\" Password=\"****\"/>");
+    EXPECT_EQ(maskPassword("<U Password='a\"b' x=\"1\"/><V Password=\"c\"/>"),
+              "<U Password='****' x=\"1\"/><V Password=\"****\"/>");
+    EXPECT_EQ(maskPassword("<U Password=\"unterminated"), "<U Password=\"****");
+    EXPECT_EQ(maskPassword("no password here"), "no password here");
+    EXPECT_EQ(untilNul(std::string_view("ab\0cd", 5)), "ab");
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "plugin/host/chart_calls.h"
+
+#include <limits>
+
+#include "plugin/host/afl_call.h"
+#include "plugin/log.h"
+#include "plugin/orders/ticker.h"
+#include "plugin/plugin.h"
+
+namespace zelvo {
+
+namespace {
+
+// A number answer truncated toward zero; a text answer, no answer or a value outside 32 bits
+// gives 0 (a text is never read as a number, nor a number as a text).
+std::optional<std::int32_t> numberOf(const std::optional<HostAnswer>& answer) {
+    if (!answer || answer->type != abi::kAflNumber) return std::nullopt;
+    return AflArgs::toInt32(answer->number);
+}
+
+std::int32_t truncated(const std::optional<HostAnswer>& answer) { return numberOf(answer).value_or(0); }
+
+// An answer handed back to the host as the argument of a further call, as it came.
+HostArg asArgument(const HostAnswer& answer) {
+    if (answer.type == abi::kAflText) return HostArg::text(answer.text.value_or(std::string()));
+    return HostArg::number(answer.number);
+}
+
+}  // namespace
+
+std::string ChartCalls::chartTicker() const {
+    const auto answer = plugin_.host.call("Name", {});
+    if (!answer || answer->type != abi::kAflText || !answer->text) return {};
+    std::string ticker = upperTicker(cutUtf8(*answer->text, kChartTickerLimit));
+    if (ticker.empty()) return {};
+    if (!validTicker(ticker)) {
+        // a name with blanks, quotes or markup would break the order file and the command lines
+        plugin_.log.write("Błąd nazwy waloru " + ticker, "chartTicker", loglevel::kFile);
+        return {};
+    }
+    return ticker;
+}
+
+std::int32_t ChartCalls::chartInterval() const {
+    return truncated(plugin_.host.call("Interval", {HostArg::number(0)}));
+}
+
+std::int32_t ChartCalls::barDate() const {
+    const auto dates = plugin_.host.call("DateNum", {});
+    if (!dates) return 0;
+    const auto last = numberOf(plugin_.host.call("LastValue", {asArgument(*dates), HostArg::number(1)}));
+    // no date at all rather than a date in the year 1900
+    if (!last || *last > std::numeric_limits<std::int32_t>::max() - 19000000) return 0;
+    return *last + 19000000;
+}
+
+std::int32_t ChartCalls::barTime() const {
+    const auto times = plugin_.host.call("TimeNum", {});
+    if (!times) return 0;
+    return truncated(plugin_.host.call("LastValue", {asArgument(*times), HostArg::number(1)}));
+}
+
+std::int32_t ChartCalls::currentChartID() const {
+    const std::int32_t action = truncated(plugin_.host.call("Status", {HostArg::text("action")}));
+    if (action != 1 && action != 3) return 0;
+    return truncated(plugin_.host.call("GetChartID", {}));
+}
+
+std::optional<std::string> ChartCalls::accountFor(std::string_view ticker) const {
+    // one hold of the (recursive) state lock: the prefixes and the accounts are read together
+    std::lock_guard lock(plugin_.stateMutex);
+    if (!plugin_.accounts.derivativesLoaded()) return std::nullopt;
+    if (plugin_.accounts.isDerivative(ticker)) {
+        if (auto derivatives = plugin_.accounts.firstAccountOfType(accountType::kDerivatives))
+            return derivatives;
+    }
+    return plugin_.accounts.firstAccountOfType(accountType::kShares);
+}
+
+}  // namespace zelvo

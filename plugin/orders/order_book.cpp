@@ -1,0 +1,178 @@
+// The book's orders: lookups, additions, changes, numbers and the merging of answers.
+#include "plugin/orders/order_book.h"
+
+#include <array>
+#include <mutex>
+
+#include "plugin/plugin.h"
+#include "protocol/command_texts.h"
+#include "protocol/text_codec.h"
+
+namespace zelvo {
+
+using protocol::zelvoOrder;
+
+namespace {
+
+struct TextField {
+    std::uint32_t bit;
+    std::string zelvoOrder::*field;
+    std::size_t limit;
+};
+
+constexpr std::array<TextField, 7> kTextFields = {{
+    {protocol::orderBit::ordId, &zelvoOrder::ordId, protocol::orderLimit::ordId},
+    {protocol::orderBit::ordId2, &zelvoOrder::ordId2, protocol::orderLimit::ordId2},
+    {protocol::orderBit::account, &zelvoOrder::account, protocol::orderLimit::account},
+    {protocol::orderBit::ticker, &zelvoOrder::ticker, protocol::orderLimit::ticker},
+    {protocol::orderBit::instrumentId, &zelvoOrder::instrumentId, protocol::orderLimit::instrumentId},
+    {protocol::orderBit::txnTime, &zelvoOrder::txnTime, protocol::orderLimit::txnTime},
+    {protocol::orderBit::ordType, &zelvoOrder::ordType, protocol::orderLimit::ordType},
+}};
+
+// The order file has no quoting: a text field it cannot carry would shift every later token of
+// the line, so such a field never enters the book. Long texts are cut as the file would cut them.
+void keepWritableTexts(zelvoOrder& order) {
+    for (const TextField& f : kTextFields) {
+        if (!order.has(f.bit)) continue;
+        std::string& text = order.*(f.field);
+        if (!protocol::isOrderToken(text)) {
+            text.clear();
+            order.present &= ~f.bit;
+            if (f.bit == protocol::orderBit::txnTime) order.txnTimeNumber = 0;
+            continue;
+        }
+        text = std::string(protocol::cutUtf8(text, f.limit));
+    }
+}
+
+}  // namespace
+
+bool OrderBook::exists() const {
+    std::lock_guard lock(plugin_.stateMutex);
+    return exists_;
+}
+
+zelvoOrder* OrderBook::findLocked(std::string_view id) {
+    zelvoOrder* order = list_.findByID(id);
+    return order ? order : list_.findByID2(id);
+}
+
+std::optional<zelvoOrder> OrderBook::find(std::string_view id) const {
+    std::lock_guard lock(plugin_.stateMutex);
+    const zelvoOrder* order = list_.findByID(id);
+    if (!order) order = list_.findByID2(id);
+    if (order) return *order;
+    return std::nullopt;
+}
+
+std::optional<zelvoOrder> OrderBook::findByID2(std::string_view id) const {
+    std::lock_guard lock(plugin_.stateMutex);
+    if (const zelvoOrder* order = list_.findByID2(id)) return *order;
+    return std::nullopt;
+}
+
+zelvoOrder OrderBook::add(zelvoOrder order) {
+    keepWritableTexts(order);
+    std::lock_guard lock(plugin_.stateMutex);
+    return list_.Add(std::move(order));
+}
+
+std::optional<zelvoOrder> OrderBook::update(std::string_view id, const std::function<void(zelvoOrder&)>& change) {
+    std::lock_guard lock(plugin_.stateMutex);
+    zelvoOrder* order = findLocked(id);
+    if (!order) return std::nullopt;
+    change(*order);
+    keepWritableTexts(*order);
+    return *order;
+}
+
+std::vector<zelvoOrder> OrderBook::snapshot() const {
+    std::lock_guard lock(plugin_.stateMutex);
+    return list_.orders();
+}
+
+std::size_t OrderBook::count() const {
+    std::lock_guard lock(plugin_.stateMutex);
+    return list_.count();
+}
+
+void OrderBook::clear(bool keepSecurities) {
+    std::lock_guard lock(plugin_.stateMutex);
+    list_.Clear();
+    if (!keepSecurities) plugin_.securities.clear();
+}
+
+int OrderBook::nextID() {
+    std::lock_guard lock(plugin_.stateMutex);
+    return list_.nextID();
+}
+
+int OrderBook::lastID() const {
+    std::lock_guard lock(plugin_.stateMutex);
+    return list_.lastID();
+}
+
+zelvoOrder OrderBook::newOrder(const protocol::NewOrderFields& fields) {
+    std::lock_guard lock(plugin_.stateMutex);
+    zelvoOrder order = list_.newOrder(fields, plugin_.currentDate.load());
+    keepWritableTexts(order);
+    return order;
+}
+
+int OrderBook::countActions() const {
+    std::lock_guard lock(plugin_.stateMutex);
+    return list_.countActions();
+}
+
+void OrderBook::addAction() {
+    std::lock_guard lock(plugin_.stateMutex);
+    list_.addAction();
+}
+
+protocol::MergeResult OrderBook::mergeLocked(zelvoOrder& order, const zelvoOrder& fresh) {
+    const protocol::MergeResult result = protocol::merge(order, fresh);
+    if (result.snd) plugin_.panel.queueCommand(protocol::cmd::snd(result.sndCode));
+    return result;
+}
+
+protocol::MergeResult OrderBook::mergeInto(zelvoOrder& order, const zelvoOrder& fresh) {
+    // the order is the caller's own, but the SND line keeps its place among the book's lines
+    std::lock_guard lock(plugin_.stateMutex);
+    protocol::MergeResult result = mergeLocked(order, fresh);
+    // the answer is older than any report the application sent about the order meanwhile
+    if (mergeEarlyLocked(order)) result.changed = true;
+    return result;
+}
+
+std::optional<OrderBook::MergeOutcome> OrderBook::mergeAnswer(std::string_view id, const zelvoOrder& fresh) {
+    std::lock_guard lock(plugin_.stateMutex);
+    zelvoOrder* order = findLocked(id);
+    if (!order) return std::nullopt;
+    MergeOutcome outcome;
+    outcome.result = mergeLocked(*order, fresh);
+    // the answer may have told us the ID a kept report names the order by
+    if (mergeEarlyLocked(*order)) outcome.result.changed = true;
+    outcome.order = *order;
+    return outcome;
+}
+
+std::optional<OrderBook::MergeOutcome> OrderBook::applyAnswer(const zelvoOrder& fresh, std::string_view detail) {
+    std::lock_guard lock(plugin_.stateMutex);
+    zelvoOrder* order = list_.findByID(fresh.ordId);
+    if (!order) order = list_.findByID2(fresh.ordId2);
+    if (!order) {
+        plugin_.log.write(keepEarlyLocked(fresh) ? kEarlyReportText : kUnknownOrderText, detail, loglevel::kFile);
+        return std::nullopt;
+    }
+    MergeOutcome outcome;
+    outcome.result = mergeLocked(*order, fresh);
+    outcome.order = *order;
+    if (outcome.result.changed) {
+        save();
+        reportOrder(outcome.order);
+    }
+    return outcome;
+}
+
+}  // namespace zelvo

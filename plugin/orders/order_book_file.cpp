@@ -1,0 +1,100 @@
+// The book's life and its file: creation, loading at the start path, saving, Release, and the
+// lines that tell the panel about it.
+#include <mutex>
+
+#include "plugin/orders/order_book.h"
+#include "plugin/plugin.h"
+#include "protocol/command_texts.h"
+#include "protocol/order_file.h"
+
+namespace zelvo {
+
+using protocol::zelvoOrder;
+
+void OrderBook::resetLocked() {
+    list_.Clear();
+    early_.clear();
+    plugin_.securities.clear();
+    exists_ = true;
+}
+
+void OrderBook::reset() {
+    std::lock_guard lock(plugin_.stateMutex);
+    resetLocked();
+}
+
+int OrderBook::load() {
+    std::lock_guard lock(plugin_.stateMutex);
+    return loadLocked();
+}
+
+int OrderBook::createAndLoad() {
+    std::lock_guard lock(plugin_.stateMutex);
+    resetLocked();
+    return loadLocked();
+}
+
+int OrderBook::loadLocked() {
+    if (!exists_) resetLocked();
+    protocol::OrderFileLoad loaded =
+        protocol::loadOrderFile(plugin_.workFile(kFileName), plugin_.currentDate.load());
+    if (loaded.status == protocol::OrderFileStatus::Missing) return 0;
+
+    list_.Clear();
+    plugin_.securities.clear();
+    if (loaded.status != protocol::OrderFileStatus::Read) return 0;  // empty, or of another day
+
+    std::vector<protocol::TickerEntry> tickers = std::move(loaded.contents.tickers);
+    list_.adoptLoaded(std::move(loaded.contents));
+    plugin_.panel.queueCommand(protocol::cmd::actions(list_.countActions()));
+    for (const zelvoOrder& order : list_.orders()) reportOrder(order);
+
+    if (loaded.truncated) return static_cast<int>(list_.count());
+    if (loaded.tickerBlockMissing) {
+        // not a command word the panel knows: it shows the line as it came
+        plugin_.panel.queueCommand(std::string(protocol::kNoTickerListText));
+        return 0;
+    }
+    for (const protocol::TickerEntry& t : tickers)
+        plugin_.securities.restore(t.ticker, t.time, t.side, t.reverse, t.interval, t.date);
+
+    const int count = static_cast<int>(list_.count());
+    plugin_.log.write(protocol::loadedOrdersText(count), std::string_view{}, loglevel::kUser);
+    return count;
+}
+
+void OrderBook::release() {
+    std::lock_guard lock(plugin_.stateMutex);
+    if (!exists_) return;
+    list_.Clear();
+    early_.clear();
+    plugin_.securities.clear();
+    exists_ = false;
+}
+
+int OrderBook::save() {
+    std::lock_guard lock(plugin_.stateMutex);
+    // before the start path created the book, a save would replace today's file by an empty one
+    if (!exists_) return 0;
+
+    std::vector<protocol::TickerEntry> tickers;
+    for (const SecurityInfo& s : plugin_.securities.list())
+        tickers.push_back({s.name, s.time, s.side, s.reverse, s.interval, s.date});
+    const protocol::OrderFileSave saved =
+        protocol::saveOrderFile(plugin_.workFile(kFileName), plugin_.currentDate.load(), list_.countActions(),
+                                list_.orders(), tickers);
+    if (!saved.ok) {
+        plugin_.log.write(kSaveFailedText, saved.error, loglevel::kUser);
+        return 0;
+    }
+    plugin_.panel.queueCommand(protocol::cmd::actions(list_.countActions()));
+    return saved.ordersWritten;
+}
+
+void OrderBook::reportOrder(const zelvoOrder& order) {
+    std::string line = protocol::orderCommandText(order);
+    plugin_.log.write(line);
+    plugin_.panel.queueCommand(std::move(line));
+}
+
+}  // namespace zelvo

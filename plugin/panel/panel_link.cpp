@@ -1,0 +1,167 @@
+#include "plugin/panel/panel_link.h"
+
+#include "plugin/panel/panel_messages.h"
+#include "plugin/plugin.h"
+#include "protocol/command_line.h"
+#include "protocol/command_texts.h"
+
+namespace zelvo {
+
+namespace {
+constexpr const char* kSendFailed = "Błąd wysyłania komendy do Interfejsu";
+}  // namespace
+
+PanelLink::PanelLink(Plugin& plugin) : plugin_(plugin) {}
+
+PanelLink::~PanelLink() { killPanelThreads(); }
+
+// ---- socket ----
+
+std::shared_ptr<platform::TcpSocket> PanelLink::currentSocket() const {
+    std::lock_guard lock(socketMutex_);
+    return panelSocket_;
+}
+
+bool PanelLink::socketOpen() const { return currentSocket() != nullptr; }
+
+void PanelLink::closePanelSocket() {
+    std::shared_ptr<platform::TcpSocket> socket;
+    {
+        std::lock_guard lock(socketMutex_);
+        socket.swap(panelSocket_);
+    }
+    // Threads still inside a receive or a send hold their own reference: the shutdown wakes
+    // them, and the descriptor is closed when the last of them lets go, never under their feet.
+    if (socket) socket->shutdownBoth();
+}
+
+// ---- queue and sender ----
+
+void PanelLink::queueCommand(std::string text) {
+    std::lock_guard lock(queueMutex_);
+    // logged under the lock so the log shows the lines in queue order; a level-0 entry queues
+    // nothing, so this never comes back here
+    plugin_.log.write(text);
+    commandQueue_.push_back(std::move(text));
+    queueChanged_.notify_one();
+}
+
+void PanelLink::discardQueue() {
+    std::lock_guard lock(queueMutex_);
+    commandQueue_.clear();
+}
+
+std::vector<std::string> PanelLink::pendingCommands() const {
+    std::lock_guard lock(queueMutex_);
+    return {commandQueue_.begin(), commandQueue_.end()};
+}
+
+void PanelLink::panelSender() {
+    for (;;) {
+        std::string text;
+        {
+            std::unique_lock lock(queueMutex_);
+            queueChanged_.wait(lock, [&] { return stopSender_ || !commandQueue_.empty(); });
+            if (stopSender_) return;
+            text = commandQueue_.front();  // stays queued until it went out
+        }
+        plugin_.log.write(text + " \n");
+        const std::string bytes = protocol::frameCommandLine(text);
+        bool sent = false;
+        {
+            std::lock_guard send(sendMutex_);
+            auto socket = currentSocket();
+            // the whole line in one call, however long; partial sends are continued
+            sent = socket && socket->sendAll(bytes.data(), bytes.size());
+        }
+        if (!sent) {
+            closePanelSocket();
+            plugin_.log.write(kSendFailed);
+            senderHandle_.store(false);
+            return;
+        }
+        std::lock_guard lock(queueMutex_);
+        // only this thread removes texts, so the head is still the line just sent
+        commandQueue_.pop_front();
+    }
+}
+
+bool PanelLink::startSender() {
+    std::lock_guard ctl(senderCtl_);
+    if (senderHandle_.load()) return true;
+    // a sender that ended after a failed send has cleared its handle and is returning
+    if (senderThread_.joinable()) senderThread_.join();
+    {
+        std::lock_guard lock(queueMutex_);
+        stopSender_ = false;
+    }
+    try {
+        senderThread_ = std::thread([this] { panelSender(); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    senderHandle_.store(true);
+    return true;
+}
+
+int PanelLink::sendRaw(std::string_view bytes) {
+    bool sent = false;
+    if (bytes.empty()) {
+        // nothing that could land inside a line: no need to queue behind a stalled send
+        auto socket = currentSocket();
+        sent = socket && socket->sendAll(nullptr, 0);
+    } else {
+        std::lock_guard send(sendMutex_);
+        auto socket = currentSocket();
+        sent = socket && socket->sendAll(bytes.data(), bytes.size());
+    }
+    if (!sent) {
+        plugin_.log.write(kSendFailed);
+        return err::kPanelComm;
+    }
+    return 0;
+}
+
+void PanelLink::sendSnd(int code, std::string_view text) {
+    queueCommand(protocol::cmd::snd(code));
+    if (!text.empty()) plugin_.log.write(text, std::string_view{}, loglevel::kPanelOnly);
+}
+
+// ---- probe ----
+
+int PanelLink::probePanel() {
+    if (!panelConnected_.load()) return 0;  // no panel ever connected: orders go on
+    if (sendRaw({}) == 0) return 0;
+    plugin_.session.logout();
+    killPanelThreads();
+    closePanelSocket();
+    if (panelWarning_.exchange(false)) plugin_.showMessage(kLostCaption, kLostText);
+    return err::kPanelComm;
+}
+
+// ---- pacing ----
+
+void PanelLink::paceActions() { pacer_.pace(plugin_.clock()); }
+
+// ---- threads ----
+
+void PanelLink::killPanelThreads() {
+    std::lock_guard ctl(controlMutex_);
+    stopping_.store(true);
+    // wakes a receive or a send that waits on the panel; a connect under way sees the flag
+    closePanelSocket();
+    if (receiverThread_.joinable() && receiverThread_.get_id() != std::this_thread::get_id())
+        receiverThread_.join();  // a receiver that stops the link itself ends after its handler
+    receiverHandle_.store(false);
+    // only now: a receiver that was still connecting may have started a sender
+    std::lock_guard sctl(senderCtl_);
+    {
+        std::lock_guard lock(queueMutex_);
+        stopSender_ = true;
+    }
+    queueChanged_.notify_all();
+    if (senderThread_.joinable()) senderThread_.join();
+    senderHandle_.store(false);
+}
+
+}  // namespace zelvo

@@ -1,0 +1,124 @@
+// Starting the panel, waiting for it to publish its port, and connecting to it.
+#include <string>
+
+#include "platform/process.h"
+#include "platform/registry.h"
+#include "plugin/panel/panel_link.h"
+#include "plugin/plugin.h"
+#include "protocol/panel_registry.h"
+
+namespace zelvo {
+
+namespace {
+constexpr const char* kNoThread = "Nie można utworzyć wątku dla Interfejsem";
+}  // namespace
+
+int PanelLink::resetReady() {
+    platform::Registry registry;
+    if (registry.createKey(protocol::kPanelSettingsKey) &&
+        registry.setDword(protocol::kPanelSettingsKey, protocol::kPanelReadyValue, 0))
+        return 0;
+    const std::string why = registry.lastErrorText();
+    if (why.empty()) return -1;
+    plugin_.log.write(why);
+    return -2;
+}
+
+int PanelLink::readPanelPort() {
+    platform::Registry registry;
+    if (!registry.keyExists(protocol::kPanelSettingsKey)) {
+        plugin_.lastError.set(err::kPanelPorts);
+        plugin_.log.write("Błąd odczytu danych portów Interfejsu");
+        return err::kPanelPorts;
+    }
+    const auto ready = registry.getDword(protocol::kPanelSettingsKey, protocol::kPanelReadyValue);
+    const auto port = registry.getDword(protocol::kPanelSettingsKey, protocol::kPanelPortValue);
+    panelPort_.store(port.value_or(0));
+    plugin_.log.write("Port interfejsu", std::to_string(port.value_or(0)));
+    return ready.value_or(0) != 0 ? 1 : 0;
+}
+
+int PanelLink::waitForPanel() {
+    platform::Clock& clock = plugin_.clock();
+    const std::uint32_t start = clock.tickMs();
+    for (;;) {
+        if (stopping_.load()) return 0;
+        // unsigned difference: a wrap of the tick counter does not matter
+        if (static_cast<std::uint32_t>(clock.tickMs() - start) >= kWaitLimitMs) return 0;
+        const int answer = readPanelPort();
+        if (answer != 0) return answer;
+        clock.sleepMs(kWaitPollMs);
+    }
+}
+
+int PanelLink::startPanel() {
+    resetReady();  // a failure is logged; the panel is started all the same
+    // an explicit path in the working folder: the panel is never looked up through PATH
+    const auto& folder = plugin_.workDir();
+    const std::filesystem::path program =
+        folder.empty() ? std::filesystem::path(".") / kPanelProgram : folder / kPanelProgram;
+    const auto started = platform::spawnDetached(program, {}, folder);
+    if (!started.ok) {
+        plugin_.lastError.set(err::kPanelStart);
+        plugin_.log.write("Nie można uruchomić Interfejsu", started.error);
+        return err::kPanelStart;
+    }
+    if (!startReceiver()) {
+        plugin_.lastError.set(err::kPanelThread);
+        plugin_.log.write(kNoThread);
+        return err::kPanelThread;
+    }
+    plugin_.lastError.set(0);
+    return 0;
+}
+
+bool PanelLink::startReceiver() {
+    std::lock_guard ctl(controlMutex_);
+    if (receiverHandle_.load()) return true;
+    // a receiver that saw its connection end has cleared its handle and is returning
+    if (receiverThread_.joinable()) receiverThread_.join();
+    stopping_.store(false);
+    try {
+        receiverThread_ = std::thread([this] { panelReceiver(); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    receiverHandle_.store(true);
+    return true;
+}
+
+int PanelLink::connectPanel() {
+    auto socket = currentSocket();
+    if (!socket) {
+        auto made = std::make_shared<platform::TcpSocket>(platform::TcpSocket::create());
+        if (!made->valid()) {
+            plugin_.log.write(errorDescription(err::kPanelSocket));
+            return err::kPanelSocket;
+        }
+        std::lock_guard lock(socketMutex_);
+        // a stop that already closed the socket would not see this one: never block on it
+        if (stopping_.load()) return -1;
+        panelSocket_ = made;
+        socket = made;
+    }
+    const std::uint32_t port = panelPort_.load();
+    if (port == 0 || port > 65535 || !socket->connect(static_cast<std::uint16_t>(port))) {
+        closePanelSocket();
+        plugin_.log.write("Błąd łączenia się z Interfejsem");
+        return -1;
+    }
+    // The defaults until this panel's CM_SETUP, which it sends first thing on the connection and
+    // this thread reads only after this: no log level or time-out of an earlier panel lingers.
+    plugin_.log.setLevel(2);
+    plugin_.transport.syncTimeout.store(0);
+    panelConnected_.store(true);
+    if (!startSender()) {
+        plugin_.lastError.set(err::kPanelThread);
+        plugin_.log.write(kNoThread);
+        return err::kPanelThread;
+    }
+    plugin_.lastError.set(0);
+    return 0;
+}
+
+}  // namespace zelvo

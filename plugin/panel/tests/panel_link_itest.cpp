@@ -1,0 +1,295 @@
+// The panel link over real loopback sockets against the fake panel: in this process for the
+// wire details, and as the started program for the whole start-up.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/registry.h"
+#include "plugin/plugin.h"
+#include "plugin/testing/fixml_test_util.h"
+#include "protocol/command_reply.h"
+#include "protocol/panel_registry.h"
+#include "standins/fakepanel/fake_panel.h"
+#include "testsupport/temp_dir.h"
+
+using namespace zelvo;
+using test::readWholeFile;
+using test::waitUntil;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kLimit = 20s;  // bound of every wait; reached only when something is broken
+
+std::vector<std::string> without(const std::vector<std::string>& lines, const std::string& drop) {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+        if (l != drop) out.push_back(l);
+    return out;
+}
+
+std::size_t countOf(const std::vector<std::string>& lines, const std::string& text) {
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
+}
+
+// Records the messages the receiver hands over.
+struct Handled {
+    std::mutex mutex;
+    std::vector<std::string> messages;
+    PanelLink::MessageHandler handler() {
+        return [this](std::string_view m) {
+            std::lock_guard lock(mutex);
+            messages.emplace_back(m);
+        };
+    }
+    std::vector<std::string> get() {
+        std::lock_guard lock(mutex);
+        return messages;
+    }
+};
+
+// A library and a fake panel in this process; the link connected directly (no receiver).
+class PanelWireTest : public ::testing::Test {
+protected:
+    test::TempDir dir{"panelwire"};
+    platform::ManualClock clock{1000};
+    standins::FakePanel panel{connectMessagesOff()};
+    Handled handled;
+    // last: its threads end before what they use goes away
+    Plugin plugin{PluginConfig{dir.path(), &clock}};
+
+    static standins::FakePanelOptions connectMessagesOff() {
+        standins::FakePanelOptions o;
+        o.connectMessages = false;
+        return o;
+    }
+
+    void connect() {
+        ASSERT_TRUE(panel.start());
+        plugin.panel.setMessageHandler(handled.handler());
+        ASSERT_EQ(plugin.panel.readPanelPort(), 1);
+        ASSERT_EQ(plugin.panel.connectPanel(), 0);
+        ASSERT_TRUE(panel.waitForConnection(1, kLimit));
+    }
+};
+
+}  // namespace
+
+// A panel connection starts from the defaults (log level 2, no time-out) until the panel's own
+// CM_SETUP: nothing an earlier panel set lingers.
+TEST_F(PanelWireTest, AConnectionStartsFromTheDefaultSettings) {
+    plugin.log.setLevel(0);
+    plugin.transport.syncTimeout.store(900);
+    connect();
+    EXPECT_EQ(plugin.log.level(), 2);
+    EXPECT_EQ(plugin.transport.syncTimeout.load(), 0u);
+}
+
+TEST_F(PanelWireTest, SndLineArrivesAsItsSixteenBytes) {
+    connect();
+    plugin.panel.sendSnd(2, "");
+    ASSERT_TRUE(panel.waitForLines(1, kLimit));
+    EXPECT_EQ(panel.lineTexts(), std::vector<std::string>{"SND 2"});
+    const std::string expected("S\0N\0D\0 \0" "2\0 \0\n\0\0\0", 16);
+    EXPECT_EQ(panel.receivedBytes(1), expected);
+    ASSERT_TRUE(waitUntil([&] { return plugin.panel.pendingCommands().empty(); }));
+}
+
+TEST_F(PanelWireTest, LinesQueuedBeforeTheConnectArriveInOrder) {
+    const std::vector<std::string> queued = {"ACTIONS 0", "NAME KGHM", "KIV 2", "TCK",
+                                             "LOG [26-01-05 09:03:07]  Start X"};
+    for (const auto& line : queued) plugin.panel.queueCommand(line);
+    connect();
+    for (int i = 0; i < 50; ++i) plugin.panel.queueCommand("SND " + std::to_string(i));
+    ASSERT_TRUE(panel.waitForLines(queued.size() + 50, kLimit));
+    std::vector<std::string> expected = queued;
+    for (int i = 0; i < 50; ++i) expected.push_back("SND " + std::to_string(i));
+    EXPECT_EQ(panel.lineTexts(), expected);
+    ASSERT_TRUE(waitUntil([&] { return plugin.panel.pendingCommands().empty(); }));
+}
+
+TEST_F(PanelWireTest, LongLineGoesWhole) {
+    connect();
+    const std::string text = "ERR " + std::string(3000, 'a') + "Q";
+    plugin.panel.queueCommand(text);
+    ASSERT_TRUE(panel.waitForLines(1, kLimit));
+    EXPECT_EQ(panel.lineTexts(), std::vector<std::string>{text});
+}
+
+TEST_F(PanelWireTest, MessagesCutAtNulEachHandledOnceAndAcknowledged) {
+    connect();
+    const std::string actions = "<CM_ACTIONS CNT=8/>";
+    const std::string setup = "<CM_SETUP LOG=2 TIMEOUT=0/>";
+    const std::string trading = "<CM_TR_A TRADING=1/>";
+    // two messages in one receive, a reply of the panel between them (no effect)
+    std::string both = actions + '\0' + protocol::frameReply("200") + setup + '\0';
+    plugin.panel.handleReceived(both);
+    EXPECT_EQ(handled.get(), (std::vector<std::string>{actions, setup}));
+    ASSERT_TRUE(panel.waitForLines(2, kLimit));
+    EXPECT_EQ(panel.lineTexts(), (std::vector<std::string>{"OK", "OK"}));
+
+    // one message over two receives: handled once its NUL has come
+    plugin.panel.handleReceived(trading.substr(0, 9));
+    EXPECT_EQ(handled.get().size(), 2u);
+    plugin.panel.handleReceived(trading.substr(9) + '\0' + "<CM_KIV");
+    EXPECT_EQ(handled.get(), (std::vector<std::string>{actions, setup, trading}));
+    ASSERT_TRUE(panel.waitForLines(3, kLimit));
+    EXPECT_EQ(panel.lineTexts(), (std::vector<std::string>{"OK", "OK", "OK"}));
+    plugin.panel.handleReceived(std::string("/>") + '\0');
+    EXPECT_EQ(handled.get().back(), "<CM_KIV/>");
+    ASSERT_TRUE(panel.waitForLines(4, kLimit));
+}
+
+TEST_F(PanelWireTest, EndlessPieceWithoutNulIsDroppedAndTheNextMessageStillHandled) {
+    connect();
+    // far more than any message, never meeting its NUL until the end
+    const std::string flood(200 * 1024, 'x');
+    for (std::size_t at = 0; at < flood.size(); at += 1000)
+        plugin.panel.handleReceived(std::string_view(flood).substr(at, 1000));
+    plugin.panel.handleReceived(std::string("<CM_TAIL/>") + '\0');  // ends the dropped piece
+    plugin.panel.handleReceived(std::string("<CM_KIV/>") + '\0');
+    EXPECT_EQ(handled.get(), std::vector<std::string>{"<CM_KIV/>"});
+    EXPECT_NE(readWholeFile(dir.path() / "KivAmi.log").find("Odrzucono zbyt długi komunikat Interfejsu"),
+              std::string::npos);
+}
+
+// A fake panel that publishes and is connected by the receiver thread.
+class PanelReceiverTest : public ::testing::Test {
+protected:
+    test::TempDir dir{"panelrecv"};
+    platform::ManualClock clock{1000};
+    Handled handled;
+    std::mutex boxMutex;
+    std::vector<std::pair<std::string, std::string>> boxes;
+    // last: its threads end before what they use goes away
+    Plugin plugin{PluginConfig{dir.path(), &clock}};
+    std::string log() { return readWholeFile(dir.path() / "KivAmi.log"); }
+};
+
+TEST_F(PanelReceiverTest, ConnectMessagesAndRepliesThroughTheReceiver) {
+    standins::FakePanelOptions options;
+    options.sendAfterConnect = {"<CM_TR_A TRADING=1/>"};
+    standins::FakePanel panel(options);
+    plugin.panel.queueCommand("ACTIONS 3");
+    plugin.panel.setMessageHandler(handled.handler());
+    ASSERT_TRUE(panel.start());
+    ASSERT_TRUE(plugin.panel.startReceiver());
+    ASSERT_TRUE(waitUntil([&] { return handled.get().size() == 3; }));
+    EXPECT_EQ(handled.get(), (std::vector<std::string>{"<CM_ACTIONS CNT=8/>",
+                                                      "<CM_SETUP LOG=2 TIMEOUT=0/>",
+                                                      "<CM_TR_A TRADING=1/>"}));
+    ASSERT_TRUE(waitUntil([&] {
+        return countOf(panel.lineTexts(), "OK") == 3 && panel.lineTexts().size() == 4;
+    }));
+    EXPECT_EQ(without(panel.lineTexts(), "OK"), std::vector<std::string>{"ACTIONS 3"});
+    // a message the panel sends later
+    ASSERT_TRUE(panel.sendMessage("<CM_KIV/>"));
+    ASSERT_TRUE(waitUntil([&] { return countOf(panel.lineTexts(), "OK") == 4; }));
+    EXPECT_EQ(handled.get().back(), "<CM_KIV/>");
+    EXPECT_TRUE(plugin.panel.panelConnected());
+    EXPECT_TRUE(plugin.panel.senderRunning());
+    EXPECT_EQ(plugin.panel.probePanel(), 0);
+}
+
+TEST_F(PanelReceiverTest, PortWithoutReadyIsNeverConnected) {
+    // Something listens at the port the store names, but no panel said "ready": after the whole
+    // wait nothing may be sent there.
+    standins::FakePanelOptions options;
+    options.publish = false;
+    standins::FakePanel foreign(options);
+    ASSERT_TRUE(foreign.start());
+    platform::Registry registry;
+    registry.setDword(protocol::kPanelSettingsKey, "ready", 0);
+    registry.setDword(protocol::kPanelSettingsKey, "Port", foreign.port());
+    plugin.panel.queueCommand("NAME KGHM");
+    ASSERT_TRUE(plugin.panel.startReceiver());
+    ASSERT_TRUE(waitUntil([&] { return log().find("Interfejs nie zgłosił gotowości") != std::string::npos; }));
+    EXPECT_EQ(foreign.connectionCount(), 0);
+    EXPECT_FALSE(plugin.panel.panelConnected());
+    EXPECT_EQ(plugin.panel.panelPort(), foreign.port());
+    // the handle stays, so the start path starts no other panel
+    EXPECT_TRUE(plugin.panel.receiverRunning());
+    EXPECT_EQ(plugin.panel.pendingCommands(), std::vector<std::string>{"NAME KGHM"});
+}
+
+TEST_F(PanelReceiverTest, PanelGoneProbeStopsOrdersAndShowsTheBoxOnce) {
+    plugin.setMessageBoxHandler([&](std::string_view c, std::string_view t) {
+        std::lock_guard lock(boxMutex);
+        boxes.emplace_back(std::string(c), std::string(t));
+    });
+    standins::FakePanel panel;
+    ASSERT_TRUE(panel.start());
+    ASSERT_TRUE(plugin.panel.startReceiver());
+    ASSERT_TRUE(waitUntil([&] { return countOf(panel.lineTexts(), "OK") == 2; }));
+    ASSERT_EQ(plugin.panel.probePanel(), 0);
+
+    panel.closeConnection();  // the panel ends
+    ASSERT_TRUE(waitUntil([&] { return !plugin.panel.socketOpen(); }));
+    ASSERT_TRUE(waitUntil([&] { return !plugin.panel.receiverRunning(); }));
+    EXPECT_NE(log().find("SERVER RECEIVING FAILED 2"), std::string::npos);
+
+    EXPECT_EQ(plugin.panel.probePanel(), err::kPanelComm);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "BŁĄD");
+    EXPECT_EQ(boxes[0].second,
+              "Brak połączenia z Interfejsem!\r\n\r\nSkładanie zleceń wyłączone.\r\n\r\n"
+              "Uruchom ponownie Amibroker.");
+    EXPECT_FALSE(plugin.panel.senderRunning());
+    EXPECT_FALSE(plugin.panel.receiverRunning());
+
+    // later order actions fail without a box; lines wait for the next panel
+    EXPECT_EQ(plugin.panel.probePanel(), err::kPanelComm);
+    EXPECT_EQ(boxes.size(), 1u);
+    plugin.panel.queueCommand("NAME KGHM");
+    auto pending = plugin.panel.pendingCommands();
+    // the failed probes' logouts queued the link state before it
+    std::erase_if(pending, [](const std::string& t) { return t.rfind("KIV ", 0) == 0; });
+    EXPECT_EQ(pending, std::vector<std::string>{"NAME KGHM"});
+}
+
+TEST_F(PanelReceiverTest, ReleaseStopsBothThreadsWhileConnected) {
+    standins::FakePanel panel;
+    ASSERT_TRUE(panel.start());
+    ASSERT_TRUE(plugin.panel.startReceiver());
+    ASSERT_TRUE(waitUntil([&] { return countOf(panel.lineTexts(), "OK") == 2; }));
+    EXPECT_EQ(plugin.release(), 1);
+    EXPECT_FALSE(plugin.panel.receiverRunning());
+    EXPECT_FALSE(plugin.panel.senderRunning());
+    // the panel sees the connection end and would close itself
+    EXPECT_TRUE(panel.waitUntilFinished(kLimit));
+}
+
+TEST_F(PanelReceiverTest, StalledPanelNeverHoldsUpQueueingThreads) {
+    // A panel that accepts but never reads: the sender fills the socket buffers and blocks in
+    // its send. Queueing lines from other threads must still return at once.
+    platform::TcpListener listener = platform::TcpListener::listenLoopback(0);
+    ASSERT_TRUE(listener.valid());
+    platform::Registry registry;
+    registry.setDword(protocol::kPanelSettingsKey, "Port", listener.port());
+    registry.setDword(protocol::kPanelSettingsKey, "ready", 1);
+    ASSERT_EQ(plugin.panel.readPanelPort(), 1);
+    ASSERT_EQ(plugin.panel.connectPanel(), 0);
+    plugin.log.setLevel(0);  // the lines are large: keep them out of the log file
+    platform::TcpSocket peer = listener.acceptFor(20000);
+    ASSERT_TRUE(peer.valid());
+    const std::string big(60000, 'x');
+    // far more than the loopback socket buffers hold
+    for (int i = 0; i < 500; ++i) plugin.panel.queueCommand("LOG " + big + "X");
+    ASSERT_TRUE(waitUntil([&] { return plugin.panel.pendingCommands().size() < 500; }));
+    std::atomic<bool> done{false};
+    std::thread formula([&] {
+        for (int i = 0; i < 100; ++i) plugin.panel.queueCommand("NAME T" + std::to_string(i));
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }));
+    formula.join();
+    EXPECT_GT(plugin.panel.pendingCommands().size(), 100u);
+    // and the stop wakes the blocked sender
+    plugin.panel.killPanelThreads();
+    EXPECT_FALSE(plugin.panel.senderRunning());
+}

@@ -1,0 +1,61 @@
+#include "plugin/testing/plugin_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace zelvo::test {
+
+PluginFixture::PluginFixture(const std::string& tag) : dir(tag), plugin(PluginConfig{dir.path(), &clock}) {}
+
+std::string PluginFixture::logText() const {
+    std::ifstream in(dir.path() / "KivAmi.log", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> PluginFixture::commands(std::string_view word) const {
+    std::vector<std::string> out;
+    for (auto& line : plugin.panel.pendingCommands()) {
+        if (line.size() >= word.size() && std::string_view(line).substr(0, word.size()) == word &&
+            (line.size() == word.size() || line[word.size()] == ' '))
+            out.push_back(line);
+    }
+    return out;
+}
+
+void PluginFixture::writeWorkFile(const std::string& name, std::string_view content) const {
+    std::ofstream out(dir.path() / name, std::ios::binary);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+std::string statementXml(const char* acct, const char* ike, const char* type,
+                         const std::vector<PositionXml>& positions,
+                         const std::vector<std::pair<std::string, std::string>>& funds) {
+    std::string s = "<Statement";
+    if (acct) s += std::string(" Acct=\"") + acct + "\"";
+    if (ike) s += std::string(" ike=\"") + ike + "\"";
+    if (type) s += std::string(" type=\"") + type + "\"";
+    s += ">";
+    for (const auto& p : positions) {
+        s += "<Position";
+        if (!p.qty.empty()) s += " Acc110=\"" + p.qty + "\"";
+        if (!p.blocked.empty()) s += " Acc120=\"" + p.blocked + "\"";
+        s += "><Instrmt";
+        if (!p.sym.empty()) s += " Sym=\"" + p.sym + "\"";
+        if (!p.id.empty()) s += " ID=\"" + p.id + "\"";
+        s += "/></Position>";
+    }
+    for (const auto& [name, value] : funds) s += "<Fund name=\"" + name + "\" value=\"" + value + "\"/>";
+    s += "</Statement>";
+    return s;
+}
+
+std::string notificationXml(const std::vector<std::string>& statements) {
+    std::string s = "<FIXML v=\"5.0\" r=\"20080317\" s=\"20080314\">";
+    for (const auto& st : statements) s += st;
+    s += "</FIXML>";
+    return s;
+}
+
+}  // namespace zelvo::test

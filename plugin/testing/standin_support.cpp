@@ -1,0 +1,38 @@
+#include "plugin/testing/standin_support.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "plugin/testing/fixml_test_util.h"
+#include "testsupport/temp_dir.h"
+
+namespace zelvo::test {
+
+tradeapp::SimConfig quietSim(std::uint32_t reportDelayMs) {
+    tradeapp::SimConfig c;
+    c.heartbeatMs = 0;
+    c.reportDelayMs = reportDelayMs;
+    return c;
+}
+
+bool logInDirectly(Plugin& plugin) {
+    if (plugin.transport.readSyncPort() != PortState::Usable) return false;
+    const auto answer = plugin.transport.syncExchange(kFixmlLogin).text.value_or("");
+    return answer.find("UserStat=\"1\"") != std::string::npos;
+}
+
+void installFakePanel(const std::filesystem::path& dir, const std::string& moreArgs) {
+    std::filesystem::create_symlink(builtProgram("fake-panel"), dir / "kivTarvisor64");
+    std::ofstream(dir / "fake-panel.args")
+        << "--record\nrecord.txt\n--pid-file\npanel.pid\n--give-up-after\n60\n" << moreArgs;
+}
+
+std::vector<std::string> recordedTexts(const std::filesystem::path& dir) {
+    std::vector<std::string> texts;
+    std::istringstream in(readWholeFile(dir / "record.txt"));
+    std::string line;
+    while (std::getline(in, line)) texts.push_back(line.substr(line.find('\t') + 1));
+    return texts;
+}
+
+}  // namespace zelvo::test
