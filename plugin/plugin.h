@@ -2,15 +2,40 @@
 // The library's module object: every piece of state the AFL functions and the library's own
 // threads share, and the locks that guard it.
 //
-// Locks, always taken in this order, each held briefly:
-//   1. sessionMutex   (start path, login, logout, stopping the session's threads)
-//   2. syncBusy       (one synchronous order request at a time; pacing waits inside it)
-//   3. exchange       (one synchronous FIXML exchange at a time)
-//   4. stateMutex     (order book, instrument list, accounts, client filters, date, file saves)
-//   5. command queue  (PanelLink)
-//   6. panel send     (PanelLink)
-// The log takes no lock. The state lock is never held across a socket exchange, a host call or
-// a sleep.
+// Every lock of the library. The numbered ones are always taken in this order, each held
+// briefly; a thread that holds one never takes a lower number:
+//   1. sessionMutex (here)      start path, login, logout, stopping the session's threads.
+//                               A caller that holds it passes a SessionLock& on.
+//   2. syncBusy (here)          one synchronous order request at a time; pacing waits inside it.
+//                               A flag taken with try_lock: the next request is refused, never
+//                               made to wait.
+//   3. exchange (FixmlTransport::exchangeMutex_)  one synchronous FIXML exchange at a time.
+//   4. stateMutex (here)        the order book, the instrument list, the accounts, the client
+//                               filters, the link state with its KIV line, the current date, file
+//                               saves. Recursive: a step that must be one under the lock (a
+//                               statement refilling the accounts, a request's merge with its save,
+//                               the change of day with its save, reset and load of the book) calls
+//                               the public functions of the book, the accounts and the securities,
+//                               which take it again on the same thread.
+//   5. command queue (PanelLink::queueMutex_)  held only to append, look at the head or remove
+//                               it. The log takes it too (entries of level 1 and 2 queue a LOG
+//                               line): the log may be written with 1 to 4 held, never with 5, 6.
+//   6. panel send (PanelLink::sendMutex_)  one write on the panel socket at a time; never held
+//                               together with 5.
+// Before 5, for the panel link's threads only (never taken by those threads themselves, and
+// killPanelThreads never runs with 1 held: the receiver may wait for 1 inside a panel request):
+//   PanelLink::controlMutex_    starting and stopping the receiver and sender, then
+//   PanelLink::senderCtl_       starting or joining the sender (the receiver takes it to start
+//                               the sender, the sender never).
+// Leaf locks: held for a copy, a swap or a shutdown only; nothing else is taken while they are
+// held, and none is held across a socket exchange, a host call, a handler or a sleep:
+//   PanelLink::socketMutex_     the panel socket's pointer
+//   PanelLink::handlerMutex_    the panel message handler (copied, then called without it)
+//   FixmlTransport::socketMutex_  the two FIXML socket objects against a close during a shutdown
+//   FixmlTransport::guardWaitMutex_  the guard's wait for its next pass or a stop
+//   HostSite::mutex_            the copy of the host's site record
+//   Plugin::messageBoxMutex_    the message-box handler (copied, then called without it)
+// The state lock is never held across a socket exchange, a host call or a sleep.
 #include <atomic>
 #include <filesystem>
 #include <functional>

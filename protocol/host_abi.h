@@ -1,6 +1,29 @@
 #pragma once
-// The binary records that cross between the charting host and the library. Their sizes and
-// offsets are fixed by the host: a change here breaks every host that loads us.
+// The binary interface between the charting host and an AFL library: the records that cross it
+// and the five C exports. The library and the host stand-in both speak it. Sizes and offsets are
+// fixed by the host (asserted below): a change here breaks every host that loads us.
+//
+// Call order of the exports (the host, on its own main thread, one call at a time):
+//   1. GetPluginInfo(PluginDescription*)   the library fills the host's record; answers 1
+//   2. SetSiteInterface(const SiteInterface*)  the library copies what it needs; the record may
+//                                          go once the call returns
+//   3. GetFunctionTable(const FunctionTableEntry**)  answers the number of entries; the table
+//                                          stays valid while the library is loaded
+//   4. Init()                              once, before the first AFL call
+//   ... AFL calls: the table's handlers run on the host's formula threads, several at a time
+//       (one per chart being calculated); a handler may call back into the host through
+//       callAfl on the thread that called it, and the host answers on that thread.
+//   5. Release()                           once, after the last AFL call has returned
+//
+// Who owns which text:
+//   - Argument texts (AflValue::value.text of a handler's arguments, and of a host function's
+//     result) belong to the one who made them and are valid only during the call: copy what
+//     must outlive it.
+//   - A text result of a handler is memory from hostAlloc; the host takes it over and frees it
+//     with hostFree. A handler never returns a pointer to its own memory.
+//   - Texts the library passes as arguments to callAfl come from hostAlloc too; the library
+//     gives them back with hostFree after the call.
+//   - hostAlloc may answer null (no memory): the caller then has no text to give.
 #include <cstddef>
 #include <cstdint>
 
@@ -42,7 +65,8 @@ using CallAflFn = AflValue (*)(const char* name, int argCount, AflValue* args);
 using HostAllocFn = void* (*)(std::size_t size);
 using HostFreeFn = void (*)(void* memory);
 
-// The host's site interface: a size, then nine pointer slots of which we use three.
+// The host's site interface: a size, then nine pointer slots of which a library uses three.
+// callAfl, hostAlloc and hostFree may be called from any thread the host called the library on.
 struct SiteInterface {
     std::int32_t size;
     void* unused1;
@@ -80,7 +104,7 @@ constexpr std::int32_t kPluginVersion = 40000;
 constexpr std::int32_t kMinHostVersion = 387000;
 constexpr int kFunctionCount = 29;
 
-// The five exports, with C linkage, as the host looks them up.
+// The five exports, with C linkage, as the host looks them up (in the order listed above).
 using GetPluginInfoFn = std::int32_t (*)(PluginDescription*);
 using SetSiteInterfaceFn = std::int32_t (*)(const SiteInterface*);
 using GetFunctionTableFn = std::int32_t (*)(const FunctionTableEntry**);
