@@ -50,6 +50,8 @@ const char* errorDescription(std::int32_t code);
 class LastError {
 public:
     void set(std::int32_t code) { value_.store(code, std::memory_order_relaxed); }
+    // No failure: the call that clears it succeeded.
+    void clear() { set(0); }
     std::int32_t get() const { return value_.load(std::memory_order_relaxed); }
 
 private:

@@ -6,14 +6,16 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "plugin/plugin.h"
+#include "plugin/host/host_site.h"
+#include "plugin/module_state.h"
+#include "plugin/panel_lines.h"
 
 namespace zelvo {
 
-std::filesystem::path Log::filePath() const { return plugin_.workFile(kFileName); }
+std::filesystem::path Log::filePath() const { return state_.workFile(kFileName); }
 
 std::string Log::prefix() const {
-    auto t = plugin_.clock().localNow();
+    auto t = state_.clock().localNow();
     char buf[64];
     std::snprintf(buf, sizeof buf, "[%d-%02d-%02d %02d:%02d:%02d] ", t.year - 2000, t.month, t.day,
                   t.hour, t.minute, t.second);
@@ -55,14 +57,14 @@ void Log::write(std::string_view text, std::optional<std::string_view> detail, i
     if (level != loglevel::kFile && level_.load() >= 2) {
         std::string command = "LOG " + stamp + " " + safeText + " " + safeDetail;
         command = std::string(cutUtf8(command, kLogLineLimit - 1)) + "X";
-        plugin_.panel.queueCommand(command);
+        panel_.queueCommand(command);
     }
 }
 
 void Log::trace(std::string_view text) {
-    if ((plugin_.testFlags.load() & kTestFlagTrace) == 0) return;
+    if ((state_.testFlags.load() & kTestFlagTrace) == 0) return;
     // the copy handed to _TRACE is given back after the call
-    plugin_.host.call("_TRACE", {HostArg::text(std::string(text))});
+    host_.call("_TRACE", {HostArg::text(std::string(text))});
 }
 
 }  // namespace zelvo

@@ -12,7 +12,9 @@
 
 namespace zelvo {
 
-class Plugin;
+class HostSite;
+class ModuleState;
+class PanelLines;
 
 namespace loglevel {
 constexpr int kFile = 0;       // technical entry: file only
@@ -25,7 +27,10 @@ public:
     static constexpr const char* kFileName = "KivAmi.log";
     static constexpr std::size_t kLogLineLimit = 1023;  // LOG command text, at most
 
-    explicit Log(Plugin& plugin) : plugin_(plugin) {}
+    // LOG lines go to `panel`, traces to `host`; the clock, the working folder and the test
+    // flags come from `state`.
+    Log(const ModuleState& state, PanelLines& panel, const HostSite& host)
+        : state_(state), panel_(panel), host_(host) {}
 
     // An absent detail writes nothing after the text; a present one (also empty) writes a blank
     // and the detail. Appends from several threads never interleave inside a line.
@@ -46,7 +51,9 @@ public:
 private:
     bool appendToFile(const std::string& line) const;
 
-    Plugin& plugin_;
+    const ModuleState& state_;
+    PanelLines& panel_;
+    const HostSite& host_;
     std::atomic<int> level_{2};
 };
 

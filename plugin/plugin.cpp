@@ -2,17 +2,22 @@
 
 #include <cstdio>
 
+#include "plugin/panel/panel_messages.h"
+
 namespace zelvo {
 
-Plugin::Plugin(PluginConfig config)
-    : workDir_(std::move(config.workDir)),
-      clock_(config.clock ? config.clock : &platform::systemClock()) {}
+Plugin::Plugin(PluginConfig config) : ModuleState(std::move(config.workDir), config.clock) {
+    // the panel link's calls back into the module: what the rest of the library does when the
+    // panel is found gone, connects, or sends a message
+    panel.wire({
+        .logout = [this] { session.logout(); },
+        .showMessage = [this](std::string_view caption, std::string_view text) { showMessage(caption, text); },
+        .connected = [this] { transport.syncTimeout.store(0); },
+        .messages = [this](std::string_view message) { handlePanelMessage(*this, message); },
+    });
+}
 
 Plugin::~Plugin() { release(); }
-
-std::filesystem::path Plugin::workFile(std::string_view name) const {
-    return workDir_.empty() ? std::filesystem::path(name) : workDir_ / name;
-}
 
 int Plugin::init() {
     // Locks and the command queue live as long as this object: a second Init changes nothing

@@ -5,6 +5,16 @@
 #include <string>
 #include <string_view>
 
+namespace zelvo::protocol {
+
+// SND codes the library sends besides an order's own status (which goes as its number).
+namespace snd {
+constexpr int kStatusUnanswered = 11;  // the trading application left the status question unanswered
+constexpr int kActionFailed = 1024;    // an order action failed, or an order's state is unknown
+}  // namespace snd
+
+}  // namespace zelvo::protocol
+
 namespace zelvo::protocol::cmd {
 
 std::string kiv(int statusKIV);                 // "KIV %d"

@@ -4,6 +4,7 @@
 #include "plugin/afl/afl_functions.h"
 #include "plugin/afl/argument_checks.h"
 #include "plugin/plugin.h"
+#include "protocol/command_texts.h"
 
 namespace zelvo::afl {
 
@@ -15,7 +16,7 @@ AflResult kivAskStat(Plugin& plugin, const AflArgs& args) {
     plugin.lastError.set(err::kUnknownOrder);
     if (plugin.testFlags.load() & kTestFlagTest) {
         plugin.log.write("W trybie testowym nie jest pobierny stan zlecenia!", "", loglevel::kPanelOnly);
-        plugin.lastError.set(0);
+        plugin.lastError.clear();
         return AflResult::number(0);
     }
     const auto order = plugin.book.find(id);
@@ -25,7 +26,7 @@ AflResult kivAskStat(Plugin& plugin, const AflArgs& args) {
     }
     protocol::zelvoOrder answered;
     if (plugin.orderRequests.sendStatusRequest(order, &answered) != 0) {
-        plugin.panel.sendSnd(1024, "Nieznany stan zlecenia ID=" + id);
+        plugin.panel.sendSnd(protocol::snd::kActionFailed, "Nieznany stan zlecenia ID=" + id);
         return refused;
     }
     plugin.log.write("Stan zlecenia ID=" + id + " Status=" + std::to_string(answered.status), "",

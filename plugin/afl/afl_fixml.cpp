@@ -13,7 +13,7 @@
 namespace zelvo::afl {
 
 AflResult kivSessionStat(Plugin& plugin, const AflArgs& args) {
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     const auto ticker = checkTicker(plugin, args.text(0));
     if (!ticker) return AflResult::number(err::kBadParameter);
     // nothing when the ticker is registered only now
@@ -23,7 +23,7 @@ AflResult kivSessionStat(Plugin& plugin, const AflArgs& args) {
 }
 
 AflResult kivFIXML(Plugin& plugin, const AflArgs& args) {
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     const std::string body = args.text(0);
     const std::string idName = args.text(1);
     if (args.number(2) > 0) {

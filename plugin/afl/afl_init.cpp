@@ -64,7 +64,7 @@ int startPath(Plugin& plugin, SessionLock& held) {
         // A reader that failed right after the login has stopped the session already; its stop
         // stays flagged until the threads are joined under the session lock, which we hold.
         if (plugin.transport.stopFlag.load()) plugin.initialised.store(false);
-        plugin.lastError.set(0);
+        plugin.lastError.clear();
     } else {
         plugin.initialised.store(false);
     }

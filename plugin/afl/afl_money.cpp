@@ -18,7 +18,7 @@ AflResult money(Plugin& plugin, const AflArgs& args, double AccountStatement::*f
     }
     const auto statement = plugin.accounts.findAccount(account);
     if (!statement) return AflResult::number(kNoStatement);
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     return AflResult::number((*statement).*field);
 }
 
@@ -38,7 +38,7 @@ AflResult position(Plugin& plugin, const AflArgs& args, int accountIndex, Quanti
         plugin.lastError.set(err::kUnknownAccount);
         return AflResult::number(kNoStatement);
     }
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     return AflResult::number(*quantity);
 }
 

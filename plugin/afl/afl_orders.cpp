@@ -7,6 +7,7 @@
 #include "plugin/orders/order_lines.h"
 #include "plugin/orders/order_placement.h"
 #include "plugin/plugin.h"
+#include "protocol/command_texts.h"
 #include "protocol/zelvo_order.h"
 
 namespace zelvo::afl {
@@ -190,13 +191,13 @@ AflResult kivCancel(Plugin& plugin, const AflArgs& args) {
     const std::int32_t today = plugin.currentDate.load();
     // test mode: counted and reported like the other order actions, nothing sent
     if (order && cancelInTestMode(plugin, today, barTime, id)) {
-        plugin.lastError.set(0);
+        plugin.lastError.clear();
         return AflResult::number(0);
     }
     const int result = plugin.orderRequests.sendCancel(order);
     if (result != 0) {
         const std::string line = orderline::notCancelled(today, barTime, id);
-        plugin.panel.sendSnd(orderline::kActionFailed, line);
+        plugin.panel.sendSnd(protocol::snd::kActionFailed, line);
         plugin.log.trace(errorDescription(plugin.lastError.get()));
         plugin.panel.queueCommand(line);
     } else {

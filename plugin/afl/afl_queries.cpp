@@ -21,7 +21,7 @@ AflResult kivMode(Plugin& plugin, const AflArgs& args) {
 }
 
 AflResult kivGetSecurity(Plugin& plugin, const AflArgs& args) {
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     const auto ticker = checkTicker(plugin, args.text(0));
     if (!ticker) return AflResult::number(err::kBadParameter);
     const auto record = plugin.securities.findOrAddSecurity(*ticker);
@@ -54,12 +54,12 @@ AflResult kivGetStat(Plugin& plugin, const AflArgs& args) {
     // before the first start there is no book, and so no order
     const auto order = plugin.book.find(id);
     if (!order) return AflResult::number(err::kUnknownOrder);
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     return AflResult::number(order->status);
 }
 
 AflResult kivConnection(Plugin& plugin, const AflArgs& args) {
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     const auto reconnect = args.integer(0);
     if (!reconnect) {
         plugin.lastError.set(err::kBadParameter);
@@ -76,7 +76,7 @@ AflResult kivConnection(Plugin& plugin, const AflArgs& args) {
 }
 
 AflResult kivVersion(Plugin& plugin, const AflArgs&) {
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     return AflResult::number(abi::kPluginVersion);
 }
 

@@ -26,7 +26,7 @@ AflResult storeSetting(Plugin& plugin, const AflArgs& args, int refusedTicker,
     if (!value) return failure(plugin, err::kBadParameter);
     if (!plugin.securities.add(*ticker)) return failure(plugin, err::kNoSecurity);
     (plugin.securities.*set)(*ticker, *value);
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     return AflResult::number(0);
 }
 
@@ -96,7 +96,7 @@ AflResult kivSetChartID(Plugin& plugin, const AflArgs& args) {
 }
 
 AflResult kivSetTrading(Plugin& plugin, const AflArgs& args) {
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     if (plugin.tradingMode.load() != 3) return AflResult::number(err::kTradingSwitch);
     const auto ticker = checkTicker(plugin, args.text(0));
     if (!ticker) return AflResult::number(err::kBadParameter);
@@ -125,7 +125,7 @@ AflResult kivSetTrading(Plugin& plugin, const AflArgs& args) {
 }
 
 AflResult kivSetSecurity(Plugin& plugin, const AflArgs& args) {
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     const auto ticker = checkTicker(plugin, args.text(0));
     if (!ticker) return AflResult::number(err::kBadParameter);
     if (!plugin.securities.findOrAddSecurity(*ticker)) return AflResult::number(err::kNoSecurity);

@@ -34,7 +34,7 @@ std::optional<std::string> tickerArgument(Plugin& plugin, std::string_view argum
 
 std::optional<std::string> checkTicker(Plugin& plugin, std::string_view argument) {
     auto ticker = tickerArgument(plugin, argument);
-    if (ticker) plugin.lastError.set(0);
+    if (ticker) plugin.lastError.clear();
     return ticker;
 }
 
@@ -52,7 +52,7 @@ std::optional<std::string> checkAccount(Plugin& plugin, std::string_view argumen
             plugin.lastError.set(err::kBadParameter);
             return std::nullopt;
         }
-        plugin.lastError.set(0);
+        plugin.lastError.clear();
         return chosen;
     }
     if (!validAccountNumber(argument)) {
@@ -62,7 +62,7 @@ std::optional<std::string> checkAccount(Plugin& plugin, std::string_view argumen
         plugin.lastError.set(err::kUnknownAccount);
         return std::nullopt;
     }
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     return std::string(argument);
 }
 

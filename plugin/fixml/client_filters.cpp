@@ -4,32 +4,32 @@
 #include <mutex>
 
 #include "plugin/log.h"
-#include "plugin/plugin.h"
+#include "plugin/module_state.h"
 
 namespace zelvo {
 
 void ClientFilters::add(std::string_view filter) {
-    std::lock_guard state(plugin_.stateMutex);
+    std::lock_guard state(state_.stateMutex);
     if (filters_.size() >= kLimit) filters_.erase(filters_.begin());
     filters_.emplace_back(filter);
 }
 
 std::vector<std::string> ClientFilters::texts() const {
-    std::lock_guard state(plugin_.stateMutex);
+    std::lock_guard state(state_.stateMutex);
     return filters_;
 }
 
 void ClientFilters::clear() {
-    std::lock_guard state(plugin_.stateMutex);
+    std::lock_guard state(state_.stateMutex);
     filters_.clear();
 }
 
 int ClientFilters::copyMatching(std::string_view message) {
-    std::lock_guard state(plugin_.stateMutex);
+    std::lock_guard state(state_.stateMutex);
     int copies = 0;
     for (const auto& f : filters_) {
         if (f.empty() || message.find(f) == std::string_view::npos) continue;
-        std::ofstream out(plugin_.workFile(kFileName), std::ios::binary | std::ios::app);
+        std::ofstream out(state_.workFile(kFileName), std::ios::binary | std::ios::app);
         // one message a line: a peer's line breaks would split it
         out << lineSafe(message) << "\r\n";
         if (out) ++copies;

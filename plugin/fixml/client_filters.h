@@ -8,7 +8,7 @@
 
 namespace zelvo {
 
-class Plugin;
+class ModuleState;
 
 class ClientFilters {
 public:
@@ -18,7 +18,7 @@ public:
     // The oldest goes first: the answers about it have long come.
     static constexpr std::size_t kLimit = 1000;
 
-    explicit ClientFilters(Plugin& plugin) : plugin_(plugin) {}
+    explicit ClientFilters(ModuleState& state) : state_(state) {}
 
     // Appends a filter; at kLimit the oldest is dropped.
     void add(std::string_view filter);
@@ -30,8 +30,8 @@ public:
     int copyMatching(std::string_view message);
 
 private:
-    Plugin& plugin_;
-    std::vector<std::string> filters_;  // guarded by plugin_.stateMutex
+    ModuleState& state_;
+    std::vector<std::string> filters_;  // guarded by state_.stateMutex
 };
 
 }  // namespace zelvo

@@ -58,7 +58,7 @@ std::optional<std::string> sendClientFixml(Plugin& plugin, std::string_view body
 
     SyncAnswer answer = plugin.transport.syncExchange(*message);
     if (!answer) return refuse("Brak odpowiedzi na wysyłanie komunikatu klienta", err::kClientFixml);
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     return std::move(answer.text);
 }
 

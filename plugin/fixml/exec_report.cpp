@@ -3,7 +3,7 @@
 #include <tinyxml2.h>
 
 #include "plugin/log.h"
-#include "plugin/plugin.h"
+
 #include "protocol/numbers.h"
 
 namespace zelvo {
@@ -117,7 +117,7 @@ ExecRptReading readExecRpt(std::string_view text) {
     return reading;
 }
 
-std::optional<zelvoOrder> parseExecRpt(Plugin& plugin, std::string_view text, bool* rejected) {
+std::optional<zelvoOrder> parseExecRpt(Log& log, std::string_view text, bool* rejected) {
     ExecRptReading reading = readExecRpt(text);
     if (rejected) *rejected = reading.order && reading.rejected;
     if (reading.order && reading.rejected) {
@@ -125,9 +125,9 @@ std::optional<zelvoOrder> parseExecRpt(Plugin& plugin, std::string_view text, bo
         // the log keeps the peer's texts on one line
         std::string line = "ERR " + order.ticker + (order.side == 1 ? " BUY  " : " SELL ") +
                            protocol::formatInt(order.quantity);
-        plugin.log.write(line, reading.rejectText, loglevel::kUser);
+        log.write(line, reading.rejectText, loglevel::kUser);
     } else if (reading.businessReject) {
-        plugin.log.write(*reading.businessReject, std::string_view{}, loglevel::kUser);
+        log.write(*reading.businessReject, std::string_view{}, loglevel::kUser);
     }
     return std::move(reading.order);
 }

@@ -9,7 +9,7 @@
 
 namespace zelvo {
 
-class Plugin;
+class Log;
 
 // The order status of an ExecRpt's Stat: by its first character ("0" accepted, "1" active,
 // "2" executed, "4" cancelled, "6" cancel pending, "8" rejected, "C" archived, "E" modify
@@ -31,7 +31,7 @@ ExecRptReading readExecRpt(std::string_view text);
 // readExecRpt, logging a rejection ("ERR <ticker> BUY |SELL <quantity>" with Txt, level 1) and a
 // business reject (its Txt, level 1). Nothing for an empty text, a text that does not parse or
 // one without ExecRpt. `rejected` (when given) tells whether the ExecRpt carried RejRsn.
-std::optional<protocol::zelvoOrder> parseExecRpt(Plugin& plugin, std::string_view text, bool* rejected = nullptr);
+std::optional<protocol::zelvoOrder> parseExecRpt(Log& log, std::string_view text, bool* rejected = nullptr);
 
 // The order answered: a record that names the trading application's order.
 inline bool validAnswer(const std::optional<protocol::zelvoOrder>& order) {

@@ -8,7 +8,11 @@
 
 #include "plugin/fixml/fixml_login.h"
 #include "plugin/fixml/fixml_text.h"
-#include "plugin/plugin.h"
+#include "plugin/fixml/fixml_transport.h"
+#include "plugin/log.h"
+#include "plugin/module_state.h"
+#include "plugin/panel_lines.h"
+#include "protocol/command_texts.h"
 
 namespace zelvo {
 namespace {
@@ -56,112 +60,112 @@ int FixmlSession::quotedInt(std::string_view text, std::string_view key, int def
 }
 
 int FixmlSession::login() {
-    SessionLock held(plugin_.sessionMutex);
+    SessionLock held(state_.sessionMutex);
     return login(held);
 }
 
 int FixmlSession::login(SessionLock& held) {
-    FixmlTransport& transport = plugin_.transport;
+    FixmlTransport& transport = transport_;
     if (transport.readSyncPort() != PortState::Usable) {
-        plugin_.log.write(errorDescription(err::kPorts));
-        plugin_.lastError.set(err::kPorts);
+        log_.write(errorDescription(err::kPorts));
+        state_.lastError.set(err::kPorts);
         return err::kPorts;
     }
     const std::int32_t id = nextUserReqId();
     const FixmlLogin settings = readFixmlLogin();
-    plugin_.log.write(userRequest(kUserReqLogin, id, settings, true));
+    log_.write(userRequest(kUserReqLogin, id, settings, true));
     const SyncAnswer answer = transport.syncExchange(userRequest(kUserReqLogin, id, settings, false));
     if (answer.noSocket) {
-        plugin_.log.write(errorDescription(err::kSocket));
-        plugin_.lastError.set(err::kSocket);
+        log_.write(errorDescription(err::kSocket));
+        state_.lastError.set(err::kSocket);
         return err::kSocket;
     }
     if (!answer) {
-        plugin_.log.write("Brak odpowiedzi na login");
+        log_.write("Brak odpowiedzi na login");
         transport.closeSockets();
-        setStatus(2);
-        plugin_.lastError.set(err::kLogin);
+        setStatus(LinkEvent::Disconnected);
+        state_.lastError.set(err::kLogin);
         return err::kLogin;
     }
-    plugin_.log.write(maskPassword(*answer.text));
+    log_.write(maskPassword(*answer.text));
     loggedIn_.store(true);  // whatever it said, the application has heard of this login
     // Only an answer that says "connected" is a login; a refusal is reported as one.
     if (dispatchFixml(*answer.text) != Dispatched::Connected) {
-        plugin_.log.write(errorDescription(err::kLogin));
+        log_.write(errorDescription(err::kLogin));
         transport.closeSockets();
-        plugin_.lastError.set(err::kLogin);
+        state_.lastError.set(err::kLogin);
         return err::kLogin;
     }
 
     // The session counts as started only once the reader is connected.
     int code = transport.startReader(held);
-    if (code == -1) code = err::kAsyncComm;  // no connection on the notification port
+    if (code == FixmlTransport::kNoConnection) code = err::kAsyncComm;  // no connection on the notification port
     if (code != 0) {
-        plugin_.log.write(errorDescription(code));
-        plugin_.lastError.set(code);
+        log_.write(errorDescription(code));
+        state_.lastError.set(code);
         return code;
     }
     // the first pass counts from now, however late the thread gets going
-    const std::uint32_t guardStart = plugin_.clock().tickMs();
+    const std::uint32_t guardStart = state_.clock().tickMs();
     if (!transport.startGuard(held, [this, guardStart] { guardThread(guardStart); })) {
         transport.stopThreads(held);
-        plugin_.log.write(errorDescription(err::kThread));
-        plugin_.lastError.set(err::kThread);
+        log_.write(errorDescription(err::kThread));
+        state_.lastError.set(err::kThread);
         return err::kThread;
     }
-    plugin_.lastError.set(0);
+    state_.lastError.clear();
     return 0;
 }
 
 int FixmlSession::logout() {
-    SessionLock held(plugin_.sessionMutex);
+    SessionLock held(state_.sessionMutex);
     return logout(held);
 }
 
 int FixmlSession::logout(SessionLock& held) {
-    FixmlTransport& transport = plugin_.transport;
+    FixmlTransport& transport = transport_;
     transport.stopSession(held);
     loggedIn_.store(false);
     const std::string request = userRequest(kUserReqLogout, nextUserReqId(), readFixmlLogin(), false);
     const SyncAnswer answer = transport.syncExchange(request);
     if (answer.noSocket) return err::kSocket;
     if (!answer) {
-        plugin_.log.write("Brak odpowiedzi na logout");
+        log_.write("Brak odpowiedzi na logout");
         transport.closeSockets();
-        setStatus(2);
+        setStatus(LinkEvent::Disconnected);
         return err::kLogout;
     }
     // After a logout the link is down whatever the answer said about it.
-    if (dispatchFixml(*answer.text) != Dispatched::LinkLost) setStatus(2);
-    plugin_.lastError.set(0);
+    if (dispatchFixml(*answer.text) != Dispatched::LinkLost) setStatus(LinkEvent::Disconnected);
+    state_.lastError.clear();
     transport.closeSockets();
     return 0;
 }
 
 void FixmlSession::release() {
-    SessionLock held(plugin_.sessionMutex);
+    SessionLock held(state_.sessionMutex);
     if (loggedIn_.load()) logout(held);
-    else plugin_.transport.stopSession(held);
+    else transport_.stopSession(held);
 }
 
 int FixmlSession::requestStatus() {
-    FixmlTransport& transport = plugin_.transport;
+    FixmlTransport& transport = transport_;
     const std::string request = userRequest(kUserReqStatus, nextUserReqId(), readFixmlLogin(), false);
     const SyncAnswer answer = transport.syncExchange(request);
     if (answer.noSocket) return err::kSocket;
     if (!answer) {
         // a stop that cut the question short is not a lost link
         if (transport.stopFlag.load()) return err::kLogout;
-        plugin_.log.write("Brak odpowiedzi na zapytanie o status KIV");
+        log_.write("Brak odpowiedzi na zapytanie o status KIV");
         transport.closeSockets();
-        plugin_.panel.queueCommand("SND 11");
+        panel_.queueCommand(protocol::cmd::snd(protocol::snd::kStatusUnanswered));
         transport.stopThreads();
         return err::kLogout;
     }
-    plugin_.log.write(maskPassword(*answer.text));
-    plugin_.lastError.set(0);
+    log_.write(maskPassword(*answer.text));
+    state_.lastError.clear();
     const int userStat = quotedInt(*answer.text, "UserStat=", -10);
-    if (userStat == -10 || userStat == 2 || userStat == 7) setStatus(2);
+    if (userStat == -10 || userStat == 2 || userStat == 7) setStatus(LinkEvent::Disconnected);
     return 0;
 }
 

@@ -12,10 +12,16 @@
 #include "plugin/fixml/client_filters.h"
 #include "plugin/fixml/fixml_login.h"
 #include "plugin/fixml/fixml_transport.h"
+#include "plugin/fixml/link_events.h"
 
 namespace zelvo {
 
-class Plugin;
+class Accounts;
+class ExecutionReports;
+class Log;
+class ModuleState;
+class PanelLines;
+class Securities;
 
 // What dispatchFixml made of a message.
 enum class Dispatched {
@@ -30,11 +36,22 @@ enum class Dispatched {
     BusinessReject,
 };
 
-class FixmlSession {
+class FixmlSession : public LinkEvents {
 public:
     static constexpr std::uint32_t kGuardPassMs = 10007;
 
-    explicit FixmlSession(Plugin& plugin) : clientFilters(plugin), plugin_(plugin) {}
+    // Pushed execution reports and the guard's day check go to `orders`; statements to
+    // `accounts`; trading-session states to `securities`.
+    FixmlSession(ModuleState& state, Log& log, PanelLines& panel, FixmlTransport& transport,
+                 ExecutionReports& orders, Accounts& accounts, Securities& securities)
+        : clientFilters(state),
+          state_(state),
+          log_(log),
+          panel_(panel),
+          transport_(transport),
+          orders_(orders),
+          accounts_(accounts),
+          securities_(securities) {}
 
     // Logs in on the synchronous port and starts the notification reader and the guard:
     // 0; -7 port settings unusable; -3 no socket; -4 no answer or the login refused;
@@ -55,10 +72,12 @@ public:
     // leading digits), else `defaultValue`.
     static int quotedInt(std::string_view text, std::string_view key, int defaultValue);
 
-    // Applies a link-state event to statusKIV (1, 2, 4, 16, 32, 256, 512, 1024; other codes
-    // change nothing), logs it when it is news and queues "KIV <state>" for the panel. Each
-    // event is one step under the state lock, so the KIV lines follow the order of the changes.
-    void setStatus(int event);
+    // Applies a link-state event to statusKIV, logs it when it is news and queues
+    // "KIV <state>" for the panel. Each event is one step under the state lock, so the KIV lines
+    // follow the order of the changes.
+    void setStatus(LinkEvent event) override;
+    // A notification of the reader: dispatchFixml.
+    void notify(std::string_view text) override { dispatchFixml(text); }
 
     // Handles one message of the trading application (a notification, or a login or logout
     // answer). Runs on the reader or the caller's thread; takes the state lock where it changes
@@ -85,7 +104,13 @@ private:
     void applyLinkQuality(std::string_view text);
     void queueBusinessReject(std::string_view text);
 
-    Plugin& plugin_;
+    ModuleState& state_;
+    Log& log_;
+    PanelLines& panel_;
+    FixmlTransport& transport_;
+    ExecutionReports& orders_;
+    Accounts& accounts_;
+    Securities& securities_;
     std::atomic<std::int32_t> userReqId_{0};
     std::atomic<bool> loggedIn_{false};  // a login was answered since the last logout
     std::atomic<std::uint64_t> guardPasses_{0};

@@ -7,10 +7,15 @@
 #include <string>
 
 #include "plugin/fixml/exec_report.h"
+#include "plugin/fixml/execution_reports.h"
 #include "plugin/fixml/fixml_session.h"
 #include "plugin/fixml/fixml_text.h"
+#include "plugin/log.h"
+#include "plugin/module_state.h"
+#include "plugin/orders/accounts.h"
+#include "plugin/orders/securities.h"
 #include "plugin/orders/ticker.h"
-#include "plugin/plugin.h"
+#include "plugin/panel_lines.h"
 
 namespace zelvo {
 namespace {
@@ -20,11 +25,12 @@ bool has(std::string_view text, std::string_view part) { return text.find(part) 
 // UserStatText of a session report, in the order they are tested, and the event each raises.
 struct SessionText {
     const char* text;
-    int event;
+    LinkEvent event;
 };
 constexpr SessionText kSessionTexts[] = {
-    {"UserStatText=\"3\"", 512}, {"UserStatText=\"1\"", 2},    {"UserStatText=\"2\"", 256},
-    {"UserStatText=\"4\"", 2},   {"UserStatText=\"5\"", 1024},
+    {"UserStatText=\"3\"", LinkEvent::Online},  {"UserStatText=\"1\"", LinkEvent::Disconnected},
+    {"UserStatText=\"2\"", LinkEvent::Offline}, {"UserStatText=\"4\"", LinkEvent::Disconnected},
+    {"UserStatText=\"5\"", LinkEvent::EntryClosed},
 };
 
 // SesSub of TrdgSesStat (exact, case counts) and the session code kept for the ticker.
@@ -56,11 +62,11 @@ Dispatched FixmlSession::dispatchFixml(std::string_view text) {
     clientFilters.copyMatching(text);
 
     if (has(text, "UserStat=\"1")) {
-        setStatus(1);
+        setStatus(LinkEvent::Connected);
         return Dispatched::Connected;
     }
     if (has(text, "UserStat=\"2")) {
-        setStatus(2);
+        setStatus(LinkEvent::Disconnected);
         return Dispatched::LinkLost;
     }
     if (has(text, "UserStat=\"6")) {
@@ -73,10 +79,10 @@ Dispatched FixmlSession::dispatchFixml(std::string_view text) {
         return Dispatched::SessionReport;
     }
     if (has(text, "Statement")) {
-        setStatus(4);
+        setStatus(LinkEvent::LoggedIn);
         // one step under the state lock: no reader sees the accounts half refilled
-        std::lock_guard state(plugin_.stateMutex);
-        plugin_.accounts.parseStatements(text);
+        std::lock_guard state(state_.stateMutex);
+        accounts_.parseStatements(text);
         return Dispatched::Statement;
     }
     if (has(text, "ExecRpt")) {
@@ -99,12 +105,11 @@ Dispatched FixmlSession::dispatchFixml(std::string_view text) {
 }
 
 void FixmlSession::applyExecutionReport(std::string_view text) {
-    auto order = parseExecRpt(plugin_, text);
-    plugin_.log.write(maskPassword(text), "ASYNC");
-    if (!order || !plugin_.book.exists()) return;
+    auto order = parseExecRpt(log_, text);
+    log_.write(maskPassword(text), "ASYNC");
     // found by OrdID, else OrdID2: merged, saved and reported on a change; "Nieznane zlecenie"
     // logged when the book does not hold it
-    plugin_.book.applyAnswer(*order, "ASYNC");
+    if (order) orders_.applyReport(*order, "ASYNC");
 }
 
 void FixmlSession::applySessionState(std::string_view text) {
@@ -118,8 +123,8 @@ void FixmlSession::applySessionState(std::string_view text) {
     // the peer's ticker meets the same rules as every other ticker before it is kept
     if (!sym || !validTicker(sym)) return;
     // a ticker met for the first time is registered; its first code is not kept
-    if (plugin_.securities.findOrAddSecurity(sym))
-        plugin_.securities.update(sym, [code](SecurityInfo& s) { s.sessionState = code; });
+    if (securities_.findOrAddSecurity(sym))
+        securities_.update(sym, [code](SecurityInfo& s) { s.sessionState = code; });
 }
 
 void FixmlSession::applyLinkQuality(std::string_view text) {
@@ -129,19 +134,19 @@ void FixmlSession::applyLinkQuality(std::string_view text) {
     // a Txt that is missing or not a whole number says nothing about the link
     int delay = 0;
     if (report->QueryIntAttribute("Txt", &delay) != tinyxml2::XML_SUCCESS) return;
-    setStatus(delay <= 500 ? 32 : 16);
+    setStatus(delay <= 500 ? LinkEvent::GoodLink : LinkEvent::SlowLink);
 }
 
 void FixmlSession::queueBusinessReject(std::string_view text) {
     tinyxml2::XMLDocument doc;
     const tinyxml2::XMLElement* reject = childOfRoot(doc, text, "BizMsgRej");
     if (!reject) {
-        plugin_.panel.queueCommand("ERR Otrzymano nieznaną informację o błędzie");
+        panel_.queueCommand("ERR Otrzymano nieznaną informację o błędzie");
         return;
     }
     const char* txt = reject->Attribute("Txt");
     // the peer's text must not break the command line it travels in
-    plugin_.panel.queueCommand("ERR " + lineSafe(txt ? txt : ""));
+    panel_.queueCommand("ERR " + lineSafe(txt ? txt : ""));
 }
 
 }  // namespace zelvo

@@ -1,17 +1,18 @@
 // The guard: a status question when no heartbeat came for a whole pass, and the change of day.
+#include "plugin/fixml/execution_reports.h"
 #include "plugin/fixml/fixml_session.h"
-#include "plugin/plugin.h"
+#include "plugin/module_state.h"
 
 namespace zelvo {
 
 bool FixmlSession::orderRequestUnderWay() {
     // only a look: taking the flag, even for a moment, could refuse an order coming in then; the
     // question itself waits for the exchange lock like every other exchange
-    return plugin_.syncBusy.held();
+    return state_.syncBusy.held();
 }
 
 void FixmlSession::guardThread(std::uint32_t startTick) {
-    FixmlTransport& transport = plugin_.transport;
+    FixmlTransport& transport = transport_;
     std::uint32_t passStart = startTick;
     while (!transport.stopFlag.load()) {
         if (!transport.waitGuardPass(passStart, kGuardPassMs)) break;
@@ -21,8 +22,8 @@ void FixmlSession::guardThread(std::uint32_t startTick) {
         }
         transport.heartbeatFlag.store(true);
         // a later day empties the book and clears the order times, once
-        plugin_.book.checkDayChange(plugin_.clock().localNow().dateNumber());
-        passStart = plugin_.clock().tickMs();  // before the count: a test moves the clock on it
+        orders_.checkDayChange(state_.clock().localNow().dateNumber());
+        passStart = state_.clock().tickMs();  // before the count: a test moves the clock on it
         ++guardPasses_;
     }
 }

@@ -8,7 +8,9 @@
 #include "platform/ini_file.h"
 #include "plugin/fixml/fixml_text.h"
 #include "plugin/fixml/tradeapp_ports.h"
-#include "plugin/plugin.h"
+#include "plugin/fixml/link_events.h"
+#include "plugin/log.h"
+#include "plugin/module_state.h"
 #include "protocol/fixml_frame.h"
 
 namespace zelvo {
@@ -46,15 +48,15 @@ PortState FixmlTransport::readPort(bool sync) {
     if (p.keyMissing) {
         platform::IniFile profile("kiv.log");
         if (!profile.writeString("AMI", "reg0", "????"))
-            plugin_.log.write("kiv.log", profile.lastErrorText());
-        plugin_.lastError.set(err::kPorts);
+            log_.write("kiv.log", profile.lastErrorText());
+        state_.lastError.set(err::kPorts);
         return PortState::KeyMissing;
     }
     const char* label = sync ? "Port synchroniczny" : "Port asynchroniczny";
-    if (!p.port) plugin_.log.write(label, "Błąd czytania");
+    if (!p.port) log_.write(label, "Błąd czytania");
     const std::uint16_t port = p.port.value_or(0);
     (sync ? syncPort_ : asyncPort_).store(port);
-    plugin_.log.write(label, decimal(port));
+    log_.write(label, decimal(port));
     return p.switchedOff ? PortState::SwitchedOff : PortState::Usable;
 }
 
@@ -66,7 +68,7 @@ int FixmlTransport::connectAsync(platform::TcpSocket& socket) {
         case PortState::KeyMissing:
             return err::kPorts;
         case PortState::SwitchedOff:
-            plugin_.lastError.set(err::kAsyncComm);
+            state_.lastError.set(err::kAsyncComm);
             return err::kAsyncComm;
         case PortState::Usable:
             break;
@@ -75,7 +77,7 @@ int FixmlTransport::connectAsync(platform::TcpSocket& socket) {
     if (socket.valid() && socket.connect(asyncPort())) return 0;
     // a socket whose connect failed is not tried again; the next attempt makes a new one
     socket.close();
-    return -1;
+    return kNoConnection;
 }
 
 // ---- synchronous exchange ----
@@ -96,13 +98,13 @@ SyncAnswer FixmlTransport::syncExchange(std::string_view request) {
     auto exchange = lockExchange();
     if (!exchange.owns_lock()) return {};  // stopped while waiting: nothing was sent
 
-    plugin_.lastError.set(err::kSyncComm);
+    state_.lastError.set(err::kSyncComm);
     platform::TcpSocket socket = platform::TcpSocket::create();
     if (!socket.valid()) {
-        plugin_.log.write("Bład tworzenia gniazda S");
+        log_.write("Bład tworzenia gniazda S");
         return {std::nullopt, true};
     }
-    plugin_.lastError.set(0);
+    state_.lastError.clear();
     if (const auto t = syncTimeout.load(); t != 0) socket.setRecvTimeoutMs(t);
     {
         std::lock_guard lock(socketMutex_);
@@ -134,12 +136,12 @@ SyncAnswer FixmlTransport::syncExchange(std::string_view request) {
         syncInterrupted_ = false;
     }
     if (failure) {
-        plugin_.log.write(failure);
+        log_.write(failure);
         // an exchange cut short by a deliberate stop says nothing about the link
-        if (!interrupted) plugin_.session.setStatus(2);
+        if (!interrupted) session_.setStatus(LinkEvent::Disconnected);
         return {};
     }
-    plugin_.lastError.set(0);
+    state_.lastError.clear();
     return {untilNul(answer.text), false};
 }
 
@@ -185,7 +187,7 @@ void FixmlTransport::stopThreads() {
         signalStop();
         return;
     }
-    SessionLock held(plugin_.sessionMutex);
+    SessionLock held(state_.sessionMutex);
     stopThreads(held);
 }
 
@@ -196,12 +198,12 @@ void FixmlTransport::stopThreads(SessionLock& held) {
 
 void FixmlTransport::stopSession() {
     stopThreads();
-    plugin_.initialised.store(false);
+    state_.initialised.store(false);
 }
 
 void FixmlTransport::stopSession(SessionLock& held) {
     stopThreads(held);
-    plugin_.initialised.store(false);
+    state_.initialised.store(false);
 }
 
 void FixmlTransport::closeSockets() {
@@ -246,7 +248,7 @@ bool FixmlTransport::startGuard(SessionLock& held, std::function<void()> body) {
 }
 
 bool FixmlTransport::waitGuardPass(std::uint32_t start, std::uint32_t ms) {
-    platform::Clock& clock = plugin_.clock();
+    platform::Clock& clock = state_.clock();
     std::unique_lock lock(guardWaitMutex_);
     for (;;) {
         if (stopFlag.load()) return false;
@@ -277,11 +279,11 @@ void FixmlTransport::readerMain(std::promise<int> connected) {
     if (code != 0 || stopFlag.load()) {
         const bool stopped = stopFlag.load();
         if (!stopped) {
-            plugin_.log.write("ASYNC CONNECTION FAILED 1");
+            log_.write("ASYNC CONNECTION FAILED 1");
             // the session is down before the link state says so: a formula that sees the lost
             // link and calls kivInit runs the start path
-            plugin_.initialised.store(false);
-            plugin_.session.setStatus(2);
+            state_.initialised.store(false);
+            session_.setStatus(LinkEvent::Disconnected);
             stopSession();
             closeAsyncSocket();
         }
@@ -295,14 +297,14 @@ void FixmlTransport::readerMain(std::promise<int> connected) {
         auto frame = protocol::readFixmlFrame(asyncSocket_, FixmlFrameKind::Notification, kNotificationCap);
         if (stopFlag.load()) break;  // woken by a stop: not a failure
         if (frame.status != FixmlReadStatus::Ok) {
-            plugin_.initialised.store(false);  // down before the link state says so, as above
+            state_.initialised.store(false);  // down before the link state says so, as above
             if (headerFailed(frame)) {
-                if (frame.error != 0) plugin_.log.write("ASYNC SOCKET ERROR", decimal(frame.error));
-                plugin_.session.setStatus(2);
-                plugin_.log.write("ASYNC RECEIVING FAILED 2");
+                if (frame.error != 0) log_.write("ASYNC SOCKET ERROR", decimal(frame.error));
+                session_.setStatus(LinkEvent::Disconnected);
+                log_.write("ASYNC RECEIVING FAILED 2");
             } else {
-                plugin_.session.setStatus(2);
-                plugin_.log.write("ASYNC RECEIVING FAILED 3");
+                session_.setStatus(LinkEvent::Disconnected);
+                log_.write("ASYNC RECEIVING FAILED 3");
             }
             stopSession();
             closeAsyncSocket();
@@ -313,7 +315,7 @@ void FixmlTransport::readerMain(std::promise<int> connected) {
         if (text.find("Heart") != std::string::npos) {
             heartbeatFlag.store(false);
         } else {
-            plugin_.session.dispatchFixml(text);
+            session_.notify(text);
         }
     }
     // a stop leaves the socket to the thread that stops us

@@ -26,7 +26,9 @@
 
 namespace zelvo {
 
-class Plugin;
+class LinkEvents;
+class Log;
+class ModuleState;
 
 // Proof that the caller holds the session lock (Plugin::sessionMutex, lock 1).
 using SessionLock = std::unique_lock<std::mutex>;
@@ -44,8 +46,11 @@ class FixmlTransport {
 public:
     // Largest notification the reader accepts; a longer announced length fails the read.
     static constexpr std::uint32_t kNotificationCap = 16u * 1024u * 1024u;
+    // connectAsync: the asynchronous port took no connection.
+    static constexpr int kNoConnection = -1;
 
-    explicit FixmlTransport(Plugin& plugin) : plugin_(plugin) {}
+    // Link losses and the reader's notifications go to `session`.
+    FixmlTransport(ModuleState& state, Log& log, LinkEvents& session) : state_(state), log_(log), session_(session) {}
     ~FixmlTransport();
     FixmlTransport(const FixmlTransport&) = delete;
     FixmlTransport& operator=(const FixmlTransport&) = delete;
@@ -58,7 +63,7 @@ public:
     std::uint16_t asyncPort() const { return asyncPort_.load(); }
 
     // Reads the asynchronous port and connects `socket` to it (made when invalid):
-    // 0, -1 (no connection), -2 (switched off), -7 (settings missing).
+    // 0, kNoConnection, err::kAsyncComm (switched off), err::kPorts (settings missing).
     int connectAsync(platform::TcpSocket& socket);
 
     // One request and its answer on a connection of its own. Any thread; waits for an exchange
@@ -110,7 +115,9 @@ private:
     void joinStopped(SessionLock& held);
     void closeAsyncSocket();
 
-    Plugin& plugin_;
+    ModuleState& state_;
+    Log& log_;
+    LinkEvents& session_;
     std::atomic<std::uint16_t> syncPort_{0};
     std::atomic<std::uint16_t> asyncPort_{0};
 

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "plugin/fixml/fixml_transport.h"
 #include "plugin/fixml/subscription_requests.h"
-#include "plugin/plugin.h"
+#include "plugin/log.h"
+#include "plugin/module_state.h"
+#include "plugin/orders/securities.h"
 
 namespace zelvo {
 namespace {
@@ -16,17 +19,17 @@ constexpr const char* kNoTickersAnswer = "Brak odpowiedzi na dodawanie walorów"
 }  // namespace
 
 int Subscriptions::exchange(const std::string& request, const char* noAnswerText) {
-    const SyncAnswer answer = plugin_.transport.syncExchange(request);
+    const SyncAnswer answer = transport_.syncExchange(request);
     if (answer.noSocket) {
-        plugin_.log.write(errorDescription(err::kSocket));
+        log_.write(errorDescription(err::kSocket));
         return err::kSocket;
     }
     if (!answer) {
-        plugin_.log.write(noAnswerText);
-        plugin_.lastError.set(err::kFilter);
+        log_.write(noAnswerText);
+        state_.lastError.set(err::kFilter);
         return err::kFilter;
     }
-    plugin_.lastError.set(0);
+    state_.lastError.clear();
     return 0;
 }
 
@@ -36,7 +39,7 @@ int Subscriptions::requestSessions() {
 
 int Subscriptions::marketDataRequest() {
     const std::string request = cancelMarketDataRequest(nextReqId());
-    plugin_.log.write(request);
+    log_.write(request);
     return exchange(request, kNoTickersAnswer);
 }
 
@@ -44,24 +47,24 @@ int Subscriptions::subscribeAll() { return subscribeAll(nullptr); }
 
 int Subscriptions::subscribeAll(int* subscribed) {
     std::vector<std::string> tickers;
-    for (const SecurityInfo& record : plugin_.securities.list()) tickers.push_back(record.name);
+    for (const SecurityInfo& record : securities_.list()) tickers.push_back(record.name);
     if (tickers.empty()) return err::kFilter;
     std::string request;
     try {
         request = subscribeTickersRequest(nextReqId(), tickers);
     } catch (const std::bad_alloc&) {
-        plugin_.log.write("Nieudana alokacja pamięci");
-        plugin_.lastError.set(err::kMemory);
+        log_.write("Nieudana alokacja pamięci");
+        state_.lastError.set(err::kMemory);
         return err::kMemory;
     }
-    plugin_.log.write(request);
+    log_.write(request);
     const int code = exchange(request, kNoTickersAnswer);
     if (subscribed) *subscribed = static_cast<int>(tickers.size());
     return code;
 }
 
 bool Subscriptions::renewWhenTickersChanged() {
-    if (plugin_.securities.count() == subscribedCount_.load()) return false;
+    if (securities_.count() == subscribedCount_.load()) return false;
     requestSessions();
     const int cancelled = marketDataRequest();
     if (cancelled != 0) return true;

@@ -11,11 +11,15 @@
 
 namespace zelvo {
 
-class Plugin;
+class FixmlTransport;
+class Log;
+class ModuleState;
+class Securities;
 
 class Subscriptions {
 public:
-    explicit Subscriptions(Plugin& plugin) : plugin_(plugin) {}
+    Subscriptions(ModuleState& state, Log& log, Securities& securities, FixmlTransport& transport)
+        : state_(state), log_(log), securities_(securities), transport_(transport) {}
 
     // Subscribes to the session states: 0, -3 (no socket) or -6 (no answer).
     int requestSessions();
@@ -40,7 +44,10 @@ private:
     // One exchange whose answer is dropped: 0, -3 or -6 with `noAnswerText` logged.
     int exchange(const std::string& request, const char* noAnswerText);
 
-    Plugin& plugin_;
+    ModuleState& state_;
+    Log& log_;
+    Securities& securities_;
+    FixmlTransport& transport_;
     std::atomic<std::int32_t> reqId_{0};
     std::atomic<int> subscribedCount_{0};
 };

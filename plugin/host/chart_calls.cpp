@@ -3,9 +3,11 @@
 #include <limits>
 
 #include "plugin/host/afl_call.h"
+#include "plugin/host/host_site.h"
 #include "plugin/log.h"
+#include "plugin/module_state.h"
+#include "plugin/orders/accounts.h"
 #include "plugin/orders/ticker.h"
-#include "plugin/plugin.h"
 
 namespace zelvo {
 
@@ -29,52 +31,52 @@ HostArg asArgument(const HostAnswer& answer) {
 }  // namespace
 
 std::string ChartCalls::chartTicker() const {
-    const auto answer = plugin_.host.call("Name", {});
+    const auto answer = host_.call("Name", {});
     if (!answer || answer->type != abi::kAflText || !answer->text) return {};
     std::string ticker = upperTicker(cutUtf8(*answer->text, kChartTickerLimit));
     if (ticker.empty()) return {};
     if (!validTicker(ticker)) {
         // a name with blanks, quotes or markup would break the order file and the command lines
-        plugin_.log.write("Błąd nazwy waloru " + ticker, "chartTicker", loglevel::kFile);
+        log_.write("Błąd nazwy waloru " + ticker, "chartTicker", loglevel::kFile);
         return {};
     }
     return ticker;
 }
 
 std::int32_t ChartCalls::chartInterval() const {
-    return truncated(plugin_.host.call("Interval", {HostArg::number(0)}));
+    return truncated(host_.call("Interval", {HostArg::number(0)}));
 }
 
 std::int32_t ChartCalls::barDate() const {
-    const auto dates = plugin_.host.call("DateNum", {});
+    const auto dates = host_.call("DateNum", {});
     if (!dates) return 0;
-    const auto last = numberOf(plugin_.host.call("LastValue", {asArgument(*dates), HostArg::number(1)}));
+    const auto last = numberOf(host_.call("LastValue", {asArgument(*dates), HostArg::number(1)}));
     // no date at all rather than a date in the year 1900
     if (!last || *last > std::numeric_limits<std::int32_t>::max() - 19000000) return 0;
     return *last + 19000000;
 }
 
 std::int32_t ChartCalls::barTime() const {
-    const auto times = plugin_.host.call("TimeNum", {});
+    const auto times = host_.call("TimeNum", {});
     if (!times) return 0;
-    return truncated(plugin_.host.call("LastValue", {asArgument(*times), HostArg::number(1)}));
+    return truncated(host_.call("LastValue", {asArgument(*times), HostArg::number(1)}));
 }
 
 std::int32_t ChartCalls::currentChartID() const {
-    const std::int32_t action = truncated(plugin_.host.call("Status", {HostArg::text("action")}));
+    const std::int32_t action = truncated(host_.call("Status", {HostArg::text("action")}));
     if (action != 1 && action != 3) return 0;
-    return truncated(plugin_.host.call("GetChartID", {}));
+    return truncated(host_.call("GetChartID", {}));
 }
 
 std::optional<std::string> ChartCalls::accountFor(std::string_view ticker) const {
     // one hold of the (recursive) state lock: the prefixes and the accounts are read together
-    std::lock_guard lock(plugin_.stateMutex);
-    if (!plugin_.accounts.derivativesLoaded()) return std::nullopt;
-    if (plugin_.accounts.isDerivative(ticker)) {
-        if (auto derivatives = plugin_.accounts.firstAccountOfType(accountType::kDerivatives))
+    std::lock_guard lock(state_.stateMutex);
+    if (!accounts_.derivativesLoaded()) return std::nullopt;
+    if (accounts_.isDerivative(ticker)) {
+        if (auto derivatives = accounts_.firstAccountOfType(accountType::kDerivatives))
             return derivatives;
     }
-    return plugin_.accounts.firstAccountOfType(accountType::kShares);
+    return accounts_.firstAccountOfType(accountType::kShares);
 }
 
 }  // namespace zelvo

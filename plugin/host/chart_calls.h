@@ -12,13 +12,17 @@
 
 namespace zelvo {
 
-class Plugin;
+class Accounts;
+class HostSite;
+class Log;
+class ModuleState;
 
 constexpr std::size_t kChartTickerLimit = 10;  // bytes of the chart's name that make its ticker
 
 class ChartCalls {
 public:
-    explicit ChartCalls(Plugin& plugin) : plugin_(plugin) {}
+    ChartCalls(ModuleState& state, const HostSite& host, Log& log, Accounts& accounts)
+        : state_(state), host_(host), log_(log), accounts_(accounts) {}
 
     // Name(): its first 10 bytes, upper-cased; empty when the host gives no text or the name is
     // not a valid ticker.
@@ -40,7 +44,10 @@ public:
     std::optional<std::string> accountFor(std::string_view ticker) const;
 
 private:
-    Plugin& plugin_;
+    ModuleState& state_;
+    const HostSite& host_;
+    Log& log_;
+    Accounts& accounts_;
 };
 
 }  // namespace zelvo

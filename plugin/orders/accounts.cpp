@@ -5,8 +5,10 @@
 #include <charconv>
 #include <mutex>
 
+#include "plugin/log.h"
+#include "plugin/module_state.h"
 #include "plugin/orders/ticker.h"
-#include "plugin/plugin.h"
+#include "plugin/panel_lines.h"
 
 namespace zelvo {
 
@@ -57,7 +59,7 @@ const AccountStatement* Accounts::findLocked(std::string_view number) const {
 
 std::optional<AccountStatement> Accounts::findAccount(std::string_view number) const {
     if (number.empty()) return std::nullopt;
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     const AccountStatement* a = findLocked(number);
     if (!a) return std::nullopt;
     return *a;
@@ -65,7 +67,7 @@ std::optional<AccountStatement> Accounts::findAccount(std::string_view number) c
 
 bool Accounts::findOrAddAccount(std::string_view number) {
     if (!validAccountNumber(number)) return false;
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     if (findLocked(number)) return true;
     AccountStatement a;
     a.number = std::string(number);
@@ -74,12 +76,12 @@ bool Accounts::findOrAddAccount(std::string_view number) {
 }
 
 std::vector<AccountStatement> Accounts::accountList() const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     return accounts_;
 }
 
 std::optional<std::string> Accounts::firstAccountOfType(int type) const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     for (const auto& a : accounts_)
         if (a.type == type) return a.number;
     return std::nullopt;
@@ -92,27 +94,27 @@ bool Accounts::parseStatement(const tinyxml2::XMLElement& statement) {
 bool Accounts::applyStatement(const StatementContent& content) {
     if (!validAccountNumber(content.account)) {
         if (!content.account.empty())
-            plugin_.log.write("Nieprawidłowy numer rachunku w wyciągu", content.account, loglevel::kFile);
+            log_.write("Nieprawidłowy numer rachunku w wyciągu", content.account, loglevel::kFile);
         return false;
     }
     // the whole refill happens under the state lock: readers see the old positions or the new
     // ones, never a list half rebuilt
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     findOrAddAccount(content.account);
     AccountStatement& a = *findLocked(content.account);
     a.positions = content.positions;
     a.type = content.type;
     if (content.cash) a.cash = *content.cash;
     if (content.freeDeposit) a.freeDeposit = *content.freeDeposit;
-    plugin_.panel.queueCommand(accountLine(a));
+    panel_.queueCommand(accountLine(a));
     return true;
 }
 
 void Accounts::pushPositions() {
-    std::lock_guard lock(plugin_.stateMutex);
-    plugin_.panel.queueCommand("TCK");
+    std::lock_guard lock(state_.stateMutex);
+    panel_.queueCommand("TCK");
     for (const auto& a : accounts_)
-        for (const auto& p : a.positions) plugin_.panel.queueCommand("TCK " + positionLine(p));
+        for (const auto& p : a.positions) panel_.queueCommand("TCK " + positionLine(p));
 }
 
 int Accounts::parseStatements(std::string_view fixml) {
@@ -129,7 +131,7 @@ int Accounts::parseStatements(std::string_view fixml) {
 
 std::optional<std::int32_t> Accounts::positionField(std::string_view account, std::string_view ticker,
                                                     std::int32_t AccountPosition::*field) const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     const AccountStatement* a = account.empty() ? nullptr : findLocked(account);
     if (!a) return std::nullopt;
     for (const auto& p : a->positions)
@@ -146,14 +148,14 @@ std::optional<std::int32_t> Accounts::positionBlocked(std::string_view account, 
 }
 
 std::optional<std::string> Accounts::positionText(std::string_view account, int index) const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     const AccountStatement* a = account.empty() ? nullptr : findLocked(account);
     if (!a || index < 0 || static_cast<std::size_t>(index) >= a->positions.size()) return std::nullopt;
     return positionLine(a->positions[static_cast<std::size_t>(index)]);
 }
 
 void Accounts::release() {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     accounts_.clear();
     derivatives_.reset();
 }

@@ -16,7 +16,9 @@ class XMLElement;
 
 namespace zelvo {
 
-class Plugin;
+class Log;
+class ModuleState;
+class PanelLines;
 
 namespace accountType {
 constexpr int kOther = 0;
@@ -76,7 +78,7 @@ std::string accountLine(const AccountStatement& account);
 
 class Accounts {
 public:
-    explicit Accounts(Plugin& plugin) : plugin_(plugin) {}
+    Accounts(ModuleState& state, Log& log, PanelLines& panel) : state_(state), log_(log), panel_(panel) {}
 
     // --- accounts -------------------------------------------------------------------------
     // A copy of the account whose number equals `number` exactly, or nothing.
@@ -127,8 +129,10 @@ public:
     void release();
 
 private:
-    Plugin& plugin_;
-    // Guarded by plugin_.stateMutex.
+    ModuleState& state_;
+    Log& log_;
+    PanelLines& panel_;
+    // Guarded by state_.stateMutex.
     std::vector<AccountStatement> accounts_;
     std::optional<std::vector<std::string>> derivatives_;
 

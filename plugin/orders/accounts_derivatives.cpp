@@ -3,8 +3,8 @@
 #include <mutex>
 
 #include "plugin/log.h"
+#include "plugin/module_state.h"
 #include "plugin/orders/accounts.h"
-#include "plugin/plugin.h"
 
 namespace zelvo {
 
@@ -15,7 +15,7 @@ constexpr const char* kDerivativesFile = "ListaDerywatow.txt";
 int Accounts::loadDerivatives() {
     // read outside the state lock; only the swap of the finished list is guarded
     std::vector<std::string> prefixes;
-    std::ifstream in(plugin_.workFile(kDerivativesFile), std::ios::binary);
+    std::ifstream in(state_.workFile(kDerivativesFile), std::ios::binary);
     if (in) {
         std::string line;
         while (std::getline(in, line)) {
@@ -29,23 +29,23 @@ int Accounts::loadDerivatives() {
             }
         }
     }
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     derivatives_ = std::move(prefixes);
     return static_cast<int>(derivatives_->size());
 }
 
 bool Accounts::derivativesLoaded() const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     return derivatives_.has_value();
 }
 
 std::vector<std::string> Accounts::derivativesList() const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     return derivatives_ ? *derivatives_ : std::vector<std::string>{};
 }
 
 bool Accounts::isDerivative(std::string_view ticker) const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     if (!derivatives_) return false;
     for (const auto& prefix : *derivatives_)
         if (ticker.starts_with(prefix)) return true;

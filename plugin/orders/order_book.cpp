@@ -4,7 +4,10 @@
 #include <array>
 #include <mutex>
 
-#include "plugin/plugin.h"
+#include "plugin/log.h"
+#include "plugin/module_state.h"
+#include "plugin/orders/securities.h"
+#include "plugin/panel_lines.h"
 #include "protocol/command_texts.h"
 #include "protocol/text_codec.h"
 
@@ -49,7 +52,7 @@ void keepWritableTexts(zelvoOrder& order) {
 }  // namespace
 
 bool OrderBook::exists() const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     return exists_;
 }
 
@@ -59,7 +62,7 @@ zelvoOrder* OrderBook::findLocked(std::string_view id) {
 }
 
 std::optional<zelvoOrder> OrderBook::find(std::string_view id) const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     const zelvoOrder* order = list_.findByID(id);
     if (!order) order = list_.findByID2(id);
     if (order) return *order;
@@ -67,19 +70,19 @@ std::optional<zelvoOrder> OrderBook::find(std::string_view id) const {
 }
 
 std::optional<zelvoOrder> OrderBook::findByID2(std::string_view id) const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     if (const zelvoOrder* order = list_.findByID2(id)) return *order;
     return std::nullopt;
 }
 
 zelvoOrder OrderBook::add(zelvoOrder order) {
     keepWritableTexts(order);
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     return list_.Add(std::move(order));
 }
 
 std::optional<zelvoOrder> OrderBook::update(std::string_view id, const std::function<void(zelvoOrder&)>& change) {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     zelvoOrder* order = findLocked(id);
     if (!order) return std::nullopt;
     change(*order);
@@ -88,57 +91,57 @@ std::optional<zelvoOrder> OrderBook::update(std::string_view id, const std::func
 }
 
 std::vector<zelvoOrder> OrderBook::snapshot() const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     return list_.orders();
 }
 
 std::size_t OrderBook::count() const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     return list_.count();
 }
 
 void OrderBook::clear(bool keepSecurities) {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     list_.Clear();
-    if (!keepSecurities) plugin_.securities.clear();
+    if (!keepSecurities) securities_.clear();
 }
 
 int OrderBook::nextID() {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     return list_.nextID();
 }
 
 int OrderBook::lastID() const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     return list_.lastID();
 }
 
 zelvoOrder OrderBook::newOrder(const protocol::NewOrderFields& fields) {
-    std::lock_guard lock(plugin_.stateMutex);
-    zelvoOrder order = list_.newOrder(fields, plugin_.currentDate.load());
+    std::lock_guard lock(state_.stateMutex);
+    zelvoOrder order = list_.newOrder(fields, state_.currentDate.load());
     keepWritableTexts(order);
     return order;
 }
 
 int OrderBook::countActions() const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     return list_.countActions();
 }
 
 void OrderBook::addAction() {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     list_.addAction();
 }
 
 protocol::MergeResult OrderBook::mergeLocked(zelvoOrder& order, const zelvoOrder& fresh) {
     const protocol::MergeResult result = protocol::merge(order, fresh);
-    if (result.snd) plugin_.panel.queueCommand(protocol::cmd::snd(result.sndCode));
+    if (result.snd) panel_.queueCommand(protocol::cmd::snd(result.sndCode));
     return result;
 }
 
 protocol::MergeResult OrderBook::mergeInto(zelvoOrder& order, const zelvoOrder& fresh) {
     // the order is the caller's own, but the SND line keeps its place among the book's lines
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     protocol::MergeResult result = mergeLocked(order, fresh);
     // the answer is older than any report the application sent about the order meanwhile
     if (mergeEarlyLocked(order)) result.changed = true;
@@ -146,7 +149,7 @@ protocol::MergeResult OrderBook::mergeInto(zelvoOrder& order, const zelvoOrder& 
 }
 
 std::optional<OrderBook::MergeOutcome> OrderBook::mergeAnswer(std::string_view id, const zelvoOrder& fresh) {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     zelvoOrder* order = findLocked(id);
     if (!order) return std::nullopt;
     MergeOutcome outcome;
@@ -157,12 +160,16 @@ std::optional<OrderBook::MergeOutcome> OrderBook::mergeAnswer(std::string_view i
     return outcome;
 }
 
+void OrderBook::applyReport(const protocol::zelvoOrder& report, std::string_view detail) {
+    if (exists()) applyAnswer(report, detail);
+}
+
 std::optional<OrderBook::MergeOutcome> OrderBook::applyAnswer(const zelvoOrder& fresh, std::string_view detail) {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     zelvoOrder* order = list_.findByID(fresh.ordId);
     if (!order) order = list_.findByID2(fresh.ordId2);
     if (!order) {
-        plugin_.log.write(keepEarlyLocked(fresh) ? kEarlyReportText : kUnknownOrderText, detail, loglevel::kFile);
+        log_.write(keepEarlyLocked(fresh) ? kEarlyReportText : kUnknownOrderText, detail, loglevel::kFile);
         return std::nullopt;
     }
     MergeOutcome outcome;

@@ -15,12 +15,17 @@
 #include <string_view>
 #include <vector>
 
+#include "plugin/fixml/execution_reports.h"
+#include "plugin/orders/order_file_saver.h"
 #include "protocol/order_list.h"
 #include "protocol/zelvo_order.h"
 
 namespace zelvo {
 
-class Plugin;
+class Log;
+class ModuleState;
+class PanelLines;
+class Securities;
 
 // The ID the library hands out for a stored order and finds it by again: its ordId, or its
 // ordId2 when the trading application named the order by that alone.
@@ -28,7 +33,7 @@ inline const std::string& orderHandle(const protocol::zelvoOrder& order) {
     return order.ordId.empty() ? order.ordId2 : order.ordId;
 }
 
-class OrderBook {
+class OrderBook : public ExecutionReports, public OrderFileSaver {
 public:
     static constexpr std::string_view kFileName = "orders_list.txt";
     static constexpr std::string_view kUnknownOrderText = "Nieznane zlecenie";
@@ -44,7 +49,9 @@ public:
         protocol::zelvoOrder order;    // the stored order after the merge
     };
 
-    explicit OrderBook(Plugin& plugin) : plugin_(plugin) {}
+    // The ticker block of the file is `securities`' instrument list.
+    OrderBook(ModuleState& state, Log& log, PanelLines& panel, Securities& securities)
+        : state_(state), log_(log), panel_(panel), securities_(securities) {}
     OrderBook(const OrderBook&) = delete;
     OrderBook& operator=(const OrderBook&) = delete;
 
@@ -128,7 +135,7 @@ public:
     // today's count and the ticker block of the instrument list, then queues "ACTIONS n". Answers
     // the number of orders written; 0 when the book does not exist (nothing written) or the save
     // failed (logged at level 1, the previous file left whole, no ACTIONS line).
-    int save();
+    int save() override;
     // Logs and queues the order's ORDER line.
     void reportOrder(const protocol::zelvoOrder& order);
 
@@ -138,7 +145,9 @@ public:
     // to today, the file
     // saved with today's date, "Wyczyszczono zabezpieczenia czasowe" logged and the CLR line
     // queued; answers true. Otherwise currentDate is set to `today` and nothing else happens.
-    bool checkDayChange(int today);
+    bool checkDayChange(int today) override;
+    // A pushed report (ExecutionReports): applyAnswer while the book exists.
+    void applyReport(const protocol::zelvoOrder& report, std::string_view detail) override;
 
 private:
     // Both with the state lock held.
@@ -152,8 +161,11 @@ private:
     // lets them go; true when one changed the order.
     bool mergeEarlyLocked(protocol::zelvoOrder& order);
 
-    Plugin& plugin_;
-    // Guarded by plugin_.stateMutex.
+    ModuleState& state_;
+    Log& log_;
+    PanelLines& panel_;
+    Securities& securities_;
+    // Guarded by state_.stateMutex.
     protocol::orderList list_;
     bool exists_ = false;
     std::deque<protocol::zelvoOrder> early_;  // oldest first

@@ -2,27 +2,30 @@
 // emptied file is saved for the new day, and the panel is told to clear its view.
 #include <mutex>
 
+#include "plugin/log.h"
+#include "plugin/module_state.h"
 #include "plugin/orders/order_book.h"
-#include "plugin/plugin.h"
+#include "plugin/orders/securities.h"
+#include "plugin/panel_lines.h"
 #include "protocol/command_texts.h"
 
 namespace zelvo {
 
 bool OrderBook::checkDayChange(int today) {
-    std::lock_guard lock(plugin_.stateMutex);
-    if (today <= plugin_.currentDate.load()) {
-        plugin_.currentDate.store(today);
+    std::lock_guard lock(state_.stateMutex);
+    if (today <= state_.currentDate.load()) {
+        state_.currentDate.store(today);
         return false;
     }
-    plugin_.securities.clearOrderTimes();
+    securities_.clearOrderTimes();
     if (exists_) list_.Clear();
     // a report kept for an order that never came belongs to the day that ended
     early_.clear();
     // the date first, so the emptied file is one of today and its ticker block survives a restart
-    plugin_.currentDate.store(today);
+    state_.currentDate.store(today);
     save();
-    plugin_.log.write(kDayClearedText);
-    plugin_.panel.queueCommand(protocol::cmd::clr());
+    log_.write(kDayClearedText);
+    panel_.queueCommand(protocol::cmd::clr());
     return true;
 }
 

@@ -3,8 +3,8 @@
 // the order has been read; such a report is kept, and merged once an answer names the order.
 #include <mutex>
 
+#include "plugin/module_state.h"
 #include "plugin/orders/order_book.h"
-#include "plugin/plugin.h"
 
 namespace zelvo {
 
@@ -23,7 +23,7 @@ bool names(const zelvoOrder& report, const zelvoOrder& order) {
 bool OrderBook::keepEarlyLocked(const zelvoOrder& report) {
     if (report.ordId.empty() && report.ordId2.empty()) return false;  // names no order
     // an order of another day never enters today's book
-    if (report.has(protocol::orderBit::tradeDate) && report.tradeDate != plugin_.currentDate.load()) return false;
+    if (report.has(protocol::orderBit::tradeDate) && report.tradeDate != state_.currentDate.load()) return false;
     if (early_.size() >= kEarlyReportLimit) early_.pop_front();
     early_.push_back(report);
     return true;
@@ -48,7 +48,7 @@ bool OrderBook::mergeEarlyLocked(zelvoOrder& order) {
 }
 
 std::size_t OrderBook::earlyReportCount() const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     return early_.size();
 }
 

@@ -2,8 +2,11 @@
 // lines that tell the panel about it.
 #include <mutex>
 
+#include "plugin/log.h"
+#include "plugin/module_state.h"
 #include "plugin/orders/order_book.h"
-#include "plugin/plugin.h"
+#include "plugin/orders/securities.h"
+#include "plugin/panel_lines.h"
 #include "protocol/command_texts.h"
 #include "protocol/order_file.h"
 
@@ -14,22 +17,22 @@ using protocol::zelvoOrder;
 void OrderBook::resetLocked() {
     list_.Clear();
     early_.clear();
-    plugin_.securities.clear();
+    securities_.clear();
     exists_ = true;
 }
 
 void OrderBook::reset() {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     resetLocked();
 }
 
 int OrderBook::load() {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     return loadLocked();
 }
 
 int OrderBook::createAndLoad() {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     resetLocked();
     return loadLocked();
 }
@@ -37,64 +40,64 @@ int OrderBook::createAndLoad() {
 int OrderBook::loadLocked() {
     if (!exists_) resetLocked();
     protocol::OrderFileLoad loaded =
-        protocol::loadOrderFile(plugin_.workFile(kFileName), plugin_.currentDate.load());
+        protocol::loadOrderFile(state_.workFile(kFileName), state_.currentDate.load());
     if (loaded.status == protocol::OrderFileStatus::Missing) return 0;
 
     list_.Clear();
-    plugin_.securities.clear();
+    securities_.clear();
     if (loaded.status != protocol::OrderFileStatus::Read) return 0;  // empty, or of another day
 
     std::vector<protocol::TickerEntry> tickers = std::move(loaded.contents.tickers);
     list_.adoptLoaded(std::move(loaded.contents));
-    plugin_.panel.queueCommand(protocol::cmd::actions(list_.countActions()));
+    panel_.queueCommand(protocol::cmd::actions(list_.countActions()));
     for (const zelvoOrder& order : list_.orders()) reportOrder(order);
 
     if (loaded.truncated) return static_cast<int>(list_.count());
     if (loaded.tickerBlockMissing) {
         // not a command word the panel knows: it shows the line as it came
-        plugin_.panel.queueCommand(std::string(protocol::kNoTickerListText));
+        panel_.queueCommand(std::string(protocol::kNoTickerListText));
         return 0;
     }
     for (const protocol::TickerEntry& t : tickers)
-        plugin_.securities.restore(t.ticker, t.time, t.side, t.reverse, t.interval, t.date);
+        securities_.restore(t.ticker, t.time, t.side, t.reverse, t.interval, t.date);
 
     const int count = static_cast<int>(list_.count());
-    plugin_.log.write(protocol::loadedOrdersText(count), std::string_view{}, loglevel::kUser);
+    log_.write(protocol::loadedOrdersText(count), std::string_view{}, loglevel::kUser);
     return count;
 }
 
 void OrderBook::release() {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     if (!exists_) return;
     list_.Clear();
     early_.clear();
-    plugin_.securities.clear();
+    securities_.clear();
     exists_ = false;
 }
 
 int OrderBook::save() {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     // before the start path created the book, a save would replace today's file by an empty one
     if (!exists_) return 0;
 
     std::vector<protocol::TickerEntry> tickers;
-    for (const SecurityInfo& s : plugin_.securities.list())
+    for (const SecurityInfo& s : securities_.list())
         tickers.push_back({s.name, s.time, s.side, s.reverse, s.interval, s.date});
     const protocol::OrderFileSave saved =
-        protocol::saveOrderFile(plugin_.workFile(kFileName), plugin_.currentDate.load(), list_.countActions(),
+        protocol::saveOrderFile(state_.workFile(kFileName), state_.currentDate.load(), list_.countActions(),
                                 list_.orders(), tickers);
     if (!saved.ok) {
-        plugin_.log.write(kSaveFailedText, saved.error, loglevel::kUser);
+        log_.write(kSaveFailedText, saved.error, loglevel::kUser);
         return 0;
     }
-    plugin_.panel.queueCommand(protocol::cmd::actions(list_.countActions()));
+    panel_.queueCommand(protocol::cmd::actions(list_.countActions()));
     return saved.ordersWritten;
 }
 
 void OrderBook::reportOrder(const zelvoOrder& order) {
     std::string line = protocol::orderCommandText(order);
-    plugin_.log.write(line);
-    plugin_.panel.queueCommand(std::move(line));
+    log_.write(line);
+    panel_.queueCommand(std::move(line));
 }
 
 }  // namespace zelvo

@@ -13,8 +13,6 @@ enum class Kind { Buy, BuyPeg, Sell, SellPeg };
 
 constexpr int kBuy = 1;
 constexpr int kSell = 2;
-// The SND code of an order action that failed.
-constexpr int kActionFailed = 1024;
 
 // --- ORD texts (for queueCommand) ---------------------------------------------------------------
 // "ORD [date time] BUY  ticker Ilość=q ID=id" (SELL: "SELL ")

@@ -4,6 +4,7 @@
 #include "plugin/orders/order_lines.h"
 #include "plugin/orders/ticker.h"
 #include "plugin/plugin.h"
+#include "protocol/command_texts.h"
 
 namespace zelvo {
 
@@ -66,7 +67,7 @@ std::string placeOrder(Plugin& plugin, int side, const OrderSpec& spec) {
 
     if (result.empty()) {
         const std::string line = orderline::notPlaced(side, spec.date, spec.time, spec.ticker, spec.quantity);
-        plugin.panel.sendSnd(orderline::kActionFailed, line);
+        plugin.panel.sendSnd(protocol::snd::kActionFailed, line);
         plugin.panel.queueCommand(line);
     } else {
         plugin.panel.queueCommand(orderline::placed(side, spec.date, spec.time, spec.ticker, spec.quantity, result));
@@ -99,7 +100,7 @@ std::string placeModify(Plugin& plugin, const std::optional<zelvoOrder>& order, 
     if (result.empty()) {
         const std::string line =
             orderline::notModified(fields.orderDate, fields.orderTime, order->ticker, fields.quantity, orderHandle(*order));
-        plugin.panel.sendSnd(orderline::kActionFailed, line);
+        plugin.panel.sendSnd(protocol::snd::kActionFailed, line);
         plugin.panel.queueCommand(line);
     } else {
         plugin.panel.queueCommand(

@@ -5,7 +5,12 @@
 
 #include "plugin/fixml/exec_report.h"
 #include "plugin/fixml/fixml_order_builders.h"
-#include "plugin/plugin.h"
+#include "plugin/fixml/fixml_transport.h"
+#include "plugin/log.h"
+#include "plugin/module_state.h"
+#include "plugin/orders/order_book.h"
+#include "plugin/orders/securities.h"
+#include "plugin/panel/panel_link.h"
 #include "protocol/command_texts.h"
 
 namespace zelvo {
@@ -24,37 +29,37 @@ void applyModification(zelvoOrder& order, const ModifyFields& fields) {
 
 OrderRequests::BusyHold OrderRequests::tryBusy() {
     // test and set in one step: of two threads that come at once only one passes
-    return BusyHold(plugin_.syncBusy, std::try_to_lock);
+    return BusyHold(state_.syncBusy, std::try_to_lock);
 }
 
-bool OrderRequests::busy() const { return plugin_.syncBusy.held(); }
+bool OrderRequests::busy() const { return state_.syncBusy.held(); }
 
 int OrderRequests::fail(int code) {
-    plugin_.lastError.set(code);
+    state_.lastError.set(code);
     return code;
 }
 
 OrderRequests::Exchanged OrderRequests::exchange(BusyHold busy, const std::string& request, const Course& course) {
-    const bool logIt = course.logAlways || plugin_.log.level() >= 2;
-    if (logIt) plugin_.log.write(request);
-    if (course.pace) plugin_.panel.paceActions();
-    SyncAnswer answer = plugin_.transport.syncExchange(request);
+    const bool logIt = course.logAlways || log_.level() >= 2;
+    if (logIt) log_.write(request);
+    if (course.pace) panel_.paceActions();
+    SyncAnswer answer = transport_.syncExchange(request);
     busy.unlock();
 
     if (answer.noSocket) return {fail(err::kSocket), std::nullopt};
     if (!answer) {
-        plugin_.log.write(course.noAnswerText, std::string_view{}, course.noAnswerLevel);
+        log_.write(course.noAnswerText, std::string_view{}, course.noAnswerLevel);
         // the link is taken as lost: the session stays down until a new login
-        plugin_.transport.stopThreads();
-        plugin_.transport.closeSockets();
-        plugin_.panel.queueCommand(protocol::cmd::snd(11));
+        transport_.stopThreads();
+        transport_.closeSockets();
+        panel_.queueCommand(protocol::cmd::snd(11));
         return {fail(err::kLogout), std::nullopt};
     }
     bool rejected = false;
-    std::optional<zelvoOrder> fresh = parseExecRpt(plugin_, *answer.text, &rejected);
-    if (logIt) plugin_.log.write(*answer.text, course.answerDetail.value_or(std::string()));
+    std::optional<zelvoOrder> fresh = parseExecRpt(log_, *answer.text, &rejected);
+    if (logIt) log_.write(*answer.text, course.answerDetail.value_or(std::string()));
     if (!validAnswer(fresh)) {
-        plugin_.log.write(course.invalidText, std::string_view{}, course.invalidLevel);
+        log_.write(course.invalidText, std::string_view{}, course.invalidLevel);
         return {fail(err::kNoOrderId), std::nullopt};
     }
     return {0, std::move(fresh), rejected};
@@ -72,33 +77,33 @@ int OrderRequests::sendOrder(zelvoOrder& order) {
     course.noAnswerLevel = loglevel::kUser;
     course.invalidText = "Niepoprawna informacja zwrotna o zleceniu";
     course.invalidLevel = loglevel::kUser;
-    const Exchanged answer = exchange(std::move(busy), buildOrder(order, plugin_.clock().localNow()), course);
+    const Exchanged answer = exchange(std::move(busy), buildOrder(order, state_.clock().localNow()), course);
     if (answer.code != 0) return answer.code;
 
     {
         // the book, the ticker's last order and the file change in one step
-        std::lock_guard state(plugin_.stateMutex);
-        const bool changed = plugin_.book.mergeInto(order, *answer.fresh).changed;
-        order = plugin_.book.add(order);
-        if (changed) plugin_.book.reportOrder(order);
-        plugin_.securities.update(order.ticker, [&order](SecurityInfo& s) {
+        std::lock_guard state(state_.stateMutex);
+        const bool changed = book_.mergeInto(order, *answer.fresh).changed;
+        order = book_.add(order);
+        if (changed) book_.reportOrder(order);
+        securities_.update(order.ticker, [&order](SecurityInfo& s) {
             if (order.orderTime > s.time) s.time = order.orderTime;
             s.date = order.tradeDate;
             s.side = order.side;
         });
-        plugin_.book.addAction();
-        plugin_.book.save();
+        book_.addAction();
+        book_.save();
     }
-    plugin_.lastError.set(0);
+    state_.lastError.clear();
     return 0;
 }
 
 int OrderRequests::sendCancel(const std::optional<zelvoOrder>& order) {
     if (!order) {
-        plugin_.log.write("Nie można odnaleźć zlecenia", std::string_view{}, loglevel::kPanelOnly);
+        log_.write("Nie można odnaleźć zlecenia", std::string_view{}, loglevel::kPanelOnly);
         return fail(err::kUnknownOrder);
     }
-    if (!(plugin_.statusKIV.load() & kiv::kLoggedIn)) return fail(err::kNotLoggedIn);
+    if (!(state_.statusKIV.load() & kiv::kLoggedIn)) return fail(err::kNotLoggedIn);
     BusyHold busy = tryBusy();
     if (!busy) return fail(err::kSyncBusy);
 
@@ -107,29 +112,29 @@ int OrderRequests::sendCancel(const std::optional<zelvoOrder>& order) {
     course.noAnswerLevel = loglevel::kPanelOnly;
     course.invalidText = "Niepoprawna odpowiedź o anulacie zlecenia ID=" + order->ordId2;
     course.invalidLevel = loglevel::kPanelOnly;
-    const std::string request = buildCancel(*order, plugin_.book.nextID(), plugin_.clock().localNow());
+    const std::string request = buildCancel(*order, book_.nextID(), state_.clock().localNow());
     const Exchanged answer = exchange(std::move(busy), request, course);
     if (answer.code != 0) return answer.code;
 
     if (answer.rejected) {
         // refused: the order stands as it was; the request still counts as an operation
-        plugin_.book.addAction();
-        plugin_.log.write(course.invalidText, std::string_view{}, course.invalidLevel);
+        book_.addAction();
+        log_.write(course.invalidText, std::string_view{}, course.invalidLevel);
         return fail(err::kNoOrderId);
     }
     {
-        std::lock_guard state(plugin_.stateMutex);
-        const auto merged = plugin_.book.mergeAnswer(orderHandle(*order), *answer.fresh);
-        plugin_.book.addAction();
-        if (merged && merged->result.changed) plugin_.book.save();
+        std::lock_guard state(state_.stateMutex);
+        const auto merged = book_.mergeAnswer(orderHandle(*order), *answer.fresh);
+        book_.addAction();
+        if (merged && merged->result.changed) book_.save();
     }
-    plugin_.lastError.set(0);
+    state_.lastError.clear();
     return 0;
 }
 
 int OrderRequests::sendStatusRequest(const std::optional<zelvoOrder>& order, zelvoOrder* answered) {
     if (!order) {
-        plugin_.log.write("Nie można odnaleźć zlecenia", std::string_view{}, loglevel::kUser);
+        log_.write("Nie można odnaleźć zlecenia", std::string_view{}, loglevel::kUser);
         return fail(err::kUnknownOrder);
     }
     BusyHold busy = tryBusy();
@@ -141,16 +146,16 @@ int OrderRequests::sendStatusRequest(const std::optional<zelvoOrder>& order, zel
     course.noAnswerLevel = loglevel::kFile;
     course.invalidText = "Niepoprawna informacja o zleceniu";
     course.invalidLevel = loglevel::kPanelOnly;
-    const Exchanged answer = exchange(std::move(busy), buildStatusRequest(*order, plugin_.book.nextID()), course);
+    const Exchanged answer = exchange(std::move(busy), buildStatusRequest(*order, book_.nextID()), course);
     if (answer.code != 0) return answer.code;
 
     {
-        std::lock_guard state(plugin_.stateMutex);
-        const auto merged = plugin_.book.mergeAnswer(orderHandle(*order), *answer.fresh);
-        if (merged && merged->result.changed) plugin_.book.save();
+        std::lock_guard state(state_.stateMutex);
+        const auto merged = book_.mergeAnswer(orderHandle(*order), *answer.fresh);
+        if (merged && merged->result.changed) book_.save();
         if (answered) *answered = merged ? merged->order : *order;
     }
-    plugin_.lastError.set(0);
+    state_.lastError.clear();
     return 0;
 }
 
@@ -168,33 +173,33 @@ int OrderRequests::sendModify(const zelvoOrder& order, const ModifyFields& field
     course.noAnswerLevel = loglevel::kFile;
     course.invalidText = "Niepoprawna odpowiedź o modyfikacji zlecenia";
     course.invalidLevel = loglevel::kUser;
-    const std::string request = buildReplace(modified, plugin_.book.nextID(), plugin_.clock().localNow());
+    const std::string request = buildReplace(modified, book_.nextID(), state_.clock().localNow());
     const Exchanged answer = exchange(std::move(busy), request, course);
     if (answer.code != 0) return answer.code;
 
     if (answer.rejected) {
         // refused: the order stands as the report says, with the values accepted before
-        std::lock_guard state(plugin_.stateMutex);
-        const auto merged = plugin_.book.mergeAnswer(orderHandle(order), *answer.fresh);
-        plugin_.book.addAction();
-        if (merged && merged->result.changed) plugin_.book.save();
-        plugin_.log.write(course.invalidText, std::string_view{}, course.invalidLevel);
+        std::lock_guard state(state_.stateMutex);
+        const auto merged = book_.mergeAnswer(orderHandle(order), *answer.fresh);
+        book_.addAction();
+        if (merged && merged->result.changed) book_.save();
+        log_.write(course.invalidText, std::string_view{}, course.invalidLevel);
         return fail(err::kNoOrderId);
     }
     {
-        std::lock_guard state(plugin_.stateMutex);
-        plugin_.book.update(orderHandle(order), [&fields](zelvoOrder& stored) { applyModification(stored, fields); });
-        const auto merged = plugin_.book.mergeAnswer(orderHandle(order), *answer.fresh);
+        std::lock_guard state(state_.stateMutex);
+        book_.update(orderHandle(order), [&fields](zelvoOrder& stored) { applyModification(stored, fields); });
+        const auto merged = book_.mergeAnswer(orderHandle(order), *answer.fresh);
         const zelvoOrder& now = merged ? merged->order : modified;
-        plugin_.securities.update(now.ticker, [&now](SecurityInfo& s) {
+        securities_.update(now.ticker, [&now](SecurityInfo& s) {
             if (now.orderTime > s.time) s.time = now.orderTime;
             s.date = now.tradeDate;
         });
-        plugin_.book.addAction();
-        plugin_.book.save();
+        book_.addAction();
+        book_.save();
         if (answered) *answered = now;
     }
-    plugin_.lastError.set(0);
+    state_.lastError.clear();
     return 0;
 }
 

@@ -23,7 +23,12 @@
 
 namespace zelvo {
 
-class Plugin;
+class FixmlTransport;
+class Log;
+class ModuleState;
+class OrderBook;
+class PanelLink;
+class Securities;
 
 // The values a modification asks for.
 struct ModifyFields {
@@ -43,7 +48,9 @@ void applyModification(protocol::zelvoOrder& order, const ModifyFields& fields);
 
 class OrderRequests {
 public:
-    explicit OrderRequests(Plugin& plugin) : plugin_(plugin) {}
+    OrderRequests(ModuleState& state, Log& log, PanelLink& panel, OrderBook& book, Securities& securities,
+                  FixmlTransport& transport)
+        : state_(state), log_(log), panel_(panel), book_(book), securities_(securities), transport_(transport) {}
     OrderRequests(const OrderRequests&) = delete;
     OrderRequests& operator=(const OrderRequests&) = delete;
 
@@ -100,7 +107,12 @@ private:
     Exchanged exchange(BusyHold busy, const std::string& request, const Course& course);
     int fail(int code);
 
-    Plugin& plugin_;
+    ModuleState& state_;
+    Log& log_;
+    PanelLink& panel_;
+    OrderBook& book_;
+    Securities& securities_;
+    FixmlTransport& transport_;
 };
 
 }  // namespace zelvo

@@ -2,8 +2,10 @@
 
 #include <mutex>
 
+#include "plugin/log.h"
+#include "plugin/module_state.h"
+#include "plugin/orders/order_file_saver.h"
 #include "plugin/orders/ticker.h"
-#include "plugin/plugin.h"
 
 namespace zelvo {
 
@@ -16,10 +18,10 @@ int Securities::indexLocked(std::string_view ticker) const {
 
 int Securities::findSecurity(std::string_view ticker, std::string_view label) const {
     if (ticker.empty()) {
-        if (!label.empty()) plugin_.log.write("Błąd nazwy waloru " + std::string(ticker), label, loglevel::kUser);
+        if (!label.empty()) log_.write("Błąd nazwy waloru " + std::string(ticker), label, loglevel::kUser);
         return -1;
     }
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     return indexLocked(ticker);
 }
 
@@ -31,21 +33,21 @@ std::optional<SecurityInfo> Securities::add(std::string_view ticker) {
     if (!validTicker(ticker) || ticker == kAllTickers) {
         // never kept: it would break the order file, the command lines and FIXML; "_ALL" stands
         // for every instrument, so a record of that name could never be switched on its own
-        plugin_.log.write("Błąd nazwy waloru " + std::string(ticker), "add", loglevel::kUser);
+        log_.write("Błąd nazwy waloru " + std::string(ticker), "add", loglevel::kUser);
         return std::nullopt;
     }
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     const int i = indexLocked(ticker);
     if (i >= 0) return list_[static_cast<std::size_t>(i)];
     SecurityInfo record;
     record.name = std::string(ticker);
     list_.push_back(record);
-    plugin_.log.write("Dodano walor ", ticker, loglevel::kUser);
+    log_.write("Dodano walor ", ticker, loglevel::kUser);
     return record;
 }
 
 std::optional<SecurityInfo> Securities::findOrAddSecurity(std::string_view ticker) {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     const int i = indexLocked(ticker);
     if (i >= 0) return list_[static_cast<std::size_t>(i)];
     add(ticker);
@@ -53,25 +55,25 @@ std::optional<SecurityInfo> Securities::findOrAddSecurity(std::string_view ticke
 }
 
 std::optional<SecurityInfo> Securities::find(std::string_view ticker) const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     const int i = indexLocked(ticker);
     if (i < 0) return std::nullopt;
     return list_[static_cast<std::size_t>(i)];
 }
 
 std::optional<SecurityInfo> Securities::securityAt(int position) const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     if (position < 0 || static_cast<std::size_t>(position) >= list_.size()) return std::nullopt;
     return list_[static_cast<std::size_t>(position)];
 }
 
 int Securities::count() const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     return static_cast<int>(list_.size());
 }
 
 std::vector<SecurityInfo> Securities::list() const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     return list_;
 }
 
@@ -81,20 +83,20 @@ int Securities::locateLocked(std::string_view ticker, std::string_view label) co
 }
 
 std::int32_t Securities::getTime(std::string_view ticker) const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     const int i = locateLocked(ticker, "getTime");
     return i < 0 ? 0 : list_[static_cast<std::size_t>(i)].time;
 }
 
 std::int32_t Securities::getTrading(std::string_view ticker) const {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     const int i = locateLocked(ticker, "getTrading");
     return i < 0 ? 0 : list_[static_cast<std::size_t>(i)].trading;
 }
 
 void Securities::setField(std::string_view ticker, std::string_view label, std::int32_t SecurityInfo::*field,
                           std::int32_t value, SaveWhen when) {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     const int i = locateLocked(ticker, label);
     bool changed = false;
     if (i >= 0) {
@@ -128,11 +130,11 @@ void Securities::setInterval(std::string_view ticker, std::int32_t value) {
 void Securities::setTrading(std::string_view ticker, std::int32_t value) {
     if (ticker == kAllTickers) {
         if (value == 2) {
-            plugin_.log.write("Trading włączony dla wybranych walorów", std::string_view{}, loglevel::kUser);
+            log_.write("Trading włączony dla wybranych walorów", std::string_view{}, loglevel::kUser);
             return;
         }
         {
-            std::lock_guard lock(plugin_.stateMutex);
+            std::lock_guard lock(state_.stateMutex);
             for (auto& record : list_) record.trading = value;
         }
         const char* text = nullptr;
@@ -142,23 +144,23 @@ void Securities::setTrading(std::string_view ticker, std::int32_t value) {
             case -1: text = "Trading kontrolowany poprzez AFL"; break;
             default: break;  // no caller passes another value
         }
-        if (text) plugin_.log.write(text, std::string_view{}, loglevel::kUser);
+        if (text) log_.write(text, std::string_view{}, loglevel::kUser);
         return;
     }
     {
-        std::lock_guard lock(plugin_.stateMutex);
+        std::lock_guard lock(state_.stateMutex);
         const int i = locateLocked(ticker, "setTrading");
         if (i < 0) return;
         list_[static_cast<std::size_t>(i)].trading = value;
     }
-    plugin_.log.write("Trading " + std::string(ticker) + (value >= 1 ? " włączony" : " wyłączony"),
+    log_.write("Trading " + std::string(ticker) + (value >= 1 ? " włączony" : " wyłączony"),
                       std::string_view{}, loglevel::kUser);
 }
 
 int Securities::resetSecurity(std::string_view ticker) {
     bool known = false;
     {
-        std::lock_guard lock(plugin_.stateMutex);
+        std::lock_guard lock(state_.stateMutex);
         const int i = indexLocked(ticker);
         if (i >= 0) {
             list_[static_cast<std::size_t>(i)].security = 0;
@@ -166,14 +168,14 @@ int Securities::resetSecurity(std::string_view ticker) {
         }
     }
     if (known)
-        plugin_.log.write("Usunięto wszystkie zabezpiecznia dla", ticker, loglevel::kUser);
+        log_.write("Usunięto wszystkie zabezpiecznia dla", ticker, loglevel::kUser);
     else
-        plugin_.log.write(ticker, "nie podlega autotradingowi", loglevel::kUser);
+        log_.write(ticker, "nie podlega autotradingowi", loglevel::kUser);
     return 0;
 }
 
 bool Securities::update(std::string_view ticker, const std::function<void(SecurityInfo&)>& change) {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     const int i = indexLocked(ticker);
     if (i < 0) return false;
     auto& record = list_[static_cast<std::size_t>(i)];
@@ -184,21 +186,21 @@ bool Securities::update(std::string_view ticker, const std::function<void(Securi
 }
 
 void Securities::clearOrderTimes() {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     for (auto& record : list_) {
-        plugin_.log.write(record.name + " " + std::to_string(record.time), std::nullopt, loglevel::kFile);
+        log_.write(record.name + " " + std::to_string(record.time), std::nullopt, loglevel::kFile);
         record.time = 0;
     }
 }
 
 void Securities::clear() {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     list_.clear();
 }
 
 bool Securities::restore(std::string_view ticker, std::int32_t time, std::int32_t side, std::int32_t reverse,
                          std::int32_t interval, std::int32_t date) {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     if (!add(ticker)) return false;
     auto& record = list_[static_cast<std::size_t>(indexLocked(ticker))];
     record.time = time;
@@ -210,13 +212,13 @@ bool Securities::restore(std::string_view ticker, std::int32_t time, std::int32_
 }
 
 void Securities::setSaveObserver(std::function<void()> observer) {
-    std::lock_guard lock(plugin_.stateMutex);
+    std::lock_guard lock(state_.stateMutex);
     saveObserver_ = std::move(observer);
 }
 
 void Securities::saveOrderFile() {
     // the caller holds the state lock, so the file shows the change just made and nothing later
-    plugin_.book.save();
+    orderFile_.save();
     if (saveObserver_) saveObserver_();
 }
 

@@ -11,9 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "plugin/orders/order_file_saver.h"
+
 namespace zelvo {
 
-class Plugin;
+class Accounts;
+class ChartCalls;
+class Log;
+class ModuleState;
 
 // Protection bits of SecurityInfo::security.
 namespace protection {
@@ -40,7 +45,9 @@ struct SecurityInfo {
 
 class Securities {
 public:
-    explicit Securities(Plugin& plugin) : plugin_(plugin) {}
+    // The order file (`orderFile`) holds the list as its ticker block and is saved on a change.
+    Securities(ModuleState& state, Log& log, ChartCalls& chart, Accounts& accounts, OrderFileSaver& orderFile)
+        : state_(state), log_(log), chart_(chart), accounts_(accounts), orderFile_(orderFile) {}
 
     // --- lookups and registration ---------------------------------------------------------
     // Position of the first record whose name equals `ticker` without regard to case, or -1.
@@ -108,8 +115,12 @@ private:
                   std::int32_t value, SaveWhen when);
     void saveOrderFile();
 
-    Plugin& plugin_;
-    // Guarded by plugin_.stateMutex.
+    ModuleState& state_;
+    Log& log_;
+    ChartCalls& chart_;
+    Accounts& accounts_;
+    OrderFileSaver& orderFile_;
+    // Guarded by state_.stateMutex.
     std::vector<SecurityInfo> list_;
     std::function<void()> saveObserver_;
 };

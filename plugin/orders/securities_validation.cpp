@@ -2,15 +2,18 @@
 #include <cstdio>
 
 #include "plugin/errors.h"
+#include "plugin/host/chart_calls.h"
+#include "plugin/log.h"
+#include "plugin/module_state.h"
+#include "plugin/orders/accounts.h"
 #include "plugin/orders/securities.h"
-#include "plugin/plugin.h"
 
 namespace zelvo {
 
 int Securities::validateOrder(std::string_view account, std::string_view ticker, std::int32_t quantity,
                               std::int32_t date, std::int32_t time, std::int32_t side) {
     auto refuse = [&](int code, std::string_view text, std::optional<std::string_view> detail) {
-        plugin_.log.write(text, detail, loglevel::kUser);
+        log_.write(text, detail, loglevel::kUser);
         return code;
     };
     const std::string tickerText(ticker);
@@ -26,11 +29,11 @@ int Securities::validateOrder(std::string_view account, std::string_view ticker,
     if (r.reverse != 0 && (bits & protection::kCheckReverse) && r.side == side)
         return refuse(err::kNotReverse, "Kierunek zlecenia identyczny z poprzednim dla", ticker);
 
-    if (r.interval != 0 && (bits & protection::kCheckInterval) && r.interval != plugin_.chart.chartInterval())
+    if (r.interval != 0 && (bits & protection::kCheckInterval) && r.interval != chart_.chartInterval())
         return refuse(err::kWrongInterval, "Zmieniono interwał dla", ticker);
 
-    const bool testMode = (plugin_.testFlags.load() & kTestFlagTest) != 0;
-    const int today = plugin_.currentDate.load();
+    const bool testMode = (state_.testFlags.load() & kTestFlagTest) != 0;
+    const int today = state_.currentDate.load();
     const int referenceDate = (r.date == 0 || testMode) ? today : r.date;
     if ((bits & protection::kCheckTime) && r.interval < 86400 && referenceDate == today && time < r.time) {
         char text[256];
@@ -39,7 +42,7 @@ int Securities::validateOrder(std::string_view account, std::string_view ticker,
         return refuse(err::kStaleTime, text, std::string_view{});
     }
 
-    const std::int32_t chartID = plugin_.chart.currentChartID();
+    const std::int32_t chartID = chart_.currentChartID();
     if (r.chartID != 0 && (bits & protection::kCheckChartID) && r.chartID != chartID) {
         char text[128];
         std::snprintf(text, sizeof text, "%s Nieprawidłowy ChartID %d %d", tickerText.c_str(), r.chartID, chartID);
@@ -56,7 +59,7 @@ int Securities::validateOrder(std::string_view account, std::string_view ticker,
         return refuse(err::kBadParameter, "Brak nazwy waloru w zleceniu lub liczba papierów w zleceniu <= 0",
                       std::string_view{});
 
-    if (!plugin_.accounts.findAccount(account))
+    if (!accounts_.findAccount(account))
         return refuse(err::kUnknownAccount, "Nie można znaleźć rachunku dla", ticker);
 
     return 0;

@@ -1,7 +1,7 @@
 #include "plugin/panel/panel_link.h"
 
-#include "plugin/panel/panel_messages.h"
-#include "plugin/plugin.h"
+#include "plugin/log.h"
+#include "plugin/module_state.h"
 #include "protocol/command_line.h"
 #include "protocol/command_texts.h"
 
@@ -11,7 +11,9 @@ namespace {
 constexpr const char* kSendFailed = "Błąd wysyłania komendy do Interfejsu";
 }  // namespace
 
-PanelLink::PanelLink(Plugin& plugin) : plugin_(plugin) {}
+PanelLink::PanelLink(ModuleState& state, Log& log) : state_(state), log_(log) {}
+
+void PanelLink::wire(Hooks hooks) { hooks_ = std::move(hooks); }
 
 PanelLink::~PanelLink() { killPanelThreads(); }
 
@@ -41,7 +43,7 @@ void PanelLink::queueCommand(std::string text) {
     std::lock_guard lock(queueMutex_);
     // logged under the lock so the log shows the lines in queue order; a level-0 entry queues
     // nothing, so this never comes back here
-    plugin_.log.write(text);
+    log_.write(text);
     commandQueue_.push_back(std::move(text));
     queueChanged_.notify_one();
 }
@@ -65,7 +67,7 @@ void PanelLink::panelSender() {
             if (stopSender_) return;
             text = commandQueue_.front();  // stays queued until it went out
         }
-        plugin_.log.write(text + " \n");
+        log_.write(text + " \n");
         const std::string bytes = protocol::frameCommandLine(text);
         bool sent = false;
         {
@@ -76,7 +78,7 @@ void PanelLink::panelSender() {
         }
         if (!sent) {
             closePanelSocket();
-            plugin_.log.write(kSendFailed);
+            log_.write(kSendFailed);
             senderHandle_.store(false);
             return;
         }
@@ -116,7 +118,7 @@ int PanelLink::sendRaw(std::string_view bytes) {
         sent = socket && socket->sendAll(bytes.data(), bytes.size());
     }
     if (!sent) {
-        plugin_.log.write(kSendFailed);
+        log_.write(kSendFailed);
         return err::kPanelComm;
     }
     return 0;
@@ -124,7 +126,7 @@ int PanelLink::sendRaw(std::string_view bytes) {
 
 void PanelLink::sendSnd(int code, std::string_view text) {
     queueCommand(protocol::cmd::snd(code));
-    if (!text.empty()) plugin_.log.write(text, std::string_view{}, loglevel::kPanelOnly);
+    if (!text.empty()) log_.write(text, std::string_view{}, loglevel::kPanelOnly);
 }
 
 // ---- probe ----
@@ -132,16 +134,16 @@ void PanelLink::sendSnd(int code, std::string_view text) {
 int PanelLink::probePanel() {
     if (!panelConnected_.load()) return 0;  // no panel ever connected: orders go on
     if (sendRaw({}) == 0) return 0;
-    plugin_.session.logout();
+    hooks_.logout();
     killPanelThreads();
     closePanelSocket();
-    if (panelWarning_.exchange(false)) plugin_.showMessage(kLostCaption, kLostText);
+    if (panelWarning_.exchange(false)) hooks_.showMessage(kLostCaption, kLostText);
     return err::kPanelComm;
 }
 
 // ---- pacing ----
 
-void PanelLink::paceActions() { pacer_.pace(plugin_.clock()); }
+void PanelLink::paceActions() { pacer_.pace(state_.clock()); }
 
 // ---- threads ----
 

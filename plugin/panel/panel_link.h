@@ -30,19 +30,26 @@
 
 #include "platform/socket.h"
 #include "plugin/panel/pacing.h"
+#include "plugin/panel_lines.h"
 #include "protocol/panel_message.h"
 
 namespace zelvo {
 
-class Plugin;
+class Log;
+class ModuleState;
 
-class PanelLink {
+class PanelLink : public PanelLines {
 public:
     static constexpr const char* kPanelProgram = "kivTarvisor64";  // in the working folder
     static constexpr std::uint32_t kWaitPollMs = 100;
     static constexpr std::uint32_t kWaitLimitMs = 120000;
     static constexpr std::size_t kReceiveChunk = 1000;
     static constexpr std::uint32_t kReceivePauseMs = 50;
+    // resetReady: the registry store could not be written (its error logged), or gave no text.
+    static constexpr int kReadyUnwritten = -2;
+    static constexpr int kReadyUnwrittenSilently = -1;
+    // connectPanel: no connection to the panel's port.
+    static constexpr int kConnectFailed = -1;
     // The box shown once per process when the panel is found gone.
     static constexpr std::string_view kLostCaption = "BŁĄD";
     static constexpr std::string_view kLostText =
@@ -52,7 +59,15 @@ public:
     // Handles one complete panel message (the text before its NUL) on the receiver thread.
     using MessageHandler = std::function<void(std::string_view message)>;
 
-    explicit PanelLink(Plugin& plugin);
+    // What the link asks of the rest of the library; Plugin wires it before any thread starts.
+    struct Hooks {
+        std::function<void()> logout;  // the probe found the panel gone: the session logs out
+        std::function<void(std::string_view caption, std::string_view text)> showMessage;
+        std::function<void()> connected;  // a panel connected: no time-out of synchronous answers
+        MessageHandler messages;          // the panel's messages, unless setMessageHandler replaced it
+    };
+
+    PanelLink(ModuleState& state, Log& log);
     ~PanelLink();
     PanelLink(const PanelLink&) = delete;
     PanelLink& operator=(const PanelLink&) = delete;
@@ -87,9 +102,11 @@ public:
 
     // --- commands and messages ---
 
+    void wire(Hooks hooks);
+
     // Appends a command text (without line end) for the panel and logs it (level 0). Never
     // blocks on the panel.
-    void queueCommand(std::string text);
+    void queueCommand(std::string text) override;
     // Drops every line still waiting (the library is being released).
     void discardQueue();
     // The texts still waiting, oldest first.
@@ -118,7 +135,7 @@ public:
     // Called by the receiver thread for each receive; tests drive it directly while no
     // receiver runs.
     void handleReceived(std::string_view bytes);
-    // Replaces the handler (null: handlePanelMessage). Set before the receiver starts.
+    // Replaces the handler (null: the one wired by Plugin). Set before the receiver starts.
     void setMessageHandler(MessageHandler handler);
 
     // --- state, for the start path and tests ---
@@ -138,7 +155,9 @@ private:
     void receiveLoop(std::shared_ptr<platform::TcpSocket> socket);
     void panelSender();
 
-    Plugin& plugin_;
+    ModuleState& state_;
+    Log& log_;
+    Hooks hooks_;
 
     mutable std::mutex queueMutex_;  // lock 5
     std::condition_variable queueChanged_;

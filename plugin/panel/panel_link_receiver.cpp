@@ -2,8 +2,8 @@
 #include <string>
 
 #include "plugin/panel/panel_link.h"
-#include "plugin/panel/panel_messages.h"
-#include "plugin/plugin.h"
+#include "plugin/log.h"
+#include "plugin/module_state.h"
 #include "protocol/command_line.h"
 #include "protocol/command_texts.h"
 
@@ -16,7 +16,7 @@ void PanelLink::panelReceiver() {
         // Without "ready" the port is not known to be our panel's (it may be left from an
         // earlier one and now belong to anybody): never send our lines there. The handle
         // stays set, so the start path does not start another panel.
-        plugin_.log.write("Interfejs nie zgłosił gotowości");
+        log_.write("Interfejs nie zgłosił gotowości");
         return;
     }
     splitter_ = protocol::NulSplitter{};
@@ -31,16 +31,16 @@ void PanelLink::receiveLoop(std::shared_ptr<platform::TcpSocket> socket) {
         const long got = stopping_.load() ? -1 : socket->recvSome(buffer, sizeof buffer);
         if (got <= 0) {
             if (!stopping_.load()) {
-                plugin_.log.write("SERVER RECEIVING FAILED 2");
+                log_.write("SERVER RECEIVING FAILED 2");
                 closePanelSocket();
                 receiverHandle_.store(false);
             }
             return;
         }
-        plugin_.log.write("TCP LENGTH", std::to_string(got));
+        log_.write("TCP LENGTH", std::to_string(got));
         handleReceived(std::string_view(buffer, static_cast<std::size_t>(got)));
         if (stopping_.load()) return;
-        plugin_.clock().sleepMs(kReceivePauseMs);
+        state_.clock().sleepMs(kReceivePauseMs);
     }
 }
 
@@ -52,7 +52,7 @@ void PanelLink::setMessageHandler(MessageHandler handler) {
 void PanelLink::handleReceived(std::string_view bytes) {
     auto result = splitter_.feed(bytes);
     if (result.droppedBytes > 0)
-        plugin_.log.write("Odrzucono zbyt długi komunikat Interfejsu",
+        log_.write("Odrzucono zbyt długi komunikat Interfejsu",
                           std::to_string(result.droppedBytes));
     MessageHandler handler;
     {
@@ -63,11 +63,11 @@ void PanelLink::handleReceived(std::string_view bytes) {
     for (const std::string& piece : result.pieces) {
         // the panel's replies are UTF-16LE and fall apart into one-byte pieces here
         if (!protocol::isPanelMessagePiece(piece)) continue;
-        plugin_.log.write(piece);
+        log_.write(piece);
         if (handler)
             handler(piece);
         else
-            handlePanelMessage(plugin_, piece);
+            hooks_.messages(piece);
         sendRaw(acknowledgement);
     }
 }

@@ -4,7 +4,8 @@
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "plugin/panel/panel_link.h"
-#include "plugin/plugin.h"
+#include "plugin/log.h"
+#include "plugin/module_state.h"
 #include "protocol/panel_registry.h"
 
 namespace zelvo {
@@ -19,27 +20,27 @@ int PanelLink::resetReady() {
         registry.setDword(protocol::kPanelSettingsKey, protocol::kPanelReadyValue, 0))
         return 0;
     const std::string why = registry.lastErrorText();
-    if (why.empty()) return -1;
-    plugin_.log.write(why);
-    return -2;
+    if (why.empty()) return kReadyUnwrittenSilently;
+    log_.write(why);
+    return kReadyUnwritten;
 }
 
 int PanelLink::readPanelPort() {
     platform::Registry registry;
     if (!registry.keyExists(protocol::kPanelSettingsKey)) {
-        plugin_.lastError.set(err::kPanelPorts);
-        plugin_.log.write("Błąd odczytu danych portów Interfejsu");
+        state_.lastError.set(err::kPanelPorts);
+        log_.write("Błąd odczytu danych portów Interfejsu");
         return err::kPanelPorts;
     }
     const auto ready = registry.getDword(protocol::kPanelSettingsKey, protocol::kPanelReadyValue);
     const auto port = registry.getDword(protocol::kPanelSettingsKey, protocol::kPanelPortValue);
     panelPort_.store(port.value_or(0));
-    plugin_.log.write("Port interfejsu", std::to_string(port.value_or(0)));
+    log_.write("Port interfejsu", std::to_string(port.value_or(0)));
     return ready.value_or(0) != 0 ? 1 : 0;
 }
 
 int PanelLink::waitForPanel() {
-    platform::Clock& clock = plugin_.clock();
+    platform::Clock& clock = state_.clock();
     const std::uint32_t start = clock.tickMs();
     for (;;) {
         if (stopping_.load()) return 0;
@@ -54,21 +55,21 @@ int PanelLink::waitForPanel() {
 int PanelLink::startPanel() {
     resetReady();  // a failure is logged; the panel is started all the same
     // an explicit path in the working folder: the panel is never looked up through PATH
-    const auto& folder = plugin_.workDir();
+    const auto& folder = state_.workDir();
     const std::filesystem::path program =
         folder.empty() ? std::filesystem::path(".") / kPanelProgram : folder / kPanelProgram;
     const auto started = platform::spawnDetached(program, {}, folder);
     if (!started.ok) {
-        plugin_.lastError.set(err::kPanelStart);
-        plugin_.log.write("Nie można uruchomić Interfejsu", started.error);
+        state_.lastError.set(err::kPanelStart);
+        log_.write("Nie można uruchomić Interfejsu", started.error);
         return err::kPanelStart;
     }
     if (!startReceiver()) {
-        plugin_.lastError.set(err::kPanelThread);
-        plugin_.log.write(kNoThread);
+        state_.lastError.set(err::kPanelThread);
+        log_.write(kNoThread);
         return err::kPanelThread;
     }
-    plugin_.lastError.set(0);
+    state_.lastError.clear();
     return 0;
 }
 
@@ -92,32 +93,32 @@ int PanelLink::connectPanel() {
     if (!socket) {
         auto made = std::make_shared<platform::TcpSocket>(platform::TcpSocket::create());
         if (!made->valid()) {
-            plugin_.log.write(errorDescription(err::kPanelSocket));
+            log_.write(errorDescription(err::kPanelSocket));
             return err::kPanelSocket;
         }
         std::lock_guard lock(socketMutex_);
         // a stop that already closed the socket would not see this one: never block on it
-        if (stopping_.load()) return -1;
+        if (stopping_.load()) return kConnectFailed;
         panelSocket_ = made;
         socket = made;
     }
     const std::uint32_t port = panelPort_.load();
     if (port == 0 || port > 65535 || !socket->connect(static_cast<std::uint16_t>(port))) {
         closePanelSocket();
-        plugin_.log.write("Błąd łączenia się z Interfejsem");
-        return -1;
+        log_.write("Błąd łączenia się z Interfejsem");
+        return kConnectFailed;
     }
     // The defaults until this panel's CM_SETUP, which it sends first thing on the connection and
     // this thread reads only after this: no log level or time-out of an earlier panel lingers.
-    plugin_.log.setLevel(2);
-    plugin_.transport.syncTimeout.store(0);
+    log_.setLevel(2);
+    hooks_.connected();
     panelConnected_.store(true);
     if (!startSender()) {
-        plugin_.lastError.set(err::kPanelThread);
-        plugin_.log.write(kNoThread);
+        state_.lastError.set(err::kPanelThread);
+        log_.write(kNoThread);
         return err::kPanelThread;
     }
-    plugin_.lastError.set(0);
+    state_.lastError.clear();
     return 0;
 }
 

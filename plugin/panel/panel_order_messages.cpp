@@ -144,7 +144,7 @@ void panelAskState(Plugin& plugin, const protocol::PanelMessage& message) {
     }
     protocol::zelvoOrder answered;
     if (plugin.orderRequests.sendStatusRequest(order, &answered) != 0) {
-        plugin.panel.sendSnd(orderline::kActionFailed, "Nieznany stan zlecenia ID=" + id);
+        plugin.panel.sendSnd(protocol::snd::kActionFailed, "Nieznany stan zlecenia ID=" + id);
         return;
     }
     plugin.book.reportOrder(answered);

@@ -70,7 +70,7 @@ TEST_F(AflQueries, ModeRefusesATickerTheOtherFunctionsRefuse) {
     plugin.testFlags = kTestFlagTest;
     for (const std::string& bad : {k21, std::string("A B")}) {
         SCOPED_TRACE(bad);
-        plugin.lastError.set(0);
+        plugin.lastError.clear();
         EXPECT_EQ(number(afl::kivMode, {bad}), err::kBadParameter);
         EXPECT_EQ(plugin.lastError.get(), err::kBadParameter);
     }
@@ -112,12 +112,12 @@ TEST_F(AflQueries, PositionsBeforeAnyStatement) {
         SCOPED_TRACE(started);
         if (started) plugin.accounts.loadDerivatives();
         for (auto fn : {afl::kivPositions, afl::kivBlockedPositions}) {
-            plugin.lastError.set(0);
+            plugin.lastError.clear();
             EXPECT_EQ(number(fn, {"KGHM"}), -9000000);
             EXPECT_EQ(plugin.lastError.get(), err::kUnknownAccount);
         }
         for (auto fn : {afl::kivPositionsAcc, afl::kivBlockedPositionsAcc}) {
-            plugin.lastError.set(0);
+            plugin.lastError.clear();
             EXPECT_EQ(number(fn, {"KGHM", "00-22-111"}), -9000000);
             EXPECT_EQ(plugin.lastError.get(), err::kUnknownAccount);
         }
@@ -209,7 +209,7 @@ TEST_F(AflQueries, MissingArgumentsReadAsEmpty) {
 
 TEST_F(AflQueries, StoredStateOfAnOrder) {
     // before the first start there is no book
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     EXPECT_EQ(number(afl::kivGetStat, {"12345"}), err::kUnknownOrder);
     EXPECT_EQ(plugin.lastError.get(), err::kUnknownOrder);
 

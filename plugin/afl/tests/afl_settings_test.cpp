@@ -47,7 +47,7 @@ TEST_F(AflSettings, AddTickerRegistersAndNamesItToThePanel) {
     // "_ALL" stands for every instrument: never one of its own
     for (const std::string& bad : {k21, std::string("a b"), std::string("_ALL"), std::string("_all")}) {
         SCOPED_TRACE(bad);
-        plugin.lastError.set(0);
+        plugin.lastError.clear();
         EXPECT_EQ(number(afl::kivAddTicker, {bad}), err::kBadParameter);
         EXPECT_EQ(plugin.lastError.get(), err::kBadParameter);
     }
@@ -105,7 +105,7 @@ TEST_F(AflSettings, ReverseAndIntervalRefusals) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ticker + " " + std::to_string(c.value));
-        plugin.lastError.set(0);
+        plugin.lastError.clear();
         EXPECT_EQ(number(c.fn, {c.ticker, c.value}), c.answer);
         EXPECT_EQ(plugin.lastError.get(), err::kBadParameter);
     }
@@ -153,7 +153,7 @@ TEST_F(AflSettings, ChartIdIsBoundOnceAndNeverReplaced) {
     EXPECT_EQ(number(afl::kivSetChartID, {"PKN", 12}), 12);
     EXPECT_EQ(hostCalls("GetChartID"), asks);
 
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     EXPECT_EQ(number(afl::kivSetChartID, {k21, 3}), err::kBadParameter);
     EXPECT_EQ(plugin.lastError.get(), err::kBadParameter);
     EXPECT_EQ(number(afl::kivSetChartID, {"PKN", kNaN}), err::kBadParameter);
@@ -202,7 +202,7 @@ TEST_F(AflSettings, TradingSwitchOnlyInTheFormulaControlledMode) {
     EXPECT_TRUE(logHas("Trading PKN włączony \r\n"));
     EXPECT_TRUE(logHas("Trading CDR wyłączony \r\n"));
 
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     EXPECT_EQ(number(afl::kivSetTrading, {k21, 1}), err::kBadParameter);
     EXPECT_EQ(plugin.lastError.get(), err::kBadParameter);
     EXPECT_EQ(number(afl::kivSetTrading, {"KGHM", kNaN}), err::kBadParameter);
@@ -289,7 +289,7 @@ TEST_F(AflSettings, ProtectionBits) {
         else
             EXPECT_EQ(added.find("Zmieniono"), std::string::npos) << added;
     }
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     EXPECT_EQ(number(afl::kivSetSecurity, {k21, 5}), err::kBadParameter);
     EXPECT_EQ(plugin.lastError.get(), err::kBadParameter);
 }

@@ -308,7 +308,7 @@ TEST_F(OrderFunctions, RefusedBeforeAnythingIsSent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        plugin.lastError.set(0);
+        plugin.lastError.clear();
         EXPECT_EQ(text(c.handler, c.args), "");
         EXPECT_EQ(plugin.lastError.get(), c.lastError);
     }

@@ -112,7 +112,7 @@ TEST_F(ClientFixmlTest, RefusedMessagesSendNothing) {
         {R"(<SecDefReq ClOrdID="%d"/>)", longName, 42, "Zbyt długi identyfiaktor komunikatu FIXML"},
     };
     for (const auto& c : cases) {
-        plugin.lastError.set(0);
+        plugin.lastError.clear();
         EXPECT_FALSE(sendClientFixml(plugin, c.body, c.idName)) << c.body << " / " << c.idName;
         EXPECT_EQ(plugin.lastError.get(), err::kClientFixml);
         EXPECT_EQ(plugin.book.lastID(), c.lastIDAfter) << c.body << " / " << c.idName;

@@ -27,47 +27,51 @@ protected:
 };
 
 TEST_F(DispatchTest, EventsChangeTheStateAndEveryOneSendsItsLine) {
+    using E = LinkEvent;
     struct Step {
-        int event;
+        LinkEvent event;
         int after;
     } steps[] = {
-        {1, 3},        {4, 4},        {512, 0x204},  {32, 0x224},  {16, 0x214},
-        {1024, 0x414}, {256, 0x114},  {4, 0x114},    {3, 0x114},   {2, 2},
+        {E::Connected, 3},        {E::LoggedIn, 4},     {E::Online, 0x204},
+        {E::GoodLink, 0x224},     {E::SlowLink, 0x214}, {E::EntryClosed, 0x414},
+        {E::Offline, 0x114},      {E::LoggedIn, 0x114},
+        {static_cast<E>(3), 0x114},  // a value no event has changes nothing
+        {E::Disconnected, 2},
     };
     std::vector<std::string> expected;
     for (const auto& s : steps) {
         session.setStatus(s.event);
-        EXPECT_EQ(plugin.statusKIV, s.after) << "event " << s.event;
+        EXPECT_EQ(plugin.statusKIV, s.after) << "event " << static_cast<int>(s.event);
         expected.push_back("KIV " + std::to_string(s.after));
     }
     EXPECT_EQ(kiv(), expected);
 }
 
 TEST_F(DispatchTest, AnEventIsLoggedOnlyWhenItIsNews) {
-    session.setStatus(2);  // already 2: not logged, but the line goes
+    session.setStatus(LinkEvent::Disconnected);  // already 2: not logged, but the line goes
     EXPECT_EQ(logCount("Plugin odłączony od KIV"), 0);
     EXPECT_EQ(kiv(), std::vector<std::string>{"KIV 2"});
 
-    session.setStatus(16);
-    session.setStatus(16);
+    session.setStatus(LinkEvent::SlowLink);
+    session.setStatus(LinkEvent::SlowLink);
     EXPECT_EQ(logCount("Mała prędkość transmisji"), 1);
 
-    session.setStatus(32);  // 0x22 before: logged
-    session.setStatus(32);  // still 0x22, not exactly 32: logged again
+    session.setStatus(LinkEvent::GoodLink);  // 0x22 before: logged
+    session.setStatus(LinkEvent::GoodLink);  // still 0x22, not exactly 32: logged again
     EXPECT_EQ(logCount("Dobra prędkość transmisji"), 2);
 
-    session.setStatus(4);
-    session.setStatus(4);   // a statement that changes nothing is not logged again
+    session.setStatus(LinkEvent::LoggedIn);
+    session.setStatus(LinkEvent::LoggedIn);  // a statement that changes nothing is not logged again
     EXPECT_EQ(logCount("Plugin zalogowany"), 1);
 }
 
 TEST_F(DispatchTest, StatementKeepsWhatTheSessionReportsSaid) {
-    session.setStatus(1);
-    session.setStatus(4);
-    session.setStatus(256);  // off-line
+    session.setStatus(LinkEvent::Connected);
+    session.setStatus(LinkEvent::LoggedIn);
+    session.setStatus(LinkEvent::Offline);
     session.dispatchFixml(fixml("<Statement Acct=\"00-22-1\" type=\"M\"/>"));
     EXPECT_EQ(plugin.statusKIV, kiv::kLoggedIn | kiv::kOffline) << "the off-line bit survives a statement";
-    session.setStatus(1024);
+    session.setStatus(LinkEvent::EntryClosed);
     session.dispatchFixml(fixml("<Statement Acct=\"00-22-1\" type=\"M\"/>"));
     EXPECT_EQ(plugin.statusKIV, kiv::kLoggedIn | kiv::kOffline | kiv::kEntryClosed);
     EXPECT_EQ(plugin.checkState(), 1);

@@ -110,7 +110,7 @@ TEST_F(TransportTest, MissingSettingsKeyGivesMinusSevenAndTheProfileEntry) {
     EXPECT_EQ(plugin.lastError.get(), err::kPorts);
     EXPECT_EQ(platform::IniFile("kiv.log").readString("AMI", "reg0", ""), "????");
 
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     platform::TcpSocket socket;
     EXPECT_EQ(transport.connectAsync(socket), err::kPorts);
     EXPECT_EQ(plugin.lastError.get(), err::kPorts);

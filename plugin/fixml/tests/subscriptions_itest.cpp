@@ -72,7 +72,7 @@ TEST_F(SubscriptionTest, RequestsNameEveryRegisteredTickerInOrder) {
 }
 
 TEST_F(SubscriptionTest, SubscribeWithoutTickersSendsNothing) {
-    plugin.lastError.set(0);
+    plugin.lastError.clear();
     EXPECT_EQ(subscriptions.subscribeAll(), err::kFilter);
     EXPECT_TRUE(sent().empty());
 }

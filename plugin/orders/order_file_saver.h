@@ -1,0 +1,15 @@
+#pragma once
+// The order file, which also holds the instrument list as its ticker block: the instrument list
+// saves it after a change. The order book is the one implementation; Plugin wires it.
+namespace zelvo {
+
+class OrderFileSaver {
+public:
+    // Writes the file from the current state; answers the number of orders written.
+    virtual int save() = 0;
+
+protected:
+    ~OrderFileSaver() = default;
+};
+
+}  // namespace zelvo
