@@ -1,12 +1,13 @@
 #pragma once
 // Small helpers shared by the library's tests.
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "testsupport/text.h"
+#include "testsupport/wait.h"
 
 namespace zelvo::test {
 
@@ -21,28 +22,6 @@ inline std::string readWholeFile(const std::filesystem::path& p) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-// Polls `pred` until it holds or about `timeoutMs` of real time has gone.
-template <class Pred>
-bool eventually(Pred pred, int timeoutMs = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
-// Polls `condition` every 5 ms until it holds or `limit` of real time has gone.
-template <class Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
 }
 
 inline std::vector<std::string> withPrefix(const std::vector<std::string>& lines, const std::string& prefix) {

@@ -25,21 +25,21 @@
 #include "standins/host/line_output.h"
 #include "standins/host/plugin_library.h"
 #include "standins/tradeapp/simulator.h"
+#include "testsupport/text.h"
+#include "testsupport/wait.h"
 
 namespace zelvo::scenario {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Every wait of a scenario is bounded by this; a condition that needs longer is a failure.
-inline constexpr std::chrono::milliseconds kWaitLimit = 20s;
-
-// Looks at the condition every 20 ms until it holds (true) or `limit` has passed (false).
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = kWaitLimit);
+// Every wait of a scenario is bounded (kWaitLimit); a condition that needs longer is a failure.
+using test::countOf;
+using test::kWaitLimit;
+using test::waitUntil;
 
 // A file of the working folder as it stands (empty when missing).
 std::string readWorkFile(const std::string& name);
-std::size_t countOf(std::string_view text, std::string_view needle);
 
 // Today's date YYYYMMDD from the local clock, as the library takes it.
 int today();

@@ -12,7 +12,7 @@
 
 using namespace zelvo;
 using namespace std::chrono_literals;
-using test::eventually;
+using test::waitUntil;
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
         plugin.currentDate = 20261214;
     }
     bool waitForKiv(const std::string& line) {
-        return eventually([&] {
+        return waitUntil([&] {
             auto all = plugin.panel.pendingCommands();
             return std::find(all.begin(), all.end(), line) != all.end();
         });
@@ -80,7 +80,7 @@ TEST_F(AflConnection, ReconnectLogsOutAndInAndLeavesTheStartPathToKivInit) {
     EXPECT_FALSE(plugin.initialised);
     EXPECT_TRUE(plugin.transport.readerRunning());
     EXPECT_TRUE(plugin.transport.guardRunning());
-    EXPECT_TRUE(eventually([&] { return plugin.statusKIV.load() == 548; }));
+    EXPECT_TRUE(waitUntil([&] { return plugin.statusKIV.load() == 548; }));
     EXPECT_EQ(plugin.checkState(), 0);
 }
 

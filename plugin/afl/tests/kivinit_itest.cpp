@@ -20,15 +20,10 @@
 #include "standins/tradeapp/simulator.h"
 
 using namespace zelvo;
-using test::eventually;
+using test::countOf;
+using test::waitUntil;
 
 namespace {
-
-std::size_t countOf(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (auto p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
-    return n;
-}
 
 // No panel program lies in the test's working folder: every start path's panel start fails
 // (-33, logged) and the start goes on without it.
@@ -184,7 +179,7 @@ TEST_F(KivInitTest, StartAfterAReconnectLeavesOneReader) {
     ASSERT_FALSE(plugin.initialised);
     ASSERT_TRUE(plugin.transport.readerRunning());
     ASSERT_TRUE(sim.waitForNotificationConnection(2, std::chrono::seconds(5)));
-    ASSERT_TRUE(eventually([&] { return (plugin.statusKIV.load() & kiv::kLoggedIn) != 0; }));
+    ASSERT_TRUE(waitUntil([&] { return (plugin.statusKIV.load() & kiv::kLoggedIn) != 0; }));
 
     EXPECT_EQ(init(), 0);
     EXPECT_EQ(countOf(logText(), "Kreacja serwera"), 2u) << "the start path ran again";
@@ -195,7 +190,7 @@ TEST_F(KivInitTest, StartAfterAReconnectLeavesOneReader) {
 
     // one reader: a notification is handled once, and no reader saw its connection fail
     sim.pushNotification(R"(<FIXML v="5.0" r="20080317" s="20080314"><BizMsgRej Txt="jeden"/></FIXML>)");
-    ASSERT_TRUE(eventually([&] { return !commands("ERR").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !commands("ERR").empty(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(commands("ERR"), std::vector<std::string>{"ERR jeden"});
     EXPECT_EQ(logText().find("ASYNC RECEIVING FAILED"), std::string::npos) << logText();

@@ -19,7 +19,7 @@
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
-using test::eventually;
+using test::waitUntil;
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST_F(KivInitPanelTest, PanelReceivesTheStartAndIsStartedOnce) {
     ASSERT_EQ(init(), 0);
     EXPECT_EQ(plugin.lastError.get(), 0);
     EXPECT_TRUE(plugin.panel.receiverRunning());
-    ASSERT_TRUE(eventually([&] { return recordedCount("NAME KGHM") == 1; }, 30000))
+    ASSERT_TRUE(waitUntil([&] { return recordedCount("NAME KGHM") == 1; }, std::chrono::milliseconds(30000)))
         << test::readWholeFile(dir.path() / "record.txt");
     // the link state of the login reached the panel before the chart's ticker
     const auto texts = recorded();
@@ -78,19 +78,19 @@ TEST_F(KivInitPanelTest, PanelReceivesTheStartAndIsStartedOnce) {
 
     // a later call only announces the ticker again
     ASSERT_EQ(init(), 0);
-    ASSERT_TRUE(eventually([&] { return recordedCount("NAME KGHM") == 2; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return recordedCount("NAME KGHM") == 2; }, std::chrono::milliseconds(30000)));
 
     // the panel asks for a reconnect: the session runs again with the flag clear, and the start
     // path that follows runs with the panel's receiver still there
     std::ofstream(dir.path() / "commands.txt") << "<CM_KIV/>\n";
-    ASSERT_TRUE(eventually([&] { return logins() == 2 && recordedCount("OK") == 3; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return logins() == 2 && recordedCount("OK") == 3; }, std::chrono::milliseconds(30000)));
     ASSERT_FALSE(plugin.initialised);
     ASSERT_EQ(init(), 0);
     EXPECT_EQ(logins(), 3u);
     // the simulator counts a connection once its accept has run
     ASSERT_TRUE(sim.waitForNotificationConnection(3, std::chrono::seconds(5)));
     EXPECT_TRUE(plugin.initialised);
-    ASSERT_TRUE(eventually([&] { return recordedCount("NAME KGHM") == 3; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return recordedCount("NAME KGHM") == 3; }, std::chrono::milliseconds(30000)));
     // a second panel would have written its own process ID before listening
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(panelPid(), firstPanel);

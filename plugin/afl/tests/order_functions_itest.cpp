@@ -21,6 +21,7 @@
 #include "standins/tradeapp/simulator.h"
 
 using namespace zelvo;
+using test::contains;
 using test::AflArg;
 
 namespace {
@@ -30,7 +31,6 @@ constexpr const char* kShares = "00-22-000001";
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // A module object logged in to a running stand-in, with the shares account's statement, "KGHM"
 // registered and trading, and a chart whose last bar the test sets.

@@ -16,7 +16,7 @@
 #include "standins/tradeapp/simulator.h"
 
 using namespace zelvo;
-using test::eventually;
+using test::waitUntil;
 using test::kFixmlHead;
 
 namespace {
@@ -82,14 +82,14 @@ TEST_F(ClientFixmlTest, NotificationsHoldingTheFilterAreCopied) {
     setLastID(40);
     ASSERT_TRUE(sendClientFixml(plugin, R"(<SecDefReq ClOrdID="%d" Side="1"/>)", "ClOrdID"));
     // the simulator's report about the message carries the attribute with a blank after it
-    ASSERT_TRUE(eventually([&] { return copiesText().find("<ClntMsgRpt ") != std::string::npos; })) << copiesText();
+    ASSERT_TRUE(waitUntil([&] { return copiesText().find("<ClntMsgRpt ") != std::string::npos; })) << copiesText();
 
     // the attribute without the blank after it is no match; one the library also handles is copied
     sim.pushNotification(kFixmlHead + R"(<BizMsgRej ClOrdID="41"/></FIXML>)");
     sim.pushNotification(kFixmlHead + R"(<BizMsgRej ClOrdID="41" Txt="odrzucone"/></FIXML>)");
-    ASSERT_TRUE(eventually([&] { return copiesText().find("odrzucone") != std::string::npos; }));
+    ASSERT_TRUE(waitUntil([&] { return copiesText().find("odrzucone") != std::string::npos; }));
     EXPECT_EQ(copiesText().find(R"(ClOrdID="41"/>)"), std::string::npos) << copiesText();
-    ASSERT_TRUE(eventually([&] { return commands("ERR").size() == 2; }))
+    ASSERT_TRUE(waitUntil([&] { return commands("ERR").size() == 2; }))
         << "both rejections are handled as always";
     // one message a line
     const std::string text = copiesText();

@@ -17,17 +17,12 @@
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
-using test::eventually;
+using test::countOf;
+using test::waitUntil;
 using test::kFixmlHead;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::size_t countOf(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (auto p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
-    return n;
-}
 
 class SessionTest : public ::testing::Test {
 protected:
@@ -48,7 +43,7 @@ protected:
         return test::withPrefix(plugin.panel.pendingCommands(), prefix);
     }
     bool waitForLine(const std::string& line) {
-        return eventually([&] {
+        return waitUntil([&] {
             auto all = plugin.panel.pendingCommands();
             return std::find(all.begin(), all.end(), line) != all.end();
         });
@@ -63,7 +58,7 @@ protected:
     void passGuard() {
         const auto before = session.guardPasses();
         clock.advanceMs(FixmlSession::kGuardPassMs);
-        ASSERT_TRUE(eventually([&] { return session.guardPasses() > before; }));
+        ASSERT_TRUE(waitUntil([&] { return session.guardPasses() > before; }));
     }
     std::size_t statusQuestions() const {
         std::size_t n = 0;
@@ -167,7 +162,7 @@ TEST_F(SessionTest, NoHeartbeatForAPassBringsAStatusQuestion) {
 
     // a heartbeat within the pass: no question
     sim.pushNotification(kFixmlHead + "<Heartbeat/></FIXML>");
-    ASSERT_TRUE(eventually([&] { return !transport.heartbeatFlag.load(); }));
+    ASSERT_TRUE(waitUntil([&] { return !transport.heartbeatFlag.load(); }));
     passGuard();
     EXPECT_EQ(statusQuestions(), 1u);
     // and none the pass after a heartbeat-less one is due again
@@ -193,7 +188,7 @@ TEST_F(SessionTest, UnansweredStatusQuestionStopsTheThreadsButKeepsInitialised) 
     sim.setAnswerStatusQuestions(false);
     clock.advanceMs(FixmlSession::kGuardPassMs);
     ASSERT_TRUE(waitForLine("SND 11"));
-    ASSERT_TRUE(eventually([&] { return !transport.readerRunning() && !transport.guardRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !transport.readerRunning() && !transport.guardRunning(); }));
     EXPECT_TRUE(plugin.initialised);
     EXPECT_EQ(plugin.statusKIV, kiv::kDisconnected);
     EXPECT_NE(log().find("Brak odpowiedzi na zapytanie o status KIV"), std::string::npos);
@@ -265,20 +260,20 @@ TEST_F(SessionTest, TradingSessionStatesFromTheSimulator) {
     // subscribe, as the session request does
     ASSERT_TRUE(transport.syncExchange(kFixmlHead + "<TrdgSesStatReq ReqID=\"0\" SubReqTyp=\"1\"/></FIXML>"));
     sim.setSessionPhase("PKNORLEN", "HALT");
-    ASSERT_TRUE(eventually([&] { return plugin.securities.find("PKNORLEN").has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return plugin.securities.find("PKNORLEN").has_value(); }));
     EXPECT_EQ(plugin.securities.find("PKNORLEN")->sessionState, -1);
     sim.setSessionPhase("PKNORLEN", "CLSD");
-    ASSERT_TRUE(eventually([&] { return plugin.securities.find("PKNORLEN")->sessionState == 9; }));
+    ASSERT_TRUE(waitUntil([&] { return plugin.securities.find("PKNORLEN")->sessionState == 9; }));
 }
 
 TEST_F(SessionTest, LinkReportsFromTheSimulator) {
     loginAndSettle();
     sim.setLinkDelay(501);
-    ASSERT_TRUE(eventually([&] { return plugin.statusKIV == (0x204 | kiv::kSlowLink); }));
+    ASSERT_TRUE(waitUntil([&] { return plugin.statusKIV == (0x204 | kiv::kSlowLink); }));
     sim.setLinkDelay(500);
-    ASSERT_TRUE(eventually([&] { return plugin.statusKIV == (0x204 | kiv::kGoodLink); }));
+    ASSERT_TRUE(waitUntil([&] { return plugin.statusKIV == (0x204 | kiv::kGoodLink); }));
     sim.setMarketState(5);
-    ASSERT_TRUE(eventually([&] { return plugin.statusKIV == (0x404 | kiv::kGoodLink); }));
+    ASSERT_TRUE(waitUntil([&] { return plugin.statusKIV == (0x404 | kiv::kGoodLink); }));
     EXPECT_EQ(plugin.checkState(), 0) << "order entry closed does not stop order actions here";
 }
 
@@ -286,7 +281,7 @@ TEST_F(SessionTest, SimulatorGoneStopsTheSession) {
     loginAndSettle();
     plugin.initialised = true;
     sim.closeNotificationConnection();
-    ASSERT_TRUE(eventually([&] { return !transport.readerRunning() && !transport.guardRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !transport.readerRunning() && !transport.guardRunning(); }));
     EXPECT_FALSE(plugin.initialised) << "the next kivInit logs in again";
     EXPECT_EQ(plugin.statusKIV, kiv::kDisconnected);
     EXPECT_EQ(transport.readerExitCode(), 1);

@@ -18,7 +18,7 @@
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
-using test::eventually;
+using test::waitUntil;
 using test::framed;
 using test::lengthBytes;
 using namespace std::chrono_literals;
@@ -267,7 +267,7 @@ TEST_F(TransportSimTest, HeartbeatIsNotDispatchedAndClearsTheFlag) {
     // dispatched, the first would drop the link and the second sets the good-link bit
     sim.pushNotification("<FIXML><xHeartBeatx UserStat=\"2\"/></FIXML>");
     sim.pushNotification("<FIXML><ApplMsgRpt Txt=\"100\"/></FIXML>");
-    ASSERT_TRUE(eventually([&] { return !kivLines().empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !kivLines().empty(); }));
     EXPECT_FALSE(transport.heartbeatFlag);
     EXPECT_EQ(kivLines(), std::vector<std::string>{"KIV 34"});
 }
@@ -277,7 +277,7 @@ TEST_F(TransportSimTest, NotificationLengthTakesAllFourBytesAndIsCapped) {
     plugin.initialised = true;
     // 2^24 + 16 announced: more than the reader accepts, so the read fails before allocating
     sim.pushRawBytes(std::string("\x10\x00\x00\x01", 4) + "0123456789abcdef");
-    ASSERT_TRUE(eventually([&] { return !transport.readerRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !transport.readerRunning(); }));
     EXPECT_EQ(transport.readerExitCode(), 1);
     EXPECT_TRUE(logHas("ASYNC RECEIVING FAILED 3"));
     EXPECT_FALSE(plugin.initialised);
@@ -288,7 +288,7 @@ TEST_F(TransportSimTest, PeerClosingTheNotificationsStopsTheSession) {
     startConnectedReader();
     plugin.initialised = true;
     sim.closeNotificationConnection();
-    ASSERT_TRUE(eventually([&] { return !transport.readerRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !transport.readerRunning(); }));
     EXPECT_EQ(transport.readerExitCode(), 1);
     EXPECT_TRUE(logHas("ASYNC RECEIVING FAILED 2"));
     EXPECT_FALSE(plugin.initialised);

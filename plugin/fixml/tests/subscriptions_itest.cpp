@@ -14,7 +14,7 @@
 #include "standins/tradeapp/simulator.h"
 
 using namespace zelvo;
-using test::eventually;
+using test::waitUntil;
 using test::kFixmlHead;
 
 namespace {
@@ -122,9 +122,9 @@ TEST_F(SubscriptionTest, SessionStatRenewsForANewTickerThenAnswersItsState) {
     EXPECT_EQ(subscriptions.subscribedCount(), 1);
 
     // the simulator reports the session of the subscribed ticker (COCO: 5)
-    ASSERT_TRUE(eventually([&] { return number(afl::kivSessionStat, {"KGHM"}) == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return number(afl::kivSessionStat, {"KGHM"}) == 5; }));
     sim.setSessionPhase("KGHM", "HALT");
-    ASSERT_TRUE(eventually([&] { return number(afl::kivSessionStat, {"KGHM"}) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return number(afl::kivSessionStat, {"KGHM"}) == 1; }));
     EXPECT_EQ(sent(before).size(), 3u) << "no renewal while the tickers stay the same";
 
     // a second ticker renews again, naming both in registration order

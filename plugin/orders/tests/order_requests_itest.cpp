@@ -21,6 +21,7 @@
 #include "standins/tradeapp/simulator.h"
 
 using namespace zelvo;
+using test::contains;
 using namespace std::chrono_literals;
 using protocol::zelvoOrder;
 namespace st = protocol::orderStatus;
@@ -32,7 +33,6 @@ constexpr const char* kShares = "00-22-000001";
 const std::string kLogout =
     test::kFixmlHead + R"(<UserReq UserReqID="901" UserReqTyp="2" Username="QXV" Password="WVZ"/></FIXML>)";
 
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 // A module object logged in to a running stand-in; the book exists, "KGHM" is registered.
 class OrderRequestsTest : public ::testing::Test {
@@ -131,7 +131,7 @@ TEST_F(OrderRequestsTest, ExpiryTimesOnTheWire) {
     EXPECT_TRUE(contains(lastRequest(), R"(TmInForce="t" ExpireTm="9:30:00")")) << lastRequest();
 
     // next fixing goes out as a new order sends it, and the stand-in takes it
-    ASSERT_TRUE(test::eventually([&] { return sim->order(o.ordId)->state == tradeapp::OrderState::New; }));
+    ASSERT_TRUE(test::waitUntil([&] { return sim->order(o.ordId)->state == tradeapp::OrderState::New; }));
     change.validUntil = -1;
     ASSERT_EQ(requests().sendModify(*plugin().book.find(o.ordId), change), 0);
     EXPECT_TRUE(contains(lastRequest(), R"(TmInForce="f" OrdTyp="L")")) << lastRequest();
@@ -206,9 +206,9 @@ TEST_F(OrderRequestsTest, CancelChecksComeBeforeAnythingIsSent) {
 
 TEST_F(OrderRequestsTest, StatusRequestMergesAndIsNotPaced) {
     const zelvoOrder o = placed();
-    ASSERT_TRUE(test::eventually([&] { return sim->order(o.ordId) && sim->order(o.ordId)->active; }));
+    ASSERT_TRUE(test::waitUntil([&] { return sim->order(o.ordId) && sim->order(o.ordId)->active; }));
     sim->setPrice("KGHM", 12.0);  // the buy fills at once
-    ASSERT_TRUE(test::eventually([&] { return sim->order(o.ordId)->state == tradeapp::OrderState::Filled; }));
+    ASSERT_TRUE(test::waitUntil([&] { return sim->order(o.ordId)->state == tradeapp::OrderState::Filled; }));
 
     const std::uint64_t slept = f.clock.totalSleptMs();
     zelvoOrder answered;
@@ -224,7 +224,7 @@ TEST_F(OrderRequestsTest, StatusRequestMergesAndIsNotPaced) {
 
 TEST_F(OrderRequestsTest, ModificationChangesTheOrderOnlyWhenAccepted) {
     const zelvoOrder o = placed(12.5, 100);
-    ASSERT_TRUE(test::eventually([&] { return sim->order(o.ordId) && sim->order(o.ordId)->active; }));
+    ASSERT_TRUE(test::waitUntil([&] { return sim->order(o.ordId) && sim->order(o.ordId)->active; }));
 
     zelvoOrder answered;
     ASSERT_EQ(requests().sendModify(o, ModifyFields{50, 1, 12.0, 0, kToday, 94500, 153000}, &answered), 0);
@@ -248,9 +248,9 @@ TEST_F(OrderRequestsTest, ModificationChangesTheOrderOnlyWhenAccepted) {
     EXPECT_EQ(orderFile(), fileAfterAccepted);
 
     // refused by the application: the report's status comes in, the values stay those accepted
-    ASSERT_TRUE(test::eventually([&] { return sim->order(o.ordId)->state == tradeapp::OrderState::New; }));
+    ASSERT_TRUE(test::waitUntil([&] { return sim->order(o.ordId)->state == tradeapp::OrderState::New; }));
     sim->setPrice("KGHM", 11.5);  // fills the order: a final order cannot change
-    ASSERT_TRUE(test::eventually([&] { return sim->order(o.ordId)->state == tradeapp::OrderState::Filled; }));
+    ASSERT_TRUE(test::waitUntil([&] { return sim->order(o.ordId)->state == tradeapp::OrderState::Filled; }));
     EXPECT_EQ(requests().sendModify(*plugin().book.find(o.ordId), ModifyFields{30, 1, 10.0, 0, kToday, 95500, 0}),
               err::kNoOrderId);
     stored = plugin().book.find(o.ordId);
@@ -296,7 +296,7 @@ TEST_F(OrderRequestsTest, NoAnswerStopsTheSession) {
     ASSERT_TRUE(plugin().transport.readerRunning());
     // the statement, market state and link report that follow the login have come in
     constexpr int kAfterLogin = kiv::kLoggedIn | kiv::kOnline | kiv::kGoodLink;
-    ASSERT_TRUE(test::eventually([&] { return (plugin().statusKIV.load() & kAfterLogin) == kAfterLogin; }));
+    ASSERT_TRUE(test::waitUntil([&] { return (plugin().statusKIV.load() & kAfterLogin) == kAfterLogin; }));
     sim->dropNextAnswer("<Order ");
     zelvoOrder o = newOrder(12.5);
     EXPECT_EQ(requests().sendOrder(o), err::kLogout);
@@ -376,10 +376,10 @@ TEST_F(ScriptedPeerTest, OneRequestAtATime) {
             return plugin().orderRequests.sendOrder(o);
         }));
     }
-    ASSERT_TRUE(test::eventually([&] { return served.load() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return served.load() == 1; }));
     // the others have been refused while the first still waits for its answer
     int refused = 0;
-    ASSERT_TRUE(test::eventually([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         refused = 0;
         for (int i = 0; i < kThreads; ++i)
             if (results[i].wait_for(0s) == std::future_status::ready) ++refused;

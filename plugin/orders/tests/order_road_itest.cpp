@@ -21,7 +21,7 @@
 
 using namespace zelvo;
 using test::AflArg;
-using test::eventually;
+using test::waitUntil;
 namespace st = protocol::orderStatus;
 
 namespace {
@@ -56,18 +56,17 @@ protected:
         panel = std::make_unique<standins::FakePanel>(options);
         ASSERT_TRUE(panel->start());
         ASSERT_TRUE(plugin.panel.startReceiver());
-        ASSERT_TRUE(eventually([&] { return plugin.securities.getTrading("KGHM") == 1; }, kWaitMs));
+        ASSERT_TRUE(waitUntil([&] { return plugin.securities.getTrading("KGHM") == 1; }, std::chrono::milliseconds(kWaitMs)));
         EXPECT_EQ(plugin.tradingMode.load(), 1);
 
         ASSERT_EQ(plugin.session.login(), 0);
         // logged in and on-line once the welcome notifications are handled
-        ASSERT_TRUE(eventually([&] { return plugin.accounts.findAccount(kShares).has_value(); }, kWaitMs));
-        ASSERT_TRUE(eventually(
+        ASSERT_TRUE(waitUntil([&] { return plugin.accounts.findAccount(kShares).has_value(); }, std::chrono::milliseconds(kWaitMs)));
+        ASSERT_TRUE(waitUntil(
             [&] {
                 const int s = plugin.statusKIV.load();
                 return (s & kiv::kLoggedIn) && !(s & (kiv::kOffline | kiv::kDisconnected | kiv::kLoggedOut));
-            },
-            kWaitMs));
+            }, std::chrono::milliseconds(kWaitMs)));
     }
 
     void TearDown() override {
@@ -87,17 +86,16 @@ protected:
 
     // The panel received `line`.
     bool panelGot(const std::string& line) const {
-        return eventually(
+        return waitUntil(
             [&] {
                 const auto lines = panel->lineTexts();
                 return std::find(lines.begin(), lines.end(), line) != lines.end();
-            },
-            kWaitMs);
+            }, std::chrono::milliseconds(kWaitMs));
     }
     // The panel received an ORDER line of the order `id` with the status `status`.
     bool panelGotOrder(const std::string& id, int status) const {
         const std::string head = "ORDER " + id + " ";
-        return eventually(
+        return waitUntil(
             [&] {
                 for (const auto& line : panel->lineTexts()) {
                     if (line.rfind(head, 0) != 0) continue;
@@ -105,8 +103,7 @@ protected:
                     if (order.ok && order.order.status == status) return true;
                 }
                 return false;
-            },
-            kWaitMs);
+            }, std::chrono::milliseconds(kWaitMs));
     }
     static std::vector<std::string> split(const std::string& text) {
         std::vector<std::string> out;
@@ -121,12 +118,11 @@ protected:
     }
     // The book's order `id` reached `status`.
     bool bookHas(const std::string& id, int status) const {
-        return eventually(
+        return waitUntil(
             [&] {
                 const auto order = plugin.book.find(id);
                 return order && order->status == status;
-            },
-            kWaitMs);
+            }, std::chrono::milliseconds(kWaitMs));
     }
     // The order file's copy of the order `id`.
     std::optional<protocol::zelvoOrder> fileOrder(const std::string& id) const {
@@ -136,12 +132,11 @@ protected:
         return std::nullopt;
     }
     bool fileHas(const std::string& id, int status) const {
-        return eventually(
+        return waitUntil(
             [&] {
                 const auto order = fileOrder(id);
                 return order && order->status == status;
-            },
-            kWaitMs);
+            }, std::chrono::milliseconds(kWaitMs));
     }
 
     std::unique_ptr<tradeapp::TradeAppSimulator> sim;
@@ -165,17 +160,16 @@ TEST_F(OrderRoad, LimitBuyModifiedCancelledThenAMarketSellThatFills) {
     chartBar(94500);
     EXPECT_EQ(text(afl::kivModify, {buy, 2, 20, 141}), buy);
     EXPECT_TRUE(panelGot("ORD [20261214 094500] MOD  KGHM Ilość=20 ID=" + buy));
-    EXPECT_TRUE(eventually([&] { return sim->order(buy)->terms.quantity == 20; }, kWaitMs));
+    EXPECT_TRUE(waitUntil([&] { return sim->order(buy)->terms.quantity == 20; }, std::chrono::milliseconds(kWaitMs)));
     EXPECT_EQ(sim->order(buy)->terms.side, 1);
     // the report of the change, not an earlier report of the order that comes late, carries 141
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(waitUntil(
         [&] {
             const auto order = plugin.book.find(buy);
             return order && order->status == st::accepted && order->price == 141.0;
-        },
-        kWaitMs));
+        }, std::chrono::milliseconds(kWaitMs)));
     EXPECT_EQ(plugin.book.find(buy)->quantity, 20);
-    EXPECT_TRUE(eventually([&] { return fileOrder(buy) && fileOrder(buy)->quantity == 20; }, kWaitMs));
+    EXPECT_TRUE(waitUntil([&] { return fileOrder(buy) && fileOrder(buy)->quantity == 20; }, std::chrono::milliseconds(kWaitMs)));
 
     // cancelled: the line carries today's date and the bar's time
     EXPECT_EQ(number(afl::kivCancel, {buy}), 0);

@@ -18,6 +18,7 @@
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
+using test::countOf;
 using test::readWholeFile;
 using test::waitUntil;
 using namespace std::chrono_literals;
@@ -33,9 +34,6 @@ std::vector<std::string> without(const std::vector<std::string>& lines, const st
     return out;
 }
 
-std::size_t countOf(const std::vector<std::string>& lines, const std::string& text) {
-    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
-}
 
 // Records the messages the receiver hands over.
 struct Handled {

@@ -18,6 +18,7 @@
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
+using test::countOf;
 using test::waitUntil;
 using namespace std::chrono_literals;
 
@@ -25,9 +26,6 @@ namespace {
 
 constexpr auto kLimit = 20s;  // bound of every wait; reached only when something is broken
 
-std::size_t countOf(const std::vector<std::string>& lines, const std::string& text) {
-    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
-}
 
 // The UserReqTyp of every user request the simulator received from `from` on, in order.
 std::vector<std::string> userRequestTypes(const tradeapp::TradeAppSimulator& sim, std::size_t from) {

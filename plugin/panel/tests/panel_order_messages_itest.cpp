@@ -22,6 +22,7 @@
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
+using test::contains;
 using namespace std::chrono_literals;
 using protocol::zelvoOrder;
 namespace st = protocol::orderStatus;
@@ -32,7 +33,6 @@ constexpr int kLimitMs = 20000;  // bound of every wait; reached only when somet
 constexpr int kToday = 20261214;
 constexpr const char* kShares = "00-22-000001";
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
@@ -58,9 +58,9 @@ protected:
         ASSERT_TRUE(plugin.securities.add("KGHM"));
         ASSERT_TRUE(panel.start());
         ASSERT_TRUE(plugin.panel.startReceiver());
-        ASSERT_TRUE(test::eventually([&] { return oks() == 2; }, kLimitMs));
+        ASSERT_TRUE(test::waitUntil([&] { return oks() == 2; }, std::chrono::milliseconds(kLimitMs)));
         ASSERT_EQ(plugin.session.login(), 0);
-        ASSERT_TRUE(test::eventually([&] { return hasLine("KIV 548"); }, kLimitMs));
+        ASSERT_TRUE(test::waitUntil([&] { return hasLine("KIV 548"); }, std::chrono::milliseconds(kLimitMs)));
     }
 
     std::size_t oks() const {
@@ -94,7 +94,7 @@ protected:
     void send(const std::string& message) {
         const std::size_t before = oks();
         ASSERT_TRUE(panel.sendMessage(message));
-        ASSERT_TRUE(test::eventually([&] { return oks() == before + 1; }, kLimitMs)) << message;
+        ASSERT_TRUE(test::waitUntil([&] { return oks() == before + 1; }, std::chrono::milliseconds(kLimitMs))) << message;
     }
     // A buy of KGHM placed directly, as the book holds it, with the trading application's
     // report of it handled.
@@ -102,10 +102,10 @@ protected:
         protocol::NewOrderFields fields{"KGHM", kShares, 1, quantity, static_cast<float>(price), 0, kToday, 93000, 0};
         zelvoOrder o = plugin.book.newOrder(fields);
         EXPECT_EQ(plugin.orderRequests.sendOrder(o), 0);
-        EXPECT_TRUE(test::eventually([&] { return sim.order(o.ordId) && sim.order(o.ordId)->active; }, kLimitMs));
+        EXPECT_TRUE(test::waitUntil([&] { return sim.order(o.ordId) && sim.order(o.ordId)->active; }, std::chrono::milliseconds(kLimitMs)));
         // the trading application's own report of the new order follows the answer; once it is
         // handled, no late report can undo what the test does next
-        EXPECT_TRUE(test::eventually([&] { return asyncReportHandled(o.ordId); }, kLimitMs));
+        EXPECT_TRUE(test::waitUntil([&] { return asyncReportHandled(o.ordId); }, std::chrono::milliseconds(kLimitMs)));
         return o;
     }
     bool asyncReportHandled(const std::string& ordId) const {
@@ -139,22 +139,21 @@ TEST_F(PanelOrderMessagesTest, CancelReachesTheTradingApplicationAsOrdCxlReq) {
     // the answer is in the book, and the panel hears of it
     const int status = plugin.book.find(o.ordId)->status;
     EXPECT_TRUE(status == st::cancelPending || status == st::cancelled) << status;
-    EXPECT_TRUE(test::eventually([&] { return sim.order(o.ordId)->state == tradeapp::OrderState::Cancelled; },
-                                 kLimitMs));
-    EXPECT_TRUE(test::eventually([&] { return !linesWith("Anulata zlecenia " + o.ordId).empty(); }, kLimitMs));
+    EXPECT_TRUE(test::waitUntil([&] { return sim.order(o.ordId)->state == tradeapp::OrderState::Cancelled; }, std::chrono::milliseconds(kLimitMs)));
+    EXPECT_TRUE(test::waitUntil([&] { return !linesWith("Anulata zlecenia " + o.ordId).empty(); }, std::chrono::milliseconds(kLimitMs)));
     EXPECT_EQ(plugin.book.countActions(), 2);
 }
 
 TEST_F(PanelOrderMessagesTest, CancelOfAnOrderNotInTheBookOnlyLogs) {
     placed();
-    ASSERT_TRUE(test::eventually([&] { return drained(); }, kLimitMs));
+    ASSERT_TRUE(test::waitUntil([&] { return drained(); }, std::chrono::milliseconds(kLimitMs)));
     const std::size_t sounds = linesWith("SND").size();
     const std::size_t from = sim.requestCount();
     send(protocol::msg::cancel("999"));
     send(protocol::msg::cancel(""));
     send("<CM_CANCEL/>");
     EXPECT_TRUE(requestsSince(from).empty());
-    ASSERT_TRUE(test::eventually([&] { return linesWith("Nie można odnaleźć zlecenia ID=").size() == 3; }, kLimitMs));
+    ASSERT_TRUE(test::waitUntil([&] { return linesWith("Nie można odnaleźć zlecenia ID=").size() == 3; }, std::chrono::milliseconds(kLimitMs)));
     EXPECT_EQ(linesWith("Anulata zlecenia").size(), 3u);
     EXPECT_EQ(linesWith("Nie można odnaleźć zlecenia ID=999 ").size(), 1u);
     EXPECT_EQ(linesWith("SND").size(), sounds) << testing::PrintToString(panel.lineTexts());
@@ -177,8 +176,8 @@ TEST_F(PanelOrderMessagesTest, AskStateIsAnsweredByTheOrdersLine) {
     const zelvoOrder o = placed(12.5, 100);
     sim.setPrice("KGHM", 12.0);  // the buy fills at once
     // the fill's report handled and its lines out, so nothing else is on its way
-    ASSERT_TRUE(test::eventually([&] { return plugin.book.find(o.ordId)->status == st::executed; }, kLimitMs));
-    ASSERT_TRUE(test::eventually([&] { return drained() && orderLines(o.ordId).size() >= 2; }, kLimitMs));
+    ASSERT_TRUE(test::waitUntil([&] { return plugin.book.find(o.ordId)->status == st::executed; }, std::chrono::milliseconds(kLimitMs)));
+    ASSERT_TRUE(test::waitUntil([&] { return drained() && orderLines(o.ordId).size() >= 2; }, std::chrono::milliseconds(kLimitMs)));
     const std::size_t before = orderLines(o.ordId).size();
     const std::size_t from = sim.requestCount();
 
@@ -188,7 +187,7 @@ TEST_F(PanelOrderMessagesTest, AskStateIsAnsweredByTheOrdersLine) {
     EXPECT_TRUE(contains(sent[0], "<OrdStatReq ")) << sent[0];
     EXPECT_TRUE(contains(sent[0], "OrdID=\"" + o.ordId + "\"")) << sent[0];
     const std::string stateLine = "Stan zlecenia ID=" + o.ordId + " Status=2";
-    ASSERT_TRUE(test::eventually([&] { return !linesWith(stateLine).empty(); }, kLimitMs));
+    ASSERT_TRUE(test::waitUntil([&] { return !linesWith(stateLine).empty(); }, std::chrono::milliseconds(kLimitMs)));
     const auto lines = orderLines(o.ordId);
     ASSERT_EQ(lines.size(), before + 1);
     const auto w = words(lines.back());
@@ -208,7 +207,7 @@ TEST_F(PanelOrderMessagesTest, AskStateOfAnUnknownOrderSoundsMinus14) {
     send(protocol::msg::askState(""));
     send(protocol::msg::askState("12345"));
     EXPECT_TRUE(requestsSince(from).empty());
-    ASSERT_TRUE(test::eventually([&] { return linesWith("Brak zlecenia o żądanym ID").size() == 2; }, kLimitMs));
+    ASSERT_TRUE(test::waitUntil([&] { return linesWith("Brak zlecenia o żądanym ID").size() == 2; }, std::chrono::milliseconds(kLimitMs)));
     const auto snd = linesWith("SND ");
     EXPECT_EQ(std::count(snd.begin(), snd.end(), "SND -14"), 2);
 }
@@ -218,7 +217,7 @@ TEST_F(PanelOrderMessagesTest, AskStateThatGetsNoAnswerSounds1024) {
     ASSERT_TRUE(plugin.syncBusy.try_lock());  // a formula thread's request under way
     send(protocol::msg::askState(o.ordId));
     plugin.syncBusy.unlock();
-    ASSERT_TRUE(test::eventually([&] { return !linesWith("Nieznany stan zlecenia ID=" + o.ordId).empty(); }, kLimitMs));
+    ASSERT_TRUE(test::waitUntil([&] { return !linesWith("Nieznany stan zlecenia ID=" + o.ordId).empty(); }, std::chrono::milliseconds(kLimitMs)));
     EXPECT_TRUE(hasLine("SND 1024"));
     EXPECT_TRUE(linesWith("Stan zlecenia ID=" + o.ordId + " Status").empty());
 }
@@ -248,7 +247,7 @@ protected:
     std::string orderAnswered(const std::string& message) {
         const std::size_t before = linesWith("ORDM ").size();
         send(message);
-        EXPECT_TRUE(test::eventually([&] { return linesWith("ORDM ").size() == before + 1; }, kLimitMs));
+        EXPECT_TRUE(test::waitUntil([&] { return linesWith("ORDM ").size() == before + 1; }, std::chrono::milliseconds(kLimitMs)));
         const auto answers = linesWith("ORDM ");
         return answers.empty() ? std::string() : answers.back();
     }
@@ -274,8 +273,7 @@ TEST_F(ManualOrderLinkTest, PlacedOrderIsAnsweredWithItsId) {
     EXPECT_EQ(answer, "ORDM " + orders[0].ordId);
     EXPECT_EQ(orders[0].quantity, 10);
     EXPECT_EQ(orders[0].side, 1);
-    EXPECT_TRUE(test::eventually([&] { return !linesWith("BUY  KGHM Ilość=10 ID=" + orders[0].ordId).empty(); },
-                                 kLimitMs));
+    EXPECT_TRUE(test::waitUntil([&] { return !linesWith("BUY  KGHM Ilość=10 ID=" + orders[0].ordId).empty(); }, std::chrono::milliseconds(kLimitMs)));
 }
 
 TEST_F(ManualOrderLinkTest, SellWithBareValuesAndTheAccountChosenForTheTicker) {
@@ -321,7 +319,7 @@ TEST_F(ManualOrderLinkTest, OrderWhileAFormulasRequestRunsIsAnError) {
     EXPECT_EQ(answer, "ORDM ERROR");
     EXPECT_TRUE(orderRequestSince(from).empty());
     EXPECT_TRUE(plugin.book.snapshot().empty());
-    EXPECT_TRUE(test::eventually([&] { return hasLine("SND 1024"); }, kLimitMs));
+    EXPECT_TRUE(test::waitUntil([&] { return hasLine("SND 1024"); }, std::chrono::milliseconds(kLimitMs)));
     EXPECT_FALSE(linesWith("BUY  KGHM Ilość=10 ID=? - nie złożono!").empty());
 }
 

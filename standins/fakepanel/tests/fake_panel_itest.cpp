@@ -12,9 +12,11 @@
 #include "platform/socket.h"
 #include "standins/fakepanel/fake_panel.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/wait.h"
 
 using namespace zelvo;
 using namespace std::chrono_literals;
+using test::waitUntil;
 
 namespace {
 
@@ -44,16 +46,6 @@ std::string readFile(const std::filesystem::path& p) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-template <class Condition>
-bool waitUntil(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + kLimit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
 }
 
 const std::string kConnectMessages =

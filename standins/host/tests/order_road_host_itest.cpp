@@ -21,12 +21,14 @@
 #include "standins/host/tests/host_process_support.h"
 #include "standins/tradeapp/simulator.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/wait.h"
 
 namespace zelvo::host {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using zelvo::test::waitUntil;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
@@ -49,16 +51,6 @@ std::vector<std::string> panelLines(const fs::path& record) {
         if (text != "OK") texts.push_back(text);
     }
     return texts;
-}
-
-template <class Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
 }
 
 // The ORDER lines of the order `id` with the status `status`.
