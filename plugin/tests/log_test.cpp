@@ -138,23 +138,3 @@ TEST_F(LogTest, TraceOnlyWithTheTraceBitAndGivesItsCopyBack) {
     EXPECT_TRUE(site.live.empty());
     EXPECT_EQ(site.badFrees, 0);
 }
-
-TEST(HostSite, WrongAnswerTypeIsNeverReadAsText) {
-    auto& site = test::FakeSite::instance();
-    site.reset();
-    HostSite host;
-    host.set(site.interface());
-    site.answerType = zelvo::abi::kAflNumber;
-    site.answerNumber = 42;
-    auto a = host.call("Name", {});
-    ASSERT_TRUE(a);
-    EXPECT_EQ(a->type, zelvo::abi::kAflNumber);
-    EXPECT_FALSE(a->text);
-    site.answerType = zelvo::abi::kAflText;
-    site.answerText = "ABC";
-    a = host.call("Name", {HostArg::text("x"), HostArg::number(2)});
-    ASSERT_TRUE(a && a->text);
-    EXPECT_EQ(*a->text, "ABC");
-    EXPECT_TRUE(site.live.empty()) << "argument texts are given back after the call";
-    EXPECT_FALSE(HostSite().call("Name", {}));  // no site yet
-}

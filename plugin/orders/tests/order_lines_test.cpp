@@ -35,16 +35,20 @@ TEST(OrderLines, ReportLines) {
 
 TEST(OrderLines, RefusalLinesCarryTheCodesText) {
     const std::string text = errorDescription(err::kNoSecurity);
-    EXPECT_EQ(refused(Kind::Buy, 20261214, 0, "NEW", 5, err::kNoSecurity),
-              "ORD [20261214 000000] BUY  NEW Ilość=5 " + text);
-    EXPECT_EQ(refused(Kind::BuyPeg, 20261214, 0, "NEW", 5, err::kNoSecurity),
-              "ORD [20261214 000000] BUY PEG NEW Ilość=5 " + text);
-    EXPECT_EQ(refused(Kind::Sell, 20261214, 0, "NEW", 5, err::kNoSecurity),
-              "ORD [20261214 000000] SELL NEW Ilość=5 " + text);
-    EXPECT_EQ(refused(Kind::SellPeg, 20261214, 0, "NEW", 5, err::kNoSecurity),
-              "ORD [20261214 000000] SELL PEG NEW Ilość=5 " + text);
-    EXPECT_EQ(refused(Kind::Buy, 20261214, 0, "KGHM", 0, err::kBadParameter),
-              "ORD [20261214 000000] BUY  KGHM Ilość=0 Nieprawidłowy parametr zlecenia, pusty walor lub ilość=0");
+    struct Case {
+        std::string got;
+        std::string want;
+    } cases[] = {
+        {refused(Kind::Buy, 20261214, 0, "NEW", 5, err::kNoSecurity), "ORD [20261214 000000] BUY  NEW Ilość=5 " + text},
+        {refused(Kind::BuyPeg, 20261214, 0, "NEW", 5, err::kNoSecurity),
+         "ORD [20261214 000000] BUY PEG NEW Ilość=5 " + text},
+        {refused(Kind::Sell, 20261214, 0, "NEW", 5, err::kNoSecurity), "ORD [20261214 000000] SELL NEW Ilość=5 " + text},
+        {refused(Kind::SellPeg, 20261214, 0, "NEW", 5, err::kNoSecurity),
+         "ORD [20261214 000000] SELL PEG NEW Ilość=5 " + text},
+        {refused(Kind::Buy, 20261214, 0, "KGHM", 0, err::kBadParameter),
+         "ORD [20261214 000000] BUY  KGHM Ilość=0 Nieprawidłowy parametr zlecenia, pusty walor lub ilość=0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 TEST(OrderLines, TextsFromOutsideCannotEndTheLine) {
@@ -56,19 +60,25 @@ TEST(OrderLines, TextsFromOutsideCannotEndTheLine) {
 }
 
 TEST(OrderLines, Traces) {
-    EXPECT_EQ(openingTrace(Kind::Buy), "Zlecenie BUY");
-    EXPECT_EQ(openingTrace(Kind::BuyPeg), "Zlecenie BUY PEG");
-    EXPECT_EQ(openingTrace(Kind::Sell), "Zlecenie SELL");
-    EXPECT_EQ(openingTrace(Kind::SellPeg), "Zlecenie SELL PEG");
-    EXPECT_EQ(orderTrace(Kind::Buy, 20261214, 93000, "KGHM", 10, 12.5f, 0.0f, 153000, "00-22-111"),
-              "[20261214 093000] BUY KGHM Ilość=10 Limit=12.5000 LimAkt=0.0000 WażneDo=153000 Konto=00-22-111");
-    EXPECT_EQ(orderTrace(Kind::Sell, 20261214, 0, "KGHM", 10, -2.0f, 11.25f, 0, "00-22-111"),
-              "[20261214 000000] SELL KGHM Ilość=10 Limit=-2.0000 LimAkt=11.2500 WażneDo=0 Konto=00-22-111");
-    EXPECT_EQ(orderTrace(Kind::BuyPeg, 20261214, 0, "KGHM", 10, 12.5f, 99.0f, 0, "00-22-111"),
-              "[20261214 000000] BUY PEG KGHM Ilość=10 Limit=12.5000 WażneDo=0 Konto=00-22-111");
-    EXPECT_EQ(orderTrace(Kind::SellPeg, 20261214, 0, "KGHM", 1, 0.0f, 0.0f, 0, "X"),
-              "[20261214 000000] SELL PEG KGHM Ilość=1 Limit=0.0000 WażneDo=0 Konto=X");
-    EXPECT_EQ(modifyTrace(20261214, 93000, "KGHM", "12345", 20, 13.0f, 0),
-              "[20261214 093000] MODIFY KGHM ID=12345 Ilość=20 Limit=13.0000 WażneDo=0");
-    EXPECT_EQ(cancelTrace(20261214, 93000, "12345"), "[20261214 093000] CANCEL ID=12345");
+    struct Case {
+        std::string got;
+        std::string want;
+    } cases[] = {
+        {openingTrace(Kind::Buy), "Zlecenie BUY"},
+        {openingTrace(Kind::BuyPeg), "Zlecenie BUY PEG"},
+        {openingTrace(Kind::Sell), "Zlecenie SELL"},
+        {openingTrace(Kind::SellPeg), "Zlecenie SELL PEG"},
+        {orderTrace(Kind::Buy, 20261214, 93000, "KGHM", 10, 12.5f, 0.0f, 153000, "00-22-111"),
+         "[20261214 093000] BUY KGHM Ilość=10 Limit=12.5000 LimAkt=0.0000 WażneDo=153000 Konto=00-22-111"},
+        {orderTrace(Kind::Sell, 20261214, 0, "KGHM", 10, -2.0f, 11.25f, 0, "00-22-111"),
+         "[20261214 000000] SELL KGHM Ilość=10 Limit=-2.0000 LimAkt=11.2500 WażneDo=0 Konto=00-22-111"},
+        {orderTrace(Kind::BuyPeg, 20261214, 0, "KGHM", 10, 12.5f, 99.0f, 0, "00-22-111"),
+         "[20261214 000000] BUY PEG KGHM Ilość=10 Limit=12.5000 WażneDo=0 Konto=00-22-111"},
+        {orderTrace(Kind::SellPeg, 20261214, 0, "KGHM", 1, 0.0f, 0.0f, 0, "X"),
+         "[20261214 000000] SELL PEG KGHM Ilość=1 Limit=0.0000 WażneDo=0 Konto=X"},
+        {modifyTrace(20261214, 93000, "KGHM", "12345", 20, 13.0f, 0),
+         "[20261214 093000] MODIFY KGHM ID=12345 Ilość=20 Limit=13.0000 WażneDo=0"},
+        {cancelTrace(20261214, 93000, "12345"), "[20261214 093000] CANCEL ID=12345"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }

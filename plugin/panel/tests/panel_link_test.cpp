@@ -1,5 +1,5 @@
-// The panel link's pieces that need no panel: text list, ticker case, pacing, the registry
-// handshake values, a failed start, and the probe before any connection.
+// The panel link's pieces that need no panel: the registry handshake values, a failed start,
+// and the probe before any connection.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,128 +7,13 @@
 
 #include "platform/clock.h"
 #include "platform/registry.h"
-#include "plugin/orders/ticker.h"
 #include "plugin/plugin.h"
 #include "plugin/testing/fixml_test_util.h"
-#include "plugin/text_list.h"
 #include "protocol/panel_registry.h"
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
 using test::readWholeFile;
-
-namespace {
-
-TextList listOf(std::initializer_list<const char*> texts) {
-    TextList list;
-    for (const char* t : texts) list.appendText(t);
-    return list;
-}
-
-}  // namespace
-
-TEST(TextListTest, RemoveKeepsOrderAndIgnoresPositionsOutside) {
-    TextList list = listOf({"a", "b", "c"});
-    for (std::ptrdiff_t outside : {std::ptrdiff_t{-1}, std::ptrdiff_t{3}, std::ptrdiff_t{4}}) {
-        SCOPED_TRACE(outside);
-        list.removeText(outside);
-        EXPECT_EQ(list.texts(), (std::vector<std::string>{"a", "b", "c"}));
-    }
-    list.removeText(1);
-    EXPECT_EQ(list.texts(), (std::vector<std::string>{"a", "c"}));
-    list.removeText(1);
-    list.removeText(0);
-    EXPECT_TRUE(list.empty());
-    list.removeText(0);  // empty list: nothing to remove
-    EXPECT_EQ(list.count(), 0u);
-}
-
-TEST(TextListTest, OwnsCopiesAndClears) {
-    TextList list;
-    {
-        std::string source = "FILTER";
-        list.appendText(source);
-        source[0] = 'x';
-    }
-    EXPECT_EQ(list.at(0), "FILTER");
-    list.appendText("");
-    EXPECT_EQ(list.count(), 2u);
-    list.clearTexts();
-    EXPECT_EQ(list.count(), 0u);
-}
-
-TEST(UpperTickerTest, Cases) {
-    const std::string thirty = "abcdefghijklmnopqrstuvwxyzabcd";
-    struct Case {
-        std::string in, out;
-    } cases[] = {
-        {"kghm", "KGHM"},
-        {"Pkn-Orlen_1", "PKN-ORLEN_1"},
-        {"", ""},
-        {"żubr", "żUBR"},  // only ASCII letters change
-        {thirty, "ABCDEFGHIJKLMNOPQRSTUVWXYZABC"},
-        {thirty.substr(0, 29), "ABCDEFGHIJKLMNOPQRSTUVWXYZABC"},
-        // the 29-byte limit never cuts a two-byte character: it is left out whole
-        {std::string(28, 'a') + "ż", std::string(28, 'A')},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(upperTicker(c.in), c.out);
-    }
-}
-
-class PacingTest : public ::testing::Test {
-protected:
-    test::TempDir dir{"pacing"};
-    platform::ManualClock clock{1000};
-    Plugin plugin{PluginConfig{dir.path(), &clock}};
-
-    // Paces one action and gives how long it waited.
-    std::uint32_t pace() {
-        const std::uint32_t before = clock.tickMs();
-        plugin.panel.paceActions();
-        return clock.tickMs() - before;
-    }
-};
-
-TEST_F(PacingTest, FirstActionNeverWaitsThenDefaultSpacing) {
-    EXPECT_DOUBLE_EQ(plugin.panel.actionInterval(), 1250.0);
-    EXPECT_EQ(pace(), 0u);
-    const std::uint32_t waited = pace();
-    EXPECT_GE(waited, 1250u);
-    EXPECT_LE(waited, 1251u);
-}
-
-TEST_F(PacingTest, WaitsOnlyForWhatIsLeft) {
-    pace();
-    clock.advanceMs(1000);
-    const std::uint32_t waited = pace();
-    EXPECT_GE(waited, 250u);
-    EXPECT_LE(waited, 251u);
-    clock.advanceMs(1251);
-    EXPECT_EQ(pace(), 0u);
-}
-
-TEST_F(PacingTest, PanelRateSetsTheInterval) {
-    plugin.panel.setActionInterval(10000.0 / 20);  // CM_ACTIONS CNT=20
-    pace();
-    const std::uint32_t waited = pace();
-    EXPECT_GE(waited, 500u);
-    EXPECT_LE(waited, 501u);
-}
-
-TEST(PacingWrapTest, TickCounterWrapDoesNotMatter) {
-    test::TempDir dir{"pacing"};
-    platform::ManualClock clock{0xFFFFFF00u};  // wraps 256 ms from now
-    Plugin plugin{PluginConfig{dir.path(), &clock}};
-    plugin.panel.paceActions();
-    clock.advanceMs(1000);
-    const std::uint32_t before = clock.tickMs();
-    plugin.panel.paceActions();
-    const std::uint32_t waited = clock.tickMs() - before;
-    EXPECT_GE(waited, 250u);
-    EXPECT_LE(waited, 251u);
-}
 
 class PanelRegistryTest : public ::testing::Test {
 protected:

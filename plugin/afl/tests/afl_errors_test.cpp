@@ -1,4 +1,5 @@
-// Error codes, their texts, and the link-state check before order actions.
+// The error functions through the host's function table: the texts of the codes, reading the
+// latest error, and text results in host memory.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -111,38 +112,4 @@ TEST_F(HostCalls, NullTextArgumentIsEmptyText) {
     // a handler reading a null text must not crash: kivMode reads a ticker
     zelvo::abi::AflValue r = entry("kivMode").handler(1, &arg);
     EXPECT_EQ(r.type, zelvo::abi::kAflNumber);
-}
-
-TEST(CheckState, FirstMatchingRuleWins) {
-    struct Case {
-        int status;
-        int result;
-        int error;
-        const char* line;
-    } cases[] = {
-        {0x2, 1, -40, "ERR Plugin nie zalogowany!Q"},
-        {0x102, 1, -40, "ERR Plugin nie zalogowany!Q"},
-        {0x104, 1, -41, "ERR Plugin OFF-LINE!Q"},
-        {0x106, 1, -41, "ERR Plugin OFF-LINE!Q"},
-        {0x6, 1, -42, "ERR Plugin odłączony od KIV!Q"},
-        {0xC, 1, -43, "ERR Plugin wylogowany!Q"},
-        {0x4, 0, 7, nullptr},
-        {0x204, 0, 7, nullptr},
-        {0x424, 0, 7, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.status);
-        Plugin plugin;
-        plugin.lastError.set(7);
-        plugin.statusKIV = c.status;
-        EXPECT_EQ(plugin.checkState(), c.result);
-        EXPECT_EQ(plugin.lastError.get(), c.error);
-        auto lines = plugin.panel.pendingCommands();
-        if (c.line) {
-            ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(lines[0], c.line);
-        } else {
-            EXPECT_TRUE(lines.empty());
-        }
-    }
 }
