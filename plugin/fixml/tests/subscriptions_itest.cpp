@@ -34,11 +34,17 @@ protected:
     }
     void TearDown() override { plugin.release(); }
 
+    // What went out on the synchronous port from request `from` on. The guard's status question
+    // is left out: it comes every 10 s of real time, so a slow run would count it too.
     std::vector<std::string> sent(std::size_t from = 0) const {
         std::vector<std::string> texts;
         for (const auto& r : sim.requests())
-            if (r.port == tradeapp::SimPort::Sync && r.index >= from) texts.push_back(r.text);
+            if (r.port == tradeapp::SimPort::Sync && r.index >= from && !isStatusQuestion(r.text))
+                texts.push_back(r.text);
         return texts;
+    }
+    static bool isStatusQuestion(const std::string& text) {
+        return text.find("<UserReq ") != std::string::npos && text.find("UserReqTyp=\"4\"") != std::string::npos;
     }
     static std::size_t countWith(const std::vector<std::string>& texts, const std::string& part) {
         return static_cast<std::size_t>(std::count_if(texts.begin(), texts.end(), [&](const std::string& t) {
