@@ -8,11 +8,13 @@
 #include <chrono>
 #include <memory>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/clock.h"
+#include "plugin/fixml/exec_report.h"
 #include "plugin/plugin.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/standin_support.h"
@@ -108,12 +110,22 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return asyncReportHandled(o.ordId); }, std::chrono::milliseconds(kLimitMs)));
         return o;
     }
+    // The report is logged before it is applied: handled once the book shows the status it
+    // carried (the lines a change queues are queued with it, under the same hold of the state).
     bool asyncReportHandled(const std::string& ordId) const {
+        std::optional<int> reported;
         std::ifstream in(plugin.log.filePath());
-        for (std::string line; std::getline(in, line);)
-            if (contains(line, "<ExecRpt") && contains(line, "OrdID=\"" + ordId + "\"") && contains(line, " ASYNC"))
-                return true;
-        return false;
+        for (std::string line; std::getline(in, line);) {
+            if (!contains(line, "<ExecRpt") || !contains(line, "OrdID=\"" + ordId + "\"") || !contains(line, " ASYNC"))
+                continue;
+            const auto at = line.find(" Stat=\"");
+            if (at == std::string::npos) return true;  // no status: nothing of it can sound later
+            const auto from = at + 7;
+            reported = statusFromStat(std::string_view(line).substr(from, line.find('"', from) - from));
+        }
+        if (!reported) return false;
+        const auto stored = plugin.book.find(ordId);
+        return stored && stored->status == *reported;
     }
     std::vector<std::string> requestsSince(std::size_t from) const {
         std::vector<std::string> out;
