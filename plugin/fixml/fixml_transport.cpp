@@ -1,7 +1,6 @@
 #include "plugin/fixml/fixml_transport.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <system_error>
 
@@ -12,18 +11,13 @@
 #include "plugin/log.h"
 #include "plugin/module_state.h"
 #include "protocol/fixml_frame.h"
+#include "protocol/numbers.h"
 
 namespace zelvo {
 namespace {
 
 using protocol::FixmlFrameKind;
 using protocol::FixmlReadStatus;
-
-std::string decimal(long long n) {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, n);
-    return std::string(buf, r.ptr);
-}
 
 // A frame whose header was read and whose body then failed is told apart from a failed header
 // by its announced length: the codec only sets it once the header is in.
@@ -56,7 +50,7 @@ PortState FixmlTransport::readPort(bool sync) {
     if (!p.port) log_.write(label, "Błąd czytania");
     const std::uint16_t port = p.port.value_or(0);
     (sync ? syncPort_ : asyncPort_).store(port);
-    log_.write(label, decimal(port));
+    log_.write(label, protocol::formatInt(port));
     return p.switchedOff ? PortState::SwitchedOff : PortState::Usable;
 }
 
@@ -299,7 +293,7 @@ void FixmlTransport::readerMain(std::promise<int> connected) {
         if (frame.status != FixmlReadStatus::Ok) {
             state_.initialised.store(false);  // down before the link state says so, as above
             if (headerFailed(frame)) {
-                if (frame.error != 0) log_.write("ASYNC SOCKET ERROR", decimal(frame.error));
+                if (frame.error != 0) log_.write("ASYNC SOCKET ERROR", protocol::formatInt(frame.error));
                 session_.setStatus(LinkEvent::Disconnected);
                 log_.write("ASYNC RECEIVING FAILED 2");
             } else {

@@ -11,20 +11,18 @@ namespace {
 constexpr std::string_view kHeader = R"(<FIXML v="5.0" r="20080317" s="20080314">)";
 constexpr std::string_view kFooter = "</FIXML>";
 
-std::string decimal(std::int32_t n) { return protocol::formatInt(n); }
-
 }  // namespace
 
 std::string sessionStatesRequest(std::int32_t reqId) {
     std::string text(kHeader);
-    text += R"(<TrdgSesStatReq ReqID=")" + decimal(reqId) + R"(" SubReqTyp="1"/>)";
+    text += R"(<TrdgSesStatReq ReqID=")" + protocol::formatInt(reqId) + R"(" SubReqTyp="1"/>)";
     text += kFooter;
     return text;
 }
 
 std::string cancelMarketDataRequest(std::int32_t reqId) {
     std::string text(kHeader);
-    text += R"(<MktDataReq ReqID=")" + decimal(reqId) + R"(" SubReqTyp="2"></MktDataReq>)";
+    text += R"(<MktDataReq ReqID=")" + protocol::formatInt(reqId) + R"(" SubReqTyp="2"></MktDataReq>)";
     text += kFooter;
     return text;
 }
@@ -32,7 +30,7 @@ std::string cancelMarketDataRequest(std::int32_t reqId) {
 std::string subscribeTickersRequest(std::int32_t reqId, const std::vector<std::string>& tickers) {
     constexpr std::string_view kOpen = R"(<Instrmt Sym=")";
     constexpr std::string_view kClose = R"("/>)";
-    std::string head = R"(<MktDataReq ReqID=")" + decimal(reqId) + R"(" SubReqTyp="1" MktDepth="1"><InstReq>)";
+    std::string head = R"(<MktDataReq ReqID=")" + protocol::formatInt(reqId) + R"(" SubReqTyp="1" MktDepth="1"><InstReq>)";
     constexpr std::string_view kTail = "</InstReq></MktDataReq>";
 
     std::size_t size = kHeader.size() + head.size() + kTail.size() + kFooter.size();

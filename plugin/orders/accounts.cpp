@@ -2,47 +2,29 @@
 
 #include <tinyxml2.h>
 
-#include <charconv>
 #include <mutex>
 
 #include "plugin/log.h"
 #include "plugin/module_state.h"
 #include "plugin/orders/ticker.h"
 #include "plugin/panel_lines.h"
+#include "protocol/command_texts.h"
+#include "protocol/numbers.h"
 
 namespace zelvo {
-
-namespace {
-
-void appendFixed2(std::string& out, double value) {
-    char buf[400];  // "%.2f" of the largest double fits
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
-    if (ec != std::errc()) {
-        out += "0.00";
-        return;
-    }
-    out.append(buf, end);
-}
-
-}  // namespace
 
 bool validAccountNumber(std::string_view number) {
     return !number.empty() && number.size() <= kAccountNumberLimit && detail::plainText(number);
 }
 
 std::string positionLine(const AccountPosition& position) {
-    std::string out = position.ticker + " " + std::to_string(position.quantity);
-    if (position.blocked != 0) out += " (" + std::to_string(position.blocked) + ")";
+    std::string out = position.ticker + " " + protocol::formatInt(position.quantity);
+    if (position.blocked != 0) out += " (" + protocol::formatInt(position.blocked) + ")";
     return out;
 }
 
 std::string accountLine(const AccountStatement& account) {
-    std::string out = "ACC " + account.number + " CASH=";
-    appendFixed2(out, account.cash);
-    out += " FREE=";
-    appendFixed2(out, account.freeDeposit);
-    out += " TYPE=" + std::to_string(account.type);
-    return out;
+    return protocol::cmd::acc(account.number, account.cash, account.freeDeposit, account.type);
 }
 
 AccountStatement* Accounts::findLocked(std::string_view number) {
@@ -114,7 +96,7 @@ void Accounts::pushPositions() {
     std::lock_guard lock(state_.stateMutex);
     panel_.queueCommand("TCK");
     for (const auto& a : accounts_)
-        for (const auto& p : a.positions) panel_.queueCommand("TCK " + positionLine(p));
+        for (const auto& p : a.positions) panel_.queueCommand(protocol::cmd::tck(p.ticker, p.quantity, p.blocked));
 }
 
 int Accounts::parseStatements(std::string_view fixml) {
