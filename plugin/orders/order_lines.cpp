@@ -25,6 +25,13 @@ std::string orderHead(std::string_view word, std::string_view ticker, std::int32
     return out;
 }
 
+// `head` followed by " ID=<ordId>".
+std::string withId(std::string head, std::string_view ordId) {
+    head += " ID=";
+    head += ordId;
+    return head;
+}
+
 // "[%8d %06d] "
 std::string stamp(std::int32_t date, std::int32_t time) {
     char buf[40];
@@ -48,10 +55,7 @@ bool isPeg(Kind kind) { return kind == Kind::BuyPeg || kind == Kind::SellPeg; }
 
 std::string placed(int side, std::int32_t date, std::int32_t time, std::string_view ticker, std::int32_t quantity,
                    std::string_view ordId) {
-    std::string report = orderHead(sideWord(side), ticker, quantity);
-    report += " ID=";
-    report += ordId;
-    return protocol::cmd::ord(date, time, report);
+    return protocol::cmd::ord(date, time, withId(orderHead(sideWord(side), ticker, quantity), ordId));
 }
 
 std::string notPlaced(int side, std::int32_t date, std::int32_t time, std::string_view ticker, std::int32_t quantity) {
@@ -84,19 +88,13 @@ std::string refused(Kind kind, std::int32_t date, std::int32_t time, std::string
 
 std::string modified(std::int32_t date, std::int32_t time, std::string_view ticker, std::int32_t quantity,
                      std::string_view ordId) {
-    std::string report = orderHead("MOD  ", ticker, quantity);
-    report += " ID=";
-    report += ordId;
-    return protocol::cmd::ord(date, time, report);
+    return protocol::cmd::ord(date, time, withId(orderHead("MOD  ", ticker, quantity), ordId));
 }
 
 std::string notModified(std::int32_t date, std::int32_t time, std::string_view ticker, std::int32_t quantity,
                         std::string_view ordId) {
-    std::string report = orderHead("MOD  ", ticker, quantity);
-    report += " ID=";
-    report += ordId;
-    report += " - nie zmodyfikowano!";
-    return protocol::cmd::ord(date, time, report);
+    return protocol::cmd::ord(date, time,
+                              withId(orderHead("MOD  ", ticker, quantity), ordId) + " - nie zmodyfikowano!");
 }
 
 std::string testModified(std::int32_t date, std::int32_t time, std::int32_t localId, std::int32_t quantity, int count) {

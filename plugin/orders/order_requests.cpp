@@ -124,12 +124,18 @@ int OrderRequests::sendCancel(const std::optional<zelvoOrder>& order) {
     }
     {
         std::lock_guard state(state_.stateMutex);
-        const auto merged = book_.mergeAnswer(orderHandle(*order), *answer.fresh);
-        book_.addAction();
-        if (merged && merged->result.changed) book_.save();
+        mergeAndSave(orderHandle(*order), *answer.fresh, true);
     }
     state_.lastError.clear();
     return 0;
+}
+
+std::optional<zelvoOrder> OrderRequests::mergeAndSave(std::string_view id, const zelvoOrder& fresh, bool counted) {
+    const auto merged = book_.mergeAnswer(id, fresh);
+    if (counted) book_.addAction();
+    if (merged && merged->result.changed) book_.save();
+    if (!merged) return std::nullopt;
+    return merged->order;
 }
 
 int OrderRequests::sendStatusRequest(const std::optional<zelvoOrder>& order, zelvoOrder* answered) {
@@ -151,9 +157,8 @@ int OrderRequests::sendStatusRequest(const std::optional<zelvoOrder>& order, zel
 
     {
         std::lock_guard state(state_.stateMutex);
-        const auto merged = book_.mergeAnswer(orderHandle(*order), *answer.fresh);
-        if (merged && merged->result.changed) book_.save();
-        if (answered) *answered = merged ? merged->order : *order;
+        const auto merged = mergeAndSave(orderHandle(*order), *answer.fresh, false);
+        if (answered) *answered = merged ? *merged : *order;
     }
     state_.lastError.clear();
     return 0;
@@ -180,9 +185,7 @@ int OrderRequests::sendModify(const zelvoOrder& order, const ModifyFields& field
     if (answer.rejected) {
         // refused: the order stands as the report says, with the values accepted before
         std::lock_guard state(state_.stateMutex);
-        const auto merged = book_.mergeAnswer(orderHandle(order), *answer.fresh);
-        book_.addAction();
-        if (merged && merged->result.changed) book_.save();
+        mergeAndSave(orderHandle(order), *answer.fresh, true);
         log_.write(course.invalidText, std::string_view{}, course.invalidLevel);
         return fail(err::kNoOrderId);
     }

@@ -85,6 +85,11 @@ private:
     using BusyHold = std::unique_lock<SyncBusy>;
     // syncBusy taken in one step, or not owned when another request holds it.
     BusyHold tryBusy();
+    // The answer merged into the stored order `id` names, counted as an operation when
+    // `counted`, and the file saved when the merge changed the order. The caller holds the
+    // state lock. The stored order after the merge, or nothing when it has left the book.
+    std::optional<protocol::zelvoOrder> mergeAndSave(std::string_view id, const protocol::zelvoOrder& fresh,
+                                                     bool counted);
 
     // What differs between the four requests in their common course.
     struct Course {
