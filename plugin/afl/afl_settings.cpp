@@ -87,7 +87,7 @@ AflResult kivSetChartID(Plugin& plugin, const AflArgs& args) {
     if (bound != chartID && (security & protection::kCheckChartID)) {
         plugin.log.write(*ticker + " Błąd zmiany chartID " + std::to_string(bound), std::string_view{},
                          loglevel::kUser);
-        return AflResult::number(err::kWrongChartId);
+        return AflResult::number(err::kWrongChartID);
     }
     if (bound != chartID)
         plugin.log.write(*ticker + " Nie można zmienić chartID " + std::to_string(bound), std::string_view{},

@@ -46,7 +46,7 @@ int Securities::validateOrder(std::string_view account, std::string_view ticker,
     if (r.chartID != 0 && (bits & protection::kCheckChartID) && r.chartID != chartID) {
         char text[128];
         std::snprintf(text, sizeof text, "%s Nieprawidłowy ChartID %d %d", tickerText.c_str(), r.chartID, chartID);
-        return refuse(err::kWrongChartId, text, std::string_view{});
+        return refuse(err::kWrongChartID, text, std::string_view{});
     }
 
     if (!testMode && (bits & protection::kCheckDate) && date != today) {

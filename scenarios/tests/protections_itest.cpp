@@ -74,7 +74,7 @@ TEST_F(Protections, ADeclaredIntervalRefusesAChartOfAnotherInterval) {
 TEST_F(Protections, AnInstrumentBoundToAChartRefusesAFormulaOnAnotherChart) {
     EXPECT_EQ(s.host.number(R"(kivSetChartID("KGHM", -1))"), 1);
     s.host.onThread(2, chartOf("KGHM", 2), [this] {
-        expectRefusedBuy(R"(kivBuy("KGHM", "", 10, 150))", "KGHM", 10, err::kWrongChartId);
+        expectRefusedBuy(R"(kivBuy("KGHM", "", 10, 150))", "KGHM", 10, err::kWrongChartID);
     });
     placeBuy(R"(kivBuy("KGHM", "", 10, 150))");
 }

@@ -279,11 +279,11 @@ void Scenario::switchTradingOn(const std::string& ticker) {
         throw std::runtime_error(ticker + " never started trading");
 }
 
-host::ChartContext chartOf(const std::string& ticker, int chartId) {
+host::ChartContext chartOf(const std::string& ticker, int chartID) {
     host::ChartContext chart;
     chart.ticker = ticker;
     chart.interval = 60;
-    chart.chartId = chartId;
+    chart.chartID = chartID;
     return chart;
 }
 

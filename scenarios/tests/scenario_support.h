@@ -192,6 +192,6 @@ struct Scenario {
     void switchTradingOn(const std::string& ticker);
 };
 
-host::ChartContext chartOf(const std::string& ticker, int chartId = 1);
+host::ChartContext chartOf(const std::string& ticker, int chartID = 1);
 
 }  // namespace zelvo::scenario

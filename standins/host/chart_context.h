@@ -10,7 +10,7 @@ struct ChartContext {
     int interval = 60;        // bar interval in seconds
     std::optional<int> date;  // YYYYMMDD of the last bar; unset: today, from the host's clock
     std::optional<int> time;  // HHMMSS of the last bar; unset: now, from the host's clock
-    int chartId = 0;          // 0: no chart window
+    int chartID = 0;          // 0: no chart window
     int action = 1;           // Status("action"): 1 the formula runs as a chart's indicator
 };
 

@@ -53,7 +53,7 @@ abi::AflValue callHostFunction(std::string_view name, int argCount, const abi::A
         int time = chart.time ? *chart.time : clock.localNow().timeNumber();
         return aflNumber(float(time));
     }
-    if (sameName(name, "GetChartID")) return aflNumber(float(chart.chartId));
+    if (sameName(name, "GetChartID")) return aflNumber(float(chart.chartID));
     if (sameName(name, "LastValue")) {
         if (argCount < 1) {
             notices.warning("LastValue called without an argument: answered 0");

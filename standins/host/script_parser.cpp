@@ -287,7 +287,7 @@ ChartStep chartDirective(const std::vector<std::string_view>& w, int lineNo) {
             step.chart.time = n;
         } else if (key == "id") {
             if (!parseInt(value, n)) fail("@chart: id must be a whole number");
-            step.chart.chartId = n;
+            step.chart.chartID = n;
         } else if (key == "action") {
             if (!parseInt(value, n)) fail("@chart: action must be a whole number");
             step.chart.action = n;

@@ -246,13 +246,13 @@ std::vector<Execution> OrderBook::expire(int timeOfDay) {
     return out;
 }
 
-const Order* OrderBook::findByOrdId(std::string_view ordId) const {
+const Order* OrderBook::findByID(std::string_view ordId) const {
     for (const Order& order : orders_)
         if (!ordId.empty() && order.ordId == ordId) return &order;
     return nullptr;
 }
 
-const Order* OrderBook::findByOrdId2(std::string_view ordId2) const {
+const Order* OrderBook::findByID2(std::string_view ordId2) const {
     for (const Order& order : orders_)
         if (!ordId2.empty() && order.ordId2 == ordId2) return &order;
     return nullptr;

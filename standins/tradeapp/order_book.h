@@ -124,8 +124,8 @@ public:
     // Orders with time in force "t" whose end time (HHMMSS) is at or before `timeOfDay`.
     std::vector<Execution> expire(int timeOfDay);
 
-    const Order* findByOrdId(std::string_view ordId) const;
-    const Order* findByOrdId2(std::string_view ordId2) const;
+    const Order* findByID(std::string_view ordId) const;
+    const Order* findByID2(std::string_view ordId2) const;
     std::vector<Order> orders() const;
 
     bool isAccount(std::string_view number) const;

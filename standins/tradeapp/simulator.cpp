@@ -343,8 +343,8 @@ std::vector<Order> TradeAppSimulator::orders() const {
 
 std::optional<Order> TradeAppSimulator::order(const std::string& ordId) const {
     std::lock_guard lock(mutex_);
-    const Order* found = book_.findByOrdId(ordId);
-    if (!found) found = book_.findByOrdId2(ordId);
+    const Order* found = book_.findByID(ordId);
+    if (!found) found = book_.findByID2(ordId);
     if (!found) return std::nullopt;
     return *found;
 }
@@ -541,9 +541,9 @@ TradeAppSimulator::Answer TradeAppSimulator::handleOrder(const FixmlRequest& req
 
 const Order* TradeAppSimulator::findOrderLocked(const FixmlRequest& request) const {
     const Order* order = nullptr;
-    if (auto id2 = request.attribute("OrdID2")) order = book_.findByOrdId2(*id2);
+    if (auto id2 = request.attribute("OrdID2")) order = book_.findByID2(*id2);
     if (!order) {
-        if (auto id = request.attribute("OrdID")) order = book_.findByOrdId(*id);
+        if (auto id = request.attribute("OrdID")) order = book_.findByID(*id);
     }
     return order;
 }

@@ -129,7 +129,7 @@ TEST_F(AflSettings, ChartIdIsBoundOnceAndNeverReplaced) {
         const char* log;
     } cases[] = {
         {31, 7, 7, nullptr},
-        {31, 9, err::kWrongChartId, "KGHM Błąd zmiany chartID 7 \r\n"},
+        {31, 9, err::kWrongChartID, "KGHM Błąd zmiany chartID 7 \r\n"},
         {31, -1, 7, nullptr},  // the current chart is the bound one
         {30, 9, 7, "KGHM Nie można zmienić chartID 7 \r\n"},
         {0, 9.5f, 7, "KGHM Nie można zmienić chartID 7 \r\n"},

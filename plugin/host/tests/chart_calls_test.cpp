@@ -158,7 +158,7 @@ TEST_F(ChartCallsTest, ChartIdOnlyWhileTheFormulaRunsOnAChart) {
     struct Case {
         zelvo::abi::AflValue status;
         std::int32_t expected;
-        bool asksChartId;
+        bool asksChartID;
     } cases[] = {
         {numberValue(1.0f), 7, true},   {numberValue(3.0f), 7, true},  {numberValue(2.0f), 0, false},
         {numberValue(0.0f), 0, false},  {numberValue(1.9f), 7, true},  {textValue("1"), 0, false},
@@ -172,8 +172,8 @@ TEST_F(ChartCallsTest, ChartIdOnlyWhileTheFormulaRunsOnAChart) {
         ASSERT_GE(all.size(), 1u);
         EXPECT_EQ(all[0].name, "Status");
         EXPECT_EQ(all[0].args, (std::vector<std::string>{"action"}));
-        EXPECT_EQ(all.size(), c.asksChartId ? 2u : 1u);
-        if (c.asksChartId) {
+        EXPECT_EQ(all.size(), c.asksChartID ? 2u : 1u);
+        if (c.asksChartID) {
             EXPECT_EQ(all[1].name, "GetChartID");
         }
         EXPECT_TRUE(hostMemoryGivenBack());

@@ -331,9 +331,9 @@ TEST(ValidateOrder, FirstFailingCheckWins) {
          nullptr},
         // 6: chart binding
         {"bound to another chart, before a date failure", true, rec([](Record& r) { r.chartID = 7; }),
-         ord([](Order& o) { o.date = kYesterday; }), 0, chart, err::kWrongChartId, "ABC Nieprawidłowy ChartID 7 5 "},
+         ord([](Order& o) { o.date = kYesterday; }), 0, chart, err::kWrongChartID, "ABC Nieprawidłowy ChartID 7 5 "},
         {"bound, formula not on a chart", true, rec([](Record& r) { r.chartID = 7; }), order, 0, chartOf(60, 2, 7),
-         err::kWrongChartId, "ABC Nieprawidłowy ChartID 7 0 "},
+         err::kWrongChartID, "ABC Nieprawidłowy ChartID 7 0 "},
         {"bound to this chart", true, rec([](Record& r) { r.chartID = 5; }), order, 0, chart, 0, nullptr},
         {"chart check off", true, rec([](Record& r) { r.chartID = 7; r.security = 31 & ~1; }), order, 0, chart, 0,
          nullptr},

@@ -128,7 +128,7 @@ TEST(ScriptParser, ChartDirectiveSetsTheWholeChart) {
     EXPECT_EQ(full.interval, 300);
     EXPECT_EQ(full.date, 20261214);
     EXPECT_EQ(full.time, 93000);
-    EXPECT_EQ(full.chartId, 3);
+    EXPECT_EQ(full.chartID, 3);
     EXPECT_EQ(full.action, 2);
     const auto& bare = std::get<ChartStep>(s.threads[0].steps[1].action).chart;
     const ChartContext defaults;
@@ -136,7 +136,7 @@ TEST(ScriptParser, ChartDirectiveSetsTheWholeChart) {
     EXPECT_EQ(bare.interval, defaults.interval);
     EXPECT_FALSE(bare.date.has_value());
     EXPECT_FALSE(bare.time.has_value());
-    EXPECT_EQ(bare.chartId, defaults.chartId);
+    EXPECT_EQ(bare.chartID, defaults.chartID);
     EXPECT_EQ(bare.action, defaults.action);
 }
 

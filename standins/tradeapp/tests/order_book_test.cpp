@@ -67,7 +67,7 @@ TEST_F(OrderBookTest, MarketOrderWithoutAPriceWaitsForTheFirstPrice) {
     std::string id;
     auto ex = enter(terms(1, 10, "1"), &id);
     ASSERT_EQ(ex.size(), 1u);
-    EXPECT_EQ(book.findByOrdId(id)->state, OrderState::New);
+    EXPECT_EQ(book.findByID(id)->state, OrderState::New);
     ex = book.setPrice("KGHM", px(50));
     ASSERT_EQ(ex.size(), 1u);
     EXPECT_EQ(ex[0].order.state, OrderState::Filled);
@@ -318,7 +318,7 @@ TEST_F(OrderBookTest, OrderIdsAreDistinctAndShort) {
     EXPECT_NE(a.ordId, a.ordId2);
     EXPECT_LE(a.ordId.size(), 11u);
     EXPECT_LE(a.ordId2.size(), 11u);
-    EXPECT_EQ(book.findByOrdId2(b.ordId2)->ordId, b.ordId);
+    EXPECT_EQ(book.findByID2(b.ordId2)->ordId, b.ordId);
 }
 
 }  // namespace
