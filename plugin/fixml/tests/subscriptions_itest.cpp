@@ -52,6 +52,12 @@ protected:
         }));
     }
     bool logHas(const std::string& text) const { return logText().find(text) != std::string::npos; }
+    // Logged in, and the simulator holds the notification connection: what it announces before
+    // it has accepted that connection is lost, and a session state is announced only once.
+    void login() {
+        ASSERT_EQ(plugin.session.login(), 0);
+        ASSERT_TRUE(sim.waitForNotificationConnection(1, test::kWaitLimit));
+    }
 };
 
 }  // namespace
@@ -84,7 +90,7 @@ TEST_F(SubscriptionTest, SubscribeWithoutTickersSendsNothing) {
 }
 
 TEST_F(SubscriptionTest, UnansweredRequestFailsAloneAndTheSessionGoesOn) {
-    ASSERT_EQ(plugin.session.login(), 0);
+    ASSERT_NO_FATAL_FAILURE(login());
     ASSERT_TRUE(plugin.securities.add("KGHM"));
 
     sim.dropNextAnswer("TrdgSesStatReq");
@@ -115,7 +121,7 @@ TEST_F(SubscriptionTest, NoTradingApplicationGivesNoAnswer) {
 }
 
 TEST_F(SubscriptionTest, SessionStatRenewsForANewTickerThenAnswersItsState) {
-    ASSERT_EQ(plugin.session.login(), 0);
+    ASSERT_NO_FATAL_FAILURE(login());
     const std::size_t before = sim.requestCount();
 
     EXPECT_EQ(number(afl::kivSessionStat, {"kghm"}), 0);
@@ -142,7 +148,7 @@ TEST_F(SubscriptionTest, SessionStatRenewsForANewTickerThenAnswersItsState) {
 }
 
 TEST_F(SubscriptionTest, FailedRenewalIsTriedAgainByTheNextCall) {
-    ASSERT_EQ(plugin.session.login(), 0);
+    ASSERT_NO_FATAL_FAILURE(login());
     const std::size_t before = sim.requestCount();
     sim.dropNextAnswer("SubReqTyp=\"2\"");
     EXPECT_EQ(number(afl::kivSessionStat, {"KGHM"}), 0);
