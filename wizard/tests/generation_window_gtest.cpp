@@ -52,24 +52,9 @@ Shown expected(const AflDocument& doc) {
     return s;
 }
 
-// The answers of the golden pair "minimal", as a user gives them.
-void answerMinimal(WizardWindow& t) {
-    t.tickTo("cbComments", Qt::Unchecked);
-    t.load(dataPath("minimal.afl"));
-    t.next();
-    t.answerGeneral();
-    t.next();
-    t.answerSecurity();
-    t.next();
-    t.answerPositions();
-    t.next();
-    t.answerOrders();
-    t.next();
-}
-
 TEST_F(Generating, TheButtonPutsTheGoldenFormulaIntoTheEditorAndOpensSavingIt) {
     open();
-    answerMinimal(*this);
+    answerMinimal();
     ASSERT_TRUE(button("btGeneruj")->isEnabled());
     click("btGeneruj");
 

@@ -30,6 +30,7 @@
 #include "common/radio_group.h"
 #include "platform/clock.h"
 #include "testsupport/temp_dir.h"
+#include "wizard/tests/golden_pairs.h"
 #include "wizard/ui/colours.h"
 #include "wizard/ui/control_state.h"
 #include "wizard/ui/page_control.h"
@@ -76,8 +77,10 @@ public:
         QLocale::setDefault(QLocale::c());
     }
 
-    ui::TForm1& open() {
-        window = std::make_unique<ui::TForm1>(ui::TForm1::Modules{boxes, dialogs, clock, definicje});
+    // `withClock`: the clock the window reads today's date from (the test's fixed one when none).
+    ui::TForm1& open(platform::Clock* withClock = nullptr) {
+        platform::Clock& today = withClock != nullptr ? *withClock : clock;
+        window = std::make_unique<ui::TForm1>(ui::TForm1::Modules{boxes, dialogs, today, definicje});
         setup = new ui::TfmSetup({definicje, boxes, dialogs}, program, window.get());
         window->setSetupDialog(setup);
         window->show();
@@ -198,6 +201,20 @@ public:
     // A source loaded and pages 1 to 4 answered, page 5 showing.
     void walkToSummary(const std::string& source = kPlainSource) {
         walkToOrders(source);
+        answerOrders();
+        next();
+    }
+    // The golden pair "minimal" (data/minimal.afl) answered as a user gives it, page 5 showing.
+    void answerMinimal() {
+        tickTo("cbComments", Qt::Unchecked);
+        load(dataPath("minimal.afl"));
+        next();
+        answerGeneral();
+        next();
+        answerSecurity();
+        next();
+        answerPositions();
+        next();
         answerOrders();
         next();
     }

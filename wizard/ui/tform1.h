@@ -187,6 +187,14 @@ private:
     void Zapisz1Click();
     void Zapiszjako1Click();
     void showProjectCaption();
+    // saving and exporting the generated formula (tform1_save_afl.cpp)
+    void btZapiszClick();
+    void btExportClick();
+    // The generated formula to a file chosen in a dialog started in `folder`, then the project
+    // saved by itself, or the question about a project never saved.
+    void saveGeneratedFormula(const QString& folder);
+    void autoSaveProject();
+
     // The settings dialog's folders, as its fields hold them now.
     QString projectDir() const;
     QString aflDir() const;

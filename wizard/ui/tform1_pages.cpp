@@ -215,6 +215,8 @@ void TForm1::connectHandlers() {
     on(Button11, &QPushButton::clicked, &TForm1::Button11Click);
     on(Button7, &QPushButton::clicked, &TForm1::Button7Click);
     on(btGeneruj, &QPushButton::clicked, &TForm1::btGenerujClick);
+    on(btZapisz, &QPushButton::clicked, &TForm1::btZapiszClick);
+    on(btExport, &QPushButton::clicked, &TForm1::btExportClick);
 
     on(rgTicker, &common::RadioGroup::itemChanged, &TForm1::rgTickerClick);
     on(edName, &QLineEdit::textChanged, &TForm1::edNameChange);

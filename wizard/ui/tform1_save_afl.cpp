@@ -1,0 +1,61 @@
+// "Zapisz AFL" and "Eksportuj AFL do Amibrokera": the generated formula written to a file, where
+// the user or the charting host finds it, and the project saved with it.
+#include <QPushButton>
+
+#include "platform/file_io.h"
+#include "platform/registry.h"
+#include "wizard/core/host_folder.h"
+#include "wizard/ui/error_box.h"
+#include "wizard/ui/rich_edit.h"
+#include "wizard/ui/tform1.h"
+
+namespace zelvo::wizard::ui {
+
+void TForm1::btZapiszClick() { saveGeneratedFormula(aflDir()); }
+
+void TForm1::btExportClick() {
+    // read at each export: the host may have moved since the start
+    const platform::Registry registry;
+    saveGeneratedFormula(QString::fromStdString(hostFormulasFolder(readHostFolder(registry))));
+}
+
+void TForm1::saveGeneratedFormula(const QString& folder) {
+    common::FileDialogRequest request;
+    request.kind = common::FileDialogKind::Save;
+    request.title = QStringLiteral("Zapisz skrypt AFL");
+    request.folder = folder;
+    request.filters = {QStringLiteral("Skrypt AFL (*.afl)"), QStringLiteral("Plik tekstowy (*.txt)")};
+    request.defaultSuffix = QStringLiteral("afl");
+    request.confirmOverwrite = true;
+    request.owner = this;
+    const std::optional<QString> chosen = modules_.dialogs.choose(request);
+    if (!chosen) return;
+    // the generator's own text, never the editor's: no colour, CR LF as generated; written beside
+    // the target and renamed over it, so the host never finds half a formula
+    std::string error;
+    if (!platform::replaceFileAtomically(chosen->toStdString(), generated_.text(), std::nullopt, error)) {
+        showErrorBox(modules_.boxes, QString::fromStdString(error), this);
+        return;
+    }
+    state_.generatedUnsaved = 0;
+    autoSaveProject();
+}
+
+void TForm1::autoSaveProject() {
+    const std::string& file = state_.projectData.projectFile;
+    if (!file.empty()) {
+        if (state_.autoSaved != 0) return;
+        // a failed save has shown why; with no note the next save of this formula tries again
+        if (!saveProject(file)) return;
+        rUwagi->addLine(QString());
+        rUwagi->addLine(QStringLiteral("Projekt został automatycznie zapisany!"));
+        state_.autoSaved = 1;
+        return;
+    }
+    const common::BoxButton answer = modules_.boxes.show(
+        {QStringLiteral("Uwaga!"), QStringLiteral("Projekt nie został jeszcze zapisany !\r\nCzy chcesz go zapisać?"),
+         common::BoxIcon::Question, common::BoxButton::Yes | common::BoxButton::No, true, this});
+    if (answer == common::BoxButton::Yes) saveProjectAs();
+}
+
+}  // namespace zelvo::wizard::ui
