@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # The main job: the library trading through the trading application stand-in, driven by the demo
-# formulas in the host stand-in, with the fake panel in the panel's place. Everything runs in a
-# folder of its own (work/, config/, runtime/), so nothing of the user's configuration is touched.
+# formulas in the host stand-in, with the fake panel in the panel's place; then the strategy wizard
+# turning an example formula into a trading formula and exporting it to the host's folder.
+# Everything runs in a folder of its own (work/, wizard/, config/, data/, runtime/), so nothing of
+# the user's configuration is touched.
 #
-#   demo.sh BIN_DIR     BIN_DIR holds zelvoAB64.so, afl-host, tradeapp-sim, fake-panel, demo-report
+#   demo.sh BIN_DIR     BIN_DIR holds zelvoAB64.so, afl-host, tradeapp-sim, fake-panel, demo-report,
+#                       wizard-demo
 #
 # Exits 0 when every step answered as the script expects, non-zero otherwise.
 set -euo pipefail
 bin=$(cd "${1:?usage: demo.sh BIN_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-for program in zelvoAB64.so afl-host tradeapp-sim fake-panel demo-report; do
+for program in zelvoAB64.so afl-host tradeapp-sim fake-panel demo-report wizard-demo; do
     [ -e "$bin/$program" ] || { echo "demo: $bin/$program is missing; build first" >&2; exit 2; }
 done
 
@@ -108,7 +111,25 @@ echo "Order file:   $work/orders_list.txt"
 echo "Panel record: $work/panel-record.txt"
 echo "Host output:  $root/host.out"
 
-if [ "$host_status" -ne 0 ] || [ "$report_status" -ne 0 ]; then
+# The strategy wizard on copies of the example project and formula: opening the project saves
+# it again on export, so the tracked files are never the ones opened.
+wizard="$root/wizard"
+mkdir -p "$wizard"
+cp "$here/wizard/strategia.afl" "$here/wizard/strategia.afp" "$wizard/"
+echo
+echo "The strategy wizard (zelvoABKreator) turns the example formula into a trading formula:"
+wizard_status=0
+if [ -z "${DISPLAY:-}" ]; then
+    QT_QPA_PLATFORM=offscreen "$bin/wizard-demo" "$wizard" || wizard_status=$?
+else
+    "$bin/wizard-demo" "$wizard" || wizard_status=$?
+fi
+echo "Wizard folder: $wizard (summary page picture: $wizard/wizard-summary.png)"
+if [ "$wizard_status" -ne 0 ]; then
+    echo "wizard-demo ended with status $wizard_status."
+fi
+
+if [ "$host_status" -ne 0 ] || [ "$report_status" -ne 0 ] || [ "$wizard_status" -ne 0 ]; then
     echo "The demo FAILED." >&2
     exit 1
 fi
