@@ -187,9 +187,8 @@ public:
         choose("rgOrders", 0);
         tick("cbLimAkt");  // the first click on the grayed box answers "no"
     }
-    // A source loaded and pages 1 to 3 answered, page 4 showing.
-    void walkToOrders(const std::string& source = kPlainSource) {
-        loadSource(source);
+    // From the loaded source on page 0, pages 1 to 3 answered, page 4 showing.
+    void answerToOrders() {
         next();
         answerGeneral();
         next();
@@ -197,6 +196,11 @@ public:
         next();
         answerPositions();
         next();
+    }
+    // A source loaded and pages 1 to 3 answered, page 4 showing.
+    void walkToOrders(const std::string& source = kPlainSource) {
+        loadSource(source);
+        answerToOrders();
     }
     // A source loaded and pages 1 to 4 answered, page 5 showing.
     void walkToSummary(const std::string& source = kPlainSource) {
@@ -208,13 +212,7 @@ public:
     void answerMinimal() {
         tickTo("cbComments", Qt::Unchecked);
         load(dataPath("minimal.afl"));
-        next();
-        answerGeneral();
-        next();
-        answerSecurity();
-        next();
-        answerPositions();
-        next();
+        answerToOrders();
         answerOrders();
         next();
     }
