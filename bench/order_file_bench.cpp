@@ -1,145 +1,137 @@
-// Saving and loading a book of 2000 orders, against writing and reading the same bytes as one
-// plain file in the same run. The counter "ratio" is (order file) / (plain file); the plain write
-// is fsynced too, so the ratio shows what formatting, parsing and the atomic replace add.
+// The order file "orders_list.txt" as the library pays for it, against the plain file work of the
+// same bytes in the same run; "ratio" is library / baseline. Each runs with 100, 1000, 2000 and
+// 5000 orders in the book, so the times show how the cost of one save or load grows.
+//
+// BM_SaveOrderFile: OrderBook::save of the book (the file formatted, written to a temporary
+//   file, fsynced and renamed, ACTIONS queued), against writing the same bytes to a temporary
+//   file, fsync, rename over the target and fsync of the folder.
+// BM_LoadOrderFile: the book's load as kivInit pays it (the book reset and loaded under the state
+//   lock at log level 2, its ORDER lines queued for the panel), against reading and parsing the
+//   same file (protocol::loadOrderFile); read_us is reading its bytes alone.
+// Both with the fake panel connected, which takes the lines the library queues.
 #include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <unistd.h>
 
-#include "testsupport/temp_dir.h"
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include "bench/ratio_lines.h"
-#include "protocol/order_file.h"
+#include "bench/trading_world.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
-using namespace zelvo::protocol;
-using Clock = std::chrono::steady_clock;
+using namespace zelvo;
+using bench::Clock;
 
-constexpr int kToday = 20261214;
-constexpr int kOrders = 2000;
-
-std::string numbered(const char* prefix, int n) {
-    std::string text = prefix;
-    text += std::to_string(n);
-    return text;
-}
-
-OrderFileContents book() {
-    OrderFileContents c;
-    c.date = kToday;
-    c.countActions = kOrders;
-    for (int i = 0; i < kOrders; ++i) {
-        NewOrderFields f{numbered("TICK", i % 50), numbered("00-22-", 1000 + i % 7), 1 + i % 2,
-                         10 + i, 100.25f + static_cast<float>(i) / 8, 0.0f, kToday, 90000 + i, i % 3 == 0 ? -1 : 0};
-        zelvoOrder o = makeNewOrder(f, 2 * (i + 1), kToday);
-        o.setText(orderBit::ordId, std::to_string(500000 + i));
-        o.setText(orderBit::ordId2, numbered("B", i));
-        o.setText(orderBit::instrumentId, numbered("PL00000", i % 50));
-        o.setText(orderBit::txnTime, "20261214-09:30:05");
-        o.status = 1;
-        o.present |= orderBit::status;
-        c.orders.push_back(std::move(o));
+struct FileWorld {
+    explicit FileWorld(std::size_t orders) : date(bench::today()) {
+        plugin.currentDate = date;
+        plugin.book.reset();
+        plugin.securities.add(bench::kTicker);
+        standIns.connectPanel(plugin);
+        for (auto& o : bench::sampleOrders(plugin, orders, date)) plugin.book.add(std::move(o));
+        if (plugin.book.save() != static_cast<int>(orders)) bench::setupFailed("no order file");
+        bytes = readAll(file());
     }
-    for (int i = 0; i < 50; ++i) {
-        c.tickers.push_back({numbered("TICK", i), 93000, 1, 0, 300, kToday});
-    }
-    return c;
-}
+    std::filesystem::path file() const { return plugin.workFile("orders_list.txt"); }
 
-using Folder = zelvo::test::TempDir;
-
-void writePlain(const std::filesystem::path& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::fsync(fd) != 0) {
-        std::abort();
-    }
-    ::close(fd);
-}
-
-std::string readPlain(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
-double seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
-// Our step's time against the plain file's, added up over the iterations.
-struct RatioTimes {
-    double ours = 0;
-    double baseline = 0;
-
-    // t0..t1 timed our step, t1..t2 the plain file's; only ours is the iteration's time.
-    void add(benchmark::State& state, Clock::time_point t0, Clock::time_point t1, Clock::time_point t2) {
-        state.SetIterationTime(seconds(t1 - t0));
-        ours += seconds(t1 - t0);
-        baseline += seconds(t2 - t1);
+    static std::string readAll(const std::filesystem::path& path) {
+        std::string out;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) bench::setupFailed("cannot read the order file");
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+        ::close(fd);
+        return out;
     }
 
-    void report(benchmark::State& state, std::size_t bytes) const {
-        state.counters["baseline_ms"] = benchmark::Counter(baseline * 1e3 / static_cast<double>(state.iterations()));
-        state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
-        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    }
+    bench::BenchFolder folder;
+    bench::StandIns standIns;
+    Plugin plugin{PluginConfig{folder.path(), nullptr}};
+    int date;
+    std::string bytes;
 };
 
+// The bare replace: the bytes into a temporary file, fsync, rename over `target`, fsync of the
+// folder.
+void replacePlainly(const std::filesystem::path& target, const std::string& bytes) {
+    const std::filesystem::path temporary = target.string() + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
+        bench::setupFailed("the plain write failed");
+    ::close(fd);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) bench::setupFailed("the plain rename failed");
+    const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) bench::setupFailed("the folder fsync failed");
+    ::close(dir);
+}
+
 void BM_SaveOrderFile(benchmark::State& state) {
-    const Folder folder;
-    const OrderFileContents contents = book();
-    const std::string bytes = formatOrderFile(contents);
-    RatioTimes times;
+    const auto orders = static_cast<std::size_t>(state.range(0));
+    FileWorld world(orders);
+    const std::filesystem::path plain = world.folder.path() / "plain.txt";
+    bench::RatioTimes times;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const OrderFileSave save = saveOrderFile(folder.path() / kOrderFileName, contents);
+        const int saved = world.plugin.book.save();
         const auto t1 = Clock::now();
-        writePlain(folder.path() / "plain.txt", bytes);
+        replacePlainly(plain, world.bytes);
         const auto t2 = Clock::now();
-        if (!save.ok) {
-            state.SkipWithError(save.error.c_str());
+        if (saved != static_cast<int>(orders)) {
+            state.SkipWithError("the save failed");
             break;
         }
-        times.add(state, t0, t1, t2);
+        times.add(state, bench::seconds(t1 - t0), bench::seconds(t2 - t1));
     }
-    times.report(state, bytes.size());
+    times.report(state, "plain_us");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * world.bytes.size()));
 }
-BENCHMARK(BM_SaveOrderFile)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveOrderFile)
+    ->ArgName("orders")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->MinTime(0.1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LoadOrderFile(benchmark::State& state) {
-    const Folder folder;
-    const OrderFileContents contents = book();
-    const std::string bytes = formatOrderFile(contents);
-    if (!saveOrderFile(folder.path() / kOrderFileName, contents).ok) {
-        state.SkipWithError("cannot write the order file");
-        return;
-    }
-    writePlain(folder.path() / "plain.txt", bytes);
-    RatioTimes times;
+    const auto orders = static_cast<std::size_t>(state.range(0));
+    FileWorld world(orders);
+    world.plugin.log.setLevel(2);
+    bench::RatioTimes times;
+    double read = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const OrderFileLoad load = loadOrderFile(folder.path() / kOrderFileName, kToday);
+        const int loaded = world.plugin.book.createAndLoad();
         const auto t1 = Clock::now();
-        const std::string plain = readPlain(folder.path() / "plain.txt");
+        const auto parsed = protocol::loadOrderFile(world.file(), world.date);
         const auto t2 = Clock::now();
-        benchmark::DoNotOptimize(plain.data());
-        if (load.contents.orders.size() != static_cast<std::size_t>(kOrders)) {
+        benchmark::DoNotOptimize(FileWorld::readAll(world.file()).size());
+        const auto t3 = Clock::now();
+        if (loaded != static_cast<int>(orders) || parsed.contents.orders.size() != orders) {
             state.SkipWithError("the book did not load whole");
             break;
         }
-        times.add(state, t0, t1, t2);
+        times.add(state, bench::seconds(t1 - t0), bench::seconds(t2 - t1));
+        read += bench::seconds(t3 - t2);
     }
-    times.report(state, bytes.size());
+    times.report(state, "read_parse_us");
+    state.counters["read_us"] = benchmark::Counter(read * 1e6 / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_LoadOrderFile)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOrderFile)
+    ->ArgName("orders")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->MinTime(0.1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
