@@ -51,6 +51,30 @@ bool bareExchange(std::uint16_t port, const std::string& request) {
     return answer.status == protocol::FixmlReadStatus::Ok;
 }
 
+// The text of the last new order the stand-in received.
+std::string lastOrderRequest(const tradeapp::TradeAppSimulator& sim) {
+    const auto requests = sim.requests();
+    for (auto it = requests.rbegin(); it != requests.rend(); ++it)
+        if (it->text.find("<Order ") != std::string::npos) return it->text;
+    return {};
+}
+
+bool panelHasOrd(const standins::FakePanel& panel, const std::string& id) {
+    for (const auto& line : panel.lineTexts())
+        if (line.rfind("ORD ", 0) == 0 && line.ends_with("ID=" + id)) return true;
+    return false;
+}
+
+// The panel received the ORD line of the order `id` (a bounded wait).
+bool panelGotOrd(const standins::FakePanel& panel, const std::string& id) {
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (!panelHasOrd(panel, id)) {
+        if (Clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 // The host's side: the library's table, the host stand-in's site, a formula thread on a chart.
 struct Host {
     Host() : table(std::span(functionTable(), abi::kFunctionCount)), site(output, platform::systemClock()) {
@@ -59,7 +83,7 @@ struct Host {
         thePlugin().host.set(site.siteInterface());
     }
     // Calls the AFL function `name` with the arguments as the host builds them; answers the
-    // result as the host shows it (a text result freed by the host).
+    // result as the host shows it (a text in quotes, freed by the host).
     std::string call(const char* name, const std::vector<host::Literal>& args) {
         const abi::FunctionTableEntry* entry = table.find(name);
         if (!entry) bench::setupFailed(name);
@@ -111,20 +135,25 @@ void BM_OrderPath(benchmark::State& state) {
     const std::vector<host::Literal> buy{text(bench::kTicker), text(""), number(1), number(100)};
     bench::RatioTimes times;
     int failed = 0;
+    std::string lastId;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const std::string id = host.call("kivBuy", buy);
+        const std::string shown = host.call("kivBuy", buy);
         const auto t1 = Clock::now();
+        // the order's ID as the host shows the text: in quotes, empty when it was refused
+        const std::string id = shown.size() > 2 && shown.front() == '"' ? shown.substr(1, shown.size() - 2) : "";
         const std::uint32_t tick = platform::systemClock().tickMs();
-        const auto requests = standIns.sim->requests();
-        const bool sent = !requests.empty() && requests.back().text.find("<Order ") != std::string::npos;
+        const std::string request = lastOrderRequest(*standIns.sim);
         const auto t2 = Clock::now();
-        const bool answered = sent && bareExchange(bareSim.syncPort(), requests.back().text);
+        const bool answered = !request.empty() && bareExchange(bareSim.syncPort(), request);
         const auto t3 = Clock::now();
         if (id.empty() || !answered) ++failed;
+        if (!id.empty()) lastId = id;
         times.add(state, bench::seconds(t1 - t0), bench::seconds(t3 - t2));
         while (platform::systemClock().tickMs() == tick) std::this_thread::yield();
     }
+    // the panel was told of the orders: their ORD lines reached it
+    if (!panelGotOrd(*standIns.panel, lastId)) ++failed;
     if (failed) {
         const std::string why = std::to_string(failed) + " orders failed; last error " +
                                 std::to_string(plugin.lastError.get());
