@@ -28,7 +28,7 @@ using bench::Clock;
 struct ReportWorld {
     explicit ReportWorld(std::size_t orders) : date(bench::today()), status(orders, 1) {
         for (const int stat : {1, 2}) {
-            const auto report = parseExecRpt(plugin, bench::execReport(bench::sampleOrdId(0), stat, date));
+            const auto report = parseExecRpt(plugin.log, bench::execReport(bench::sampleOrdId(0), stat, date));
             if (!report) bench::setupFailed("the sample report does not parse");
             booked[stat] = report->status;
         }

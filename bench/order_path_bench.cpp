@@ -34,6 +34,7 @@
 #include "standins/host/host_functions.h"
 #include "standins/host/host_site.h"
 #include "standins/host/line_output.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -63,16 +64,6 @@ bool panelHasOrd(const standins::FakePanel& panel, const std::string& id) {
     for (const auto& line : panel.lineTexts())
         if (line.rfind("ORD ", 0) == 0 && line.ends_with("ID=" + id)) return true;
     return false;
-}
-
-// The panel received the ORD line of the order `id` (a bounded wait).
-bool panelGotOrd(const standins::FakePanel& panel, const std::string& id) {
-    const auto end = Clock::now() + std::chrono::seconds(20);
-    while (!panelHasOrd(panel, id)) {
-        if (Clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 // The host's side: the library's table, the host stand-in's site, a formula thread on a chart.
@@ -126,11 +117,8 @@ void BM_OrderPath(benchmark::State& state) {
     if (host.call("kivInit", {}) != "0") bench::setupFailed("kivInit did not start the session");
     if (plugin.book.count() != kBookOrders) bench::setupFailed("the book did not load whole");
     standIns.waitForTrading(plugin);
-    const auto end = Clock::now() + std::chrono::seconds(20);
-    while (!plugin.accounts.findAccount(bench::kAccount)) {
-        if (Clock::now() > end) bench::setupFailed("no statement of the account");
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    if (!test::waitUntil([&] { return plugin.accounts.findAccount(bench::kAccount).has_value(); }))
+        bench::setupFailed("no statement of the account");
 
     const std::vector<host::Literal> buy{text(bench::kTicker), text(""), number(1), number(100)};
     bench::RatioTimes times;
@@ -153,7 +141,7 @@ void BM_OrderPath(benchmark::State& state) {
         while (platform::systemClock().tickMs() == tick) std::this_thread::yield();
     }
     // the panel was told of the orders: their ORD lines reached it
-    if (!panelGotOrd(*standIns.panel, lastId)) ++failed;
+    if (!test::waitUntil([&] { return panelHasOrd(*standIns.panel, lastId); })) ++failed;
     if (failed) {
         const std::string why = std::to_string(failed) + " orders failed; last error " +
                                 std::to_string(plugin.lastError.get());

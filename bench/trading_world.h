@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -19,6 +18,7 @@
 #include "standins/fakepanel/fake_panel.h"
 #include "standins/tradeapp/simulator.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/wait.h"
 
 namespace zelvo::bench {
 
@@ -67,7 +67,7 @@ inline std::vector<protocol::zelvoOrder> sampleOrders(Plugin& plugin, std::size_
         protocol::zelvoOrder o = protocol::makeNewOrder(
             protocol::NewOrderFields{kTicker, kAccount, 1, 100, 12.5f, 0, date, 90000, 0},
             static_cast<int>(2 * (i + 1)), date);
-        const auto report = parseExecRpt(plugin, execReport(sampleOrdId(i), 1, date));
+        const auto report = parseExecRpt(plugin.log, execReport(sampleOrdId(i), 1, date));
         if (!report) setupFailed("the sample report does not parse");
         protocol::merge(o, *report);
         orders.push_back(std::move(o));
@@ -119,20 +119,14 @@ struct StandIns {
     // The library's panel receiver connects to the fake panel, which sets the log level.
     void connectPanel(Plugin& plugin) const {
         if (!plugin.panel.startReceiver()) setupFailed("no panel receiver");
-        const auto end = Clock::now() + std::chrono::seconds(20);
-        while (!(plugin.panel.panelConnected() && plugin.tradingMode.load() == 1)) {
-            if (Clock::now() > end) setupFailed("the panel did not connect");
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        if (!test::waitUntil([&] { return plugin.panel.panelConnected() && plugin.tradingMode.load() == 1; }))
+            setupFailed("the panel did not connect");
     }
 
     // Waits until the panel has switched trading on for the instrument.
     static void waitForTrading(Plugin& plugin) {
-        const auto end = Clock::now() + std::chrono::seconds(20);
-        while (plugin.securities.getTrading(kTicker) != 1) {
-            if (Clock::now() > end) setupFailed("trading was not switched on");
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        if (!test::waitUntil([&] { return plugin.securities.getTrading(kTicker) == 1; }))
+            setupFailed("trading was not switched on");
     }
 
     // Order operations per 10 s the panel allows; see the order path benchmark for why so many.
