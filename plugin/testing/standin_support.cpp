@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "plugin/testing/fixml_test_util.h"
 #include "testsupport/temp_dir.h"
@@ -13,6 +14,18 @@ tradeapp::SimConfig quietSim(std::uint32_t reportDelayMs) {
     c.heartbeatMs = 0;
     c.reportDelayMs = reportDelayMs;
     return c;
+}
+
+SimFixture::SimFixture(platform::Clock& clock, std::uint32_t reportDelayMs, std::map<std::string, double> prices)
+    : config(quietSim(reportDelayMs)) {
+    config.clock = &clock;
+    config.prices = std::move(prices);
+}
+
+::testing::AssertionResult SimFixture::start() {
+    sim_ = std::make_unique<tradeapp::TradeAppSimulator>(config);
+    if (sim_->start()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << sim_->lastError();
 }
 
 bool logInDirectly(Plugin& plugin) {

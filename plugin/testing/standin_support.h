@@ -3,16 +3,44 @@
 // the fake panel program in a work folder, with the command texts it recorded.
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "plugin/plugin.h"
 #include "standins/tradeapp/simulator.h"
 
+#include <gtest/gtest.h>
+
 namespace zelvo::test {
 
 // The simulator without heartbeats (a test pushes one when it wants one).
 tradeapp::SimConfig quietSim(std::uint32_t reportDelayMs = tradeapp::SimConfig{}.reportDelayMs);
+
+// The simulator a test's module object trades with: quiet, on the test's clock, with the last
+// prices given; the test may change `config` before start(). Stopped with the fixture.
+class SimFixture {
+public:
+    SimFixture(platform::Clock& clock, std::uint32_t reportDelayMs,
+               std::map<std::string, double> prices = {{"KGHM", 150.0}});
+    ~SimFixture() { stop(); }
+    SimFixture(const SimFixture&) = delete;
+    SimFixture& operator=(const SimFixture&) = delete;
+
+    // Builds and starts the simulator from `config`.
+    ::testing::AssertionResult start();
+    void stop() {
+        if (sim_) sim_->stop();
+    }
+    tradeapp::TradeAppSimulator* operator->() const { return sim_.get(); }
+    tradeapp::TradeAppSimulator& operator*() const { return *sim_; }
+
+    tradeapp::SimConfig config;
+
+private:
+    std::unique_ptr<tradeapp::TradeAppSimulator> sim_;
+};
 
 // Logs `plugin` in through the synchronous port with the stand-in's login; true when the port
 // answered and the stand-in accepted it.

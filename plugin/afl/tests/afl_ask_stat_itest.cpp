@@ -22,18 +22,13 @@ protected:
     AskStat() : AflFixture("askstat") {}
 
     void SetUp() override {
-        config = test::quietSim(0);
-        config.clock = &clock;
-        config.prices = {{"KGHM", 150.0}};
-        sim = std::make_unique<tradeapp::TradeAppSimulator>(config);
-        ASSERT_TRUE(sim->start()) << sim->lastError();
+        ASSERT_TRUE(sim.start());
         plugin.currentDate = kToday;
         plugin.book.reset();
         ASSERT_TRUE(test::logInDirectly(plugin));
         plugin.statusKIV = kiv::kLoggedIn | kiv::kConnected;
         chart("KGHM");
     }
-    void TearDown() override { sim->stop(); }
 
     // A resting limit buy placed through the library; its ordId.
     std::string restingBuy() {
@@ -56,8 +51,7 @@ protected:
         return n;
     }
 
-    tradeapp::SimConfig config;
-    std::unique_ptr<tradeapp::TradeAppSimulator> sim;
+    test::SimFixture sim{clock, 0};
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "plugin/orders/accounts.h"
 #include "plugin/testing/afl_fixture.h"
+#include "plugin/testing/sample_order.h"
 #include "protocol/zelvo_order.h"
 
 using namespace zelvo;
@@ -216,11 +217,7 @@ TEST_F(AflQueries, StoredStateOfAnOrder) {
     plugin.book.reset();
     for (auto [id, status] : {std::pair{"12345", protocol::orderStatus::executed},
                               std::pair{"ABCDEFGHIJK", protocol::orderStatus::cancelled}}) {
-        protocol::zelvoOrder order;
-        ASSERT_TRUE(order.setText(protocol::orderBit::ordId, id));
-        order.status = status;
-        order.present |= protocol::orderBit::status;
-        plugin.book.add(order);
+        plugin.book.add(test::bareOrder().ordId(id).status(status));
     }
     struct Case {
         std::string id;

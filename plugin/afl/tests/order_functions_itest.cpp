@@ -39,11 +39,7 @@ protected:
     OrderFunctions() : AflFixture("orderfns") {}
 
     void SetUp() override {
-        config = test::quietSim(0);
-        config.clock = &clock;
-        config.prices = {{"KGHM", 150.0}, {"PKN", 60.0}};
-        sim = std::make_unique<tradeapp::TradeAppSimulator>(config);
-        ASSERT_TRUE(sim->start()) << sim->lastError();
+        ASSERT_TRUE(sim.start());
         plugin.currentDate = kToday;
         plugin.book.reset();
         ASSERT_TRUE(test::logInDirectly(plugin));
@@ -56,7 +52,6 @@ protected:
         trading("PKN");
         chartAt("KGHM", kToday, 93000);
     }
-    void TearDown() override { sim->stop(); }
 
     void trading(const std::string& ticker, int security = protection::kAll) {
         plugin.securities.add(ticker);
@@ -90,8 +85,7 @@ protected:
     // Every command line queued so far.
     std::vector<std::string> allLines() const { return plugin.panel.pendingCommands(); }
 
-    tradeapp::SimConfig config;
-    std::unique_ptr<tradeapp::TradeAppSimulator> sim;
+    test::SimFixture sim{clock, 0, {{"KGHM", 150.0}, {"PKN", 60.0}}};
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "plugin/errors.h"
 #include "plugin/fixml/fixml_order_builders.h"
+#include "plugin/testing/sample_order.h"
 
 using namespace zelvo;
 using protocol::zelvoOrder;
@@ -18,19 +19,11 @@ namespace {
 
 const platform::LocalTime kNow{2026, 12, 14, 9, 5, 7};
 
-zelvoOrder order(double price, double stop, std::string ordType = {}, int validUntil = 0) {
-    zelvoOrder o;
-    o.localId = 12;
-    o.ordId = "A100";
-    o.ordId2 = "B200";
-    o.account = "00-22-000001";
-    o.ticker = "KGHM";
-    o.side = 1;
-    o.quantity = 100;
-    o.price = price;
-    o.stopPrice = stop;
-    o.ordType = std::move(ordType);
-    o.validUntil = validUntil;
+// A buy of 100 KGHM on the shares account, known by both IDs.
+zelvoOrder order(double price, double stop, const std::string& ordType = {}, int validUntil = 0) {
+    auto o = test::sampleOrder().localId(12).ordId("A100").ordId2("B200").price(price).stopPrice(stop);
+    if (!ordType.empty()) o.ordType(ordType);
+    if (validUntil != 0) o.validUntil(validUntil);
     return o;
 }
 

@@ -6,6 +6,7 @@
 #include "plugin/fixml/fixml_text.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/plugin_fixture.h"
+#include "plugin/testing/sample_order.h"
 
 using namespace zelvo;
 
@@ -217,14 +218,7 @@ TEST_F(DispatchTest, ExecutionReportUpdatesTheBook) {
 
     plugin.currentDate = 20261214;
     plugin.book.reset();
-    protocol::zelvoOrder order;
-    order.present = protocol::orderBit::ordId | protocol::orderBit::ticker | protocol::orderBit::status |
-                    protocol::orderBit::tradeDate;
-    order.ordId = "123";
-    order.ticker = "KGHM";
-    order.status = protocol::orderStatus::accepted;
-    order.tradeDate = 20261214;
-    plugin.book.add(order);
+    plugin.book.add(test::bareOrder().ordId("123").ticker("KGHM").status(protocol::orderStatus::accepted).tradeDate(20261214));
 
     session.dispatchFixml(filled);
     auto stored = plugin.book.find("123");

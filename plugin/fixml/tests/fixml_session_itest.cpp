@@ -11,6 +11,7 @@
 #include "plugin/fixml/fixml_login.h"
 #include "plugin/plugin.h"
 #include "plugin/testing/fixml_test_util.h"
+#include "plugin/testing/sample_order.h"
 #include "plugin/testing/standin_support.h"
 #include "protocol/tradeapp_registry.h"
 #include "standins/tradeapp/simulator.h"
@@ -225,12 +226,7 @@ TEST_F(SessionTest, StopWhileTheGuardWaitsForAnAnswerIsPromptAndNoFailure) {
 
 TEST_F(SessionTest, ChangeOfDayHappensOnce) {
     plugin.book.reset();
-    protocol::zelvoOrder order;
-    order.present = protocol::orderBit::ordId | protocol::orderBit::ticker | protocol::orderBit::tradeDate;
-    order.ordId = "123";
-    order.ticker = "KGHM";
-    order.tradeDate = 20261214;
-    plugin.book.add(order);
+    plugin.book.add(test::bareOrder().ordId("123").ticker("KGHM").tradeDate(20261214));
     plugin.securities.add("KGHM");
     plugin.securities.update("KGHM", [](SecurityInfo& s) { s.time = 93000; });
     loginAndSettle();

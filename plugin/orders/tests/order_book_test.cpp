@@ -12,6 +12,7 @@
 
 #include "plugin/orders/order_book.h"
 #include "plugin/testing/plugin_fixture.h"
+#include "plugin/testing/sample_order.h"
 #include "protocol/order_file.h"
 
 using namespace zelvo;
@@ -24,37 +25,18 @@ constexpr int kToday = 20261214;
 constexpr int kYesterday = 20261213;
 constexpr int kTomorrow = 20261215;
 
-zelvoOrder placed(const std::string& ordId, int localId, int status = 1) {
-    zelvoOrder o;
-    o.present = bit::newOrder | bit::ordId | bit::status;
-    o.localId = localId;
-    o.ordId = ordId;
-    o.account = "ACC1";
-    o.ticker = "ABC";
-    o.side = 1;
-    o.price = 12.5;
-    o.quantity = 100;
-    o.status = status;
-    o.orderDate = kToday;
-    o.orderTime = 101500;
-    o.tradeDate = kToday;
-    return o;
+test::OrderBuilder placed(const std::string& ordId, int localId, int status = 1) {
+    return test::sampleOrder().ordId(ordId).localId(localId).status(status).account("ACC1").ticker("ABC");
 }
 
 // An answer as the parser gives it: only what the message carried.
 zelvoOrder answer(const std::string& ordId, const std::string& ordId2, std::optional<int> status,
                   std::optional<int> filled = std::nullopt) {
-    zelvoOrder a;
-    if (!ordId.empty()) a.setText(bit::ordId, ordId);
-    if (!ordId2.empty()) a.setText(bit::ordId2, ordId2);
-    if (status) {
-        a.status = *status;
-        a.present |= bit::status;
-    }
-    if (filled) {
-        a.filled = *filled;
-        a.present |= bit::filledFromAnswer;
-    }
+    auto a = test::bareOrder();
+    if (!ordId.empty()) a.ordId(ordId);
+    if (!ordId2.empty()) a.ordId2(ordId2);
+    if (status) a.status(*status);
+    if (filled) a.filled(*filled);
     return a;
 }
 
@@ -99,17 +81,11 @@ TEST_F(OrderBookTest, SaveAndLoadRoundTripThroughTheLibrary) {
     });
     ASSERT_TRUE(plugin.securities.add("DEF"));
 
-    zelvoOrder first = placed("101", book().nextID());
-    first.present |= bit::filledFromAnswer | bit::ordType | bit::validUntil;
-    first.filled = 40;
-    first.ordType = "L";
-    first.validUntil = 153000;
-    zelvoOrder second = placed("102", book().nextID(), 8);
-    second.present |= bit::ordId2 | bit::instrumentId | bit::txnTime;
-    second.ordId2 = "X2";
-    second.instrumentId = "PLABC0000";
-    second.setText(bit::txnTime, "20261214-10:15:30");
-    zelvoOrder third = book().newOrder({"DEF", "ACC2", 2, 5, 99.5f, 0, kToday, 93000, 0});
+    zelvoOrder first = placed("101", book().nextID()).filled(40).ordType("L").validUntil(153000);
+    zelvoOrder second =
+        placed("102", book().nextID(), 8).ordId2("X2").instrumentId("PLABC0000").txnTime("20261214-10:15:30");
+    zelvoOrder third = book().newOrder(
+        test::sampleFields().ticker("DEF").account("ACC2").side(2).quantity(5).price(99.5).orderTime(93000));
     ASSERT_EQ(third.localId, 6);
     third.setText(bit::ordId, "103");
     book().add(first);
@@ -309,7 +285,7 @@ TEST_F(OrderBookTest, ReportsBeforeTheAnswerAreKeptAndMergedAfterIt) {
     EXPECT_NE(logText().find("] Zlecenie jeszcze nieznane - raport zachowany ASYNC\r\n"), std::string::npos);
 
     // the answer (accepted, nothing filled) first, then the kept reports of this order
-    zelvoOrder fresh = book().newOrder({"ABC", "ACC1", 1, 10, 12.5f, 0, kToday, 101500, 0});
+    zelvoOrder fresh = book().newOrder(test::sampleFields().ticker("ABC").account("ACC1").quantity(10));
     from = queued();
     const auto r = book().mergeInto(fresh, answer("201", "", 1, 0));
     EXPECT_TRUE(r.changed);
@@ -339,10 +315,10 @@ TEST_F(OrderBookTest, KeptReportsAreBoundedAndGoAtTheChangeOfDay) {
         book().applyAnswer(answer("E" + std::to_string(i), "", 2, 1), "ASYNC");
     EXPECT_EQ(book().earlyReportCount(), limit);
     // the oldest went first
-    zelvoOrder first = book().newOrder({"ABC", "ACC1", 1, 1, 12.5f, 0, kToday, 0, 0});
+    zelvoOrder first = book().newOrder(test::sampleFields().ticker("ABC").account("ACC1").quantity(1).orderTime(0));
     book().mergeInto(first, answer("E0", "", 1));
     EXPECT_EQ(first.status, protocol::orderStatus::accepted);
-    zelvoOrder last = book().newOrder({"ABC", "ACC1", 1, 1, 12.5f, 0, kToday, 0, 0});
+    zelvoOrder last = book().newOrder(test::sampleFields().ticker("ABC").account("ACC1").quantity(1).orderTime(0));
     book().mergeInto(last, answer("E" + std::to_string(limit + 9), "", 1));
     EXPECT_EQ(last.status, protocol::orderStatus::executed);
     EXPECT_EQ(book().earlyReportCount(), limit - 1);
@@ -350,7 +326,7 @@ TEST_F(OrderBookTest, KeptReportsAreBoundedAndGoAtTheChangeOfDay) {
     // a report whose order never comes is dropped at the change of day
     EXPECT_TRUE(book().checkDayChange(kTomorrow));
     EXPECT_EQ(book().earlyReportCount(), 0u);
-    zelvoOrder late = book().newOrder({"ABC", "ACC1", 1, 1, 12.5f, 0, kTomorrow, 0, 0});
+    zelvoOrder late = book().newOrder(test::sampleFields().ticker("ABC").account("ACC1").quantity(1).orderTime(0).orderDate(kTomorrow));
     book().mergeInto(late, answer("E100", "", 1));
     EXPECT_EQ(late.status, protocol::orderStatus::accepted);
     // a new book (a start path) and Release forget them as well
@@ -380,7 +356,7 @@ TEST_F(OrderBookTest, AnswersToRequestsAndNewOrders) {
     EXPECT_FALSE(book().mergeAnswer("101", answer("101", "", 2)));
 
     // a new order: merged before it joins the book
-    zelvoOrder fresh = book().newOrder({"ABC", "ACC1", 1, 10, 12.5f, 0, kToday, 101500, 0});
+    zelvoOrder fresh = book().newOrder(test::sampleFields().ticker("ABC").account("ACC1").quantity(10));
     from = queued();
     const auto r = book().mergeInto(fresh, answer("201", "", 1));
     EXPECT_TRUE(r.changed);
@@ -528,8 +504,7 @@ TEST_F(OrderBookTest, AddsAndSavesFromSeveralThreadsKeepEveryOrder) {
             const std::string ticker = "T" + std::to_string(t);
             plugin.securities.add(ticker);
             for (int i = 0; i < kOrders; ++i) {
-                zelvoOrder o = placed(std::to_string(t * 1000 + i), book().nextID());
-                o.ticker = ticker;
+                zelvoOrder o = placed(std::to_string(t * 1000 + i), book().nextID()).ticker(ticker);
                 book().add(o);
                 book().addAction();
                 if (i % 3 == 0) plugin.securities.setTime(ticker, 100000 + i);  // a save through the setters

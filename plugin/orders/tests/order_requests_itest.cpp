@@ -17,6 +17,7 @@
 #include "plugin/testing/fixml_peer.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/plugin_fixture.h"
+#include "plugin/testing/sample_order.h"
 #include "plugin/testing/standin_support.h"
 #include "standins/tradeapp/simulator.h"
 
@@ -38,16 +39,13 @@ const std::string kLogout =
 class OrderRequestsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        config = test::quietSim(0);
-        config.clock = &f.clock;
-        config.monitor = [this](const tradeapp::WireMessage& m) {
+        sim.config.monitor = [this](const tradeapp::WireMessage& m) {
             if (m.port == tradeapp::SimPort::Sync && m.incoming) {
                 std::lock_guard lock(ticksMutex);
                 requestTicks.push_back(f.clock.tickMs());
             }
         };
-        sim = std::make_unique<tradeapp::TradeAppSimulator>(config);
-        ASSERT_TRUE(sim->start()) << sim->lastError();
+        ASSERT_TRUE(sim.start());
         plugin().currentDate = kToday;
         plugin().book.reset();
         ASSERT_TRUE(plugin().securities.add("KGHM"));
@@ -60,9 +58,14 @@ protected:
 
     zelvoOrder newOrder(double price, double stop = 0, int quantity = 100, int validUntil = 0,
                         const char* account = kShares, int side = 1) {
-        protocol::NewOrderFields fields{"KGHM", account, side, quantity, static_cast<float>(price),
-                                        static_cast<float>(stop), kToday, 93000, validUntil};
-        return plugin().book.newOrder(fields);
+        return plugin().book.newOrder(test::sampleFields()
+                                          .account(account)
+                                          .side(side)
+                                          .quantity(quantity)
+                                          .price(price)
+                                          .stopPrice(stop)
+                                          .orderTime(93000)
+                                          .validUntil(validUntil));
     }
     // A placed order, as the book holds it.
     zelvoOrder placed(double price = 12.5, int quantity = 100) {
@@ -85,8 +88,7 @@ protected:
     // are declared before it, so they outlive it
     std::mutex ticksMutex;
     std::vector<std::uint32_t> requestTicks;
-    tradeapp::SimConfig config;
-    std::unique_ptr<tradeapp::TradeAppSimulator> sim;
+    test::SimFixture sim{f.clock, 0, {}};
 };
 
 }  // namespace
@@ -331,7 +333,7 @@ protected:
     }
     Plugin& plugin() { return f.plugin; }
     zelvoOrder newOrder() {
-        return plugin().book.newOrder(protocol::NewOrderFields{"KGHM", kShares, 1, 10, 12.5f, 0, kToday, 0, 0});
+        return plugin().book.newOrder(test::sampleFields().quantity(10).orderTime(0));
     }
     test::PluginFixture f{"orderpeer"};
     test::FixmlPeer peer;

@@ -35,11 +35,7 @@ protected:
     OrderRoad() : AflFixture("orderroad") {}
 
     void SetUp() override {
-        tradeapp::SimConfig config = test::quietSim(20);
-        config.clock = &clock;
-        config.prices = {{"KGHM", 150.0}};
-        sim = std::make_unique<tradeapp::TradeAppSimulator>(config);
-        ASSERT_TRUE(sim->start()) << sim->lastError();
+        ASSERT_TRUE(sim.start());
         ASSERT_TRUE(sim->setPosition(kShares, "KGHM", 100));
 
         // what the start path leaves behind: today's date, the book with its file, the
@@ -72,7 +68,7 @@ protected:
     void TearDown() override {
         plugin.release();
         if (panel) panel->stop();
-        if (sim) sim->stop();
+        sim.stop();
     }
 
     // The chart of the formula: "KGHM", its last bar today at `time`.
@@ -139,7 +135,7 @@ protected:
             }, std::chrono::milliseconds(kWaitMs));
     }
 
-    std::unique_ptr<tradeapp::TradeAppSimulator> sim;
+    test::SimFixture sim{clock, 20};
     std::unique_ptr<standins::FakePanel> panel;
 };
 

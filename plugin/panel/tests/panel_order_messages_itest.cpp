@@ -17,6 +17,7 @@
 #include "plugin/fixml/exec_report.h"
 #include "plugin/plugin.h"
 #include "plugin/testing/fixml_test_util.h"
+#include "plugin/testing/sample_order.h"
 #include "plugin/testing/standin_support.h"
 #include "protocol/panel_message.h"
 #include "standins/fakepanel/fake_panel.h"
@@ -101,8 +102,7 @@ protected:
     // A buy of KGHM placed directly, as the book holds it, with the trading application's
     // report of it handled.
     zelvoOrder placed(double price = 12.5, int quantity = 100) {
-        protocol::NewOrderFields fields{"KGHM", kShares, 1, quantity, static_cast<float>(price), 0, kToday, 93000, 0};
-        zelvoOrder o = plugin.book.newOrder(fields);
+        zelvoOrder o = plugin.book.newOrder(test::sampleFields().quantity(quantity).price(price).orderTime(93000));
         EXPECT_EQ(plugin.orderRequests.sendOrder(o), 0);
         EXPECT_TRUE(test::waitUntil([&] { return sim.order(o.ordId) && sim.order(o.ordId)->active; }, std::chrono::milliseconds(kLimitMs)));
         // the trading application's own report of the new order follows the answer; once it is
