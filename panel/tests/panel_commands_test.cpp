@@ -404,7 +404,9 @@ TEST(KivCommand, ErrorStatesSoundAndSetTheAlertOthersCloseIt) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(p.state.statusKIV, c.status);
         EXPECT_EQ(p.player.played().size(), c.alert ? 1u : 0u);
-        if (c.alert) EXPECT_EQ(p.player.played()[0], (RecordingSoundPlayer::Played{"/sounds/kiv.wav", true}));
+        if (c.alert) {
+            EXPECT_EQ(p.player.played()[0], (RecordingSoundPlayer::Played{"/sounds/kiv.wav", true}));
+        }
         EXPECT_EQ(p.state.sounds.Wycisz1Enabled(), c.alert);
         EXPECT_EQ(p.state.fmError.text(), c.text);
         EXPECT_EQ(p.state.fmError.visible(), c.visible);

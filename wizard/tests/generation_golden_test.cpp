@@ -147,7 +147,9 @@ TEST(GeneratedCalls, NameTheLibrarysFunctionsWithTheirArguments) {
         SCOPED_TRACE(pair.name);
         const Generation g = generate(pair);
         const auto calls = libraryCalls(g.formula.text());
-        if (g.succeeded()) EXPECT_GE(calls.size(), 4u);  // kivInit, kivPositions…, kivBuy…, kivSell…
+        if (g.succeeded()) {
+            EXPECT_GE(calls.size(), 4u);  // kivInit, kivPositions…, kivBuy…, kivSell…
+        }
         for (const auto& call : calls) {
             const auto* entry = tableEntry(call.name);
             ASSERT_NE(entry, nullptr) << call.name;

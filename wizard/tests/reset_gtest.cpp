@@ -71,8 +71,12 @@ TEST_F(StartWizard, PutsEveryAnswerBackAndLeavesTheRestAlone) {
         SCOPED_TRACE(row.name);
         QWidget* w = find<QWidget>(row.name);
         EXPECT_EQ(w->isEnabled(), row.enabled);
-        if (auto* g = qobject_cast<common::RadioGroup*>(w)) EXPECT_EQ(QString::number(g->itemIndex()), row.answer);
-        if (auto* b = qobject_cast<QCheckBox*>(w)) EXPECT_EQ(b->checkState(), Qt::PartiallyChecked);
+        if (auto* g = qobject_cast<common::RadioGroup*>(w)) {
+            EXPECT_EQ(QString::number(g->itemIndex()), row.answer);
+        }
+        if (auto* b = qobject_cast<QCheckBox*>(w)) {
+            EXPECT_EQ(b->checkState(), Qt::PartiallyChecked);
+        }
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             EXPECT_EQ(e->text(), "");
             EXPECT_FALSE(ui::isRed(*e));

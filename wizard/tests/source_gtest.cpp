@@ -89,7 +89,7 @@ TEST_F(Source, AcceptedOrRefusedWithItsNotes) {
 }
 
 TEST_F(Source, AFileThatGivesNothingIsAWarningAndARedPath) {
-    for (const std::optional<std::string> content : {std::optional<std::string>(""), std::optional<std::string>()}) {
+    for (const std::optional<std::string>& content : {std::optional<std::string>(""), std::optional<std::string>()}) {
         SCOPED_TRACE(content ? "empty file" : "missing file");
         open();
         loadSource();
