@@ -6,6 +6,12 @@
 
 namespace zelvo::panel {
 
+std::string memoFileText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text.append(line).append("\r\n");
+    return text;
+}
+
 void InfoWindowModel::setText(std::string_view text) {
     QStringList lines = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
                             .split(QRegularExpression(QStringLiteral("\r?\n")));

@@ -10,6 +10,11 @@
 
 namespace zelvo::panel {
 
+inline constexpr char kInfoCaption[] = "Informacje";
+
+// What "&Zapisz..." writes: every line followed by CR LF, as UTF-8.
+std::string memoFileText(const std::vector<std::string>& lines);
+
 class InfoWindowModel {
 public:
     enum class Change { Visibility, Lines, Raised };
@@ -26,6 +31,11 @@ public:
     }
     // The memo's whole content: lines end at CR LF or LF; a final line end starts no further line.
     void setText(std::string_view text);
+    // "Wyczyść": the memo empties; the order reports it was filled from stay.
+    void Wyczy1Click() {
+        lines_.clear();
+        tell(Change::Lines);
+    }
 
     // Bring the window to the front; counted, so a test sees each request.
     void raise() {
