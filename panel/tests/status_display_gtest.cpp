@@ -120,7 +120,7 @@ TEST_F(StatusDisplay, TheCaptionAndIconFollowTheLinkStateAndBlinkWhileItIsWrong)
     ASSERT_TRUE(waitFor([&] { return closed.count() == 1; }));
 }
 
-TEST_F(StatusDisplay, TheMainMenuHoldsEveryItemInOrderWithTheWindowsStillToComeDisabled) {
+TEST_F(StatusDisplay, TheMainMenuHoldsEveryItemInOrderWithOnlyTheSilenceItemDisabledAtStart) {
     // every item as "menu / name / caption / enabled", read from the widgets in order
     std::vector<std::string> bar;
     const auto describe = [](const QString& menu, const QAction* a) {
@@ -141,14 +141,14 @@ TEST_F(StatusDisplay, TheMainMenuHoldsEveryItemInOrderWithTheWindowsStillToComeD
                        "&Informacje / Okontach1 / O &kontach..",
                        "&Informacje / Olimitach1 / O &limitach..",
                        "&Informacje / N1 / -",
-                       "&Informacje / Oprogramie1 / O programie.. / off",
+                       "&Informacje / Oprogramie1 / O programie..",
                        "&Opcje / mnLinkKIV / Połącz ponownie z KIV",
                        "&Opcje /  / -",
                        "&Opcje / Ustawienia2 / &Ustawienia...",
                        "&Opcje / trybtestowy / &Tryb testowy",
                        "&Opcje / mnTraceMode / Tryb T&race",
                        "&Opcje / mnPakazLogi / &Pokaż okienko logów",
-                       "&Opcje / Wyczyzabezpieczenia1 / &Wyczyść zabezpieczenia... / off",
+                       "&Opcje / Wyczyzabezpieczenia1 / &Wyczyść zabezpieczenia...",
                        " / Wycisz1 / &Wycisz / off",
                    }));
     for (const char* ticks : {"trybtestowy", "mnTraceMode", "mnPakazLogi"})

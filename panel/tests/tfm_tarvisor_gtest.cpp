@@ -351,8 +351,9 @@ TEST(PanelStart, TheFirstInstanceShowsItsWindowAndHoldsTheLockUntilItEnds) {
         EXPECT_EQ(published(protocol::kPanelPortValue), program.mainWindow()->port());
         EXPECT_EQ(platform::InstanceLock::tryAcquire(panel::kInstanceLockName), nullptr);
         // the other windows are created hidden, each bound to the main window's state
-        for (QWidget* other : std::initializer_list<QWidget*>{program.orderInfoWindow(), program.accountsWindow(),
-                                                              program.setupDialog(), program.orderWindow()}) {
+        for (QWidget* other : std::initializer_list<QWidget*>{
+                 program.infoWindow(), program.orderInfoWindow(), program.accountsWindow(), program.securityDialog(),
+                 program.setupDialog(), program.aboutBox(), program.orderWindow(), program.alertWindow()}) {
             ASSERT_NE(other, nullptr);
             EXPECT_FALSE(other->isVisible()) << other->objectName().toStdString();
         }

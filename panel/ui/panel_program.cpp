@@ -6,9 +6,11 @@ PanelProgram::PanelProgram(common::MessageBoxes& boxes, common::FileDialogs& dia
     : boxes_(boxes), dialogs_(dialogs), clock_(clock) {}
 
 PanelProgram::~PanelProgram() {
+    fmError_.reset();
     fmOrder_.reset();
     fmAccounts_.reset();
     fmOrderInfo_.reset();
+    fmInfo_.reset();
     fmTarvisor_.reset();
     hMutex_.reset();
 }
@@ -24,13 +26,19 @@ bool PanelProgram::start() {
     fmTarvisor_ = std::make_unique<TfmTarvisor>(
         TfmTarvisor::Modules{boxes_, definicje_, settings_, clock_, sounds_});
     TfmTarvisor& main = *fmTarvisor_;
+    const auto send = [&main](std::string_view message) { main.send(message); };
+    fmInfo_ = std::make_unique<TfmInfo>(main.state().fmInfo, dialogs_, boxes_);
     fmOrderInfo_ = std::make_unique<TfmOrderInfo>(main.state().fmOrderInfo);
     fmAccounts_ = std::make_unique<TfmAccounts>(main.state().fmAccounts);
+    fmSecurity_ = new TfmSecurity(main.state().lvAktywne, send, &main);
+    main.setSecurityDialog(fmSecurity_);
     // hidden until its menu item; it loads the settings now, before the window is first shown
     fmSetup_ = new TfmSetup(definicje_, settings_, dialogs_, &main);
     main.setSetupDialog(fmSetup_);
-    fmOrder_ = std::make_unique<TfmOrder>(
-        main.state().fmOrder, [&main](std::string_view message) { main.send(message); }, boxes_);
+    fmProgram_ = new TfmProgram(&main);
+    main.setAboutBox(fmProgram_);
+    fmOrder_ = std::make_unique<TfmOrder>(main.state().fmOrder, send, boxes_);
+    fmError_ = std::make_unique<TfmError>(main.state().fmError);
     fmTarvisor_->show();
     return true;
 }

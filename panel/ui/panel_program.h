@@ -12,8 +12,12 @@
 #include "panel/core/panel_settings.h"
 #include "panel/ui/qt_sound_player.h"
 #include "panel/ui/tfm_accounts.h"
+#include "panel/ui/tfm_error.h"
+#include "panel/ui/tfm_info.h"
 #include "panel/ui/tfm_order.h"
 #include "panel/ui/tfm_order_info.h"
+#include "panel/ui/tfm_program.h"
+#include "panel/ui/tfm_security.h"
 #include "panel/ui/tfm_setup.h"
 #include "panel/ui/tfm_tarvisor.h"
 #include "platform/clock.h"
@@ -38,9 +42,13 @@ public:
 
     TfmTarvisor* mainWindow() const { return fmTarvisor_.get(); }
     TfmSetup* setupDialog() const { return fmSetup_; }
+    TfmInfo* infoWindow() const { return fmInfo_.get(); }
     TfmOrderInfo* orderInfoWindow() const { return fmOrderInfo_.get(); }
     TfmAccounts* accountsWindow() const { return fmAccounts_.get(); }
+    TfmSecurity* securityDialog() const { return fmSecurity_; }
+    TfmProgram* aboutBox() const { return fmProgram_; }
     TfmOrder* orderWindow() const { return fmOrder_.get(); }
+    TfmError* alertWindow() const { return fmError_.get(); }
 
 private:
     common::MessageBoxes& boxes_;
@@ -54,10 +62,14 @@ private:
     // dialogs belong to the main window (they stay above it); the other windows show the main
     // window's state and go before it
     std::unique_ptr<TfmTarvisor> fmTarvisor_;
+    std::unique_ptr<TfmInfo> fmInfo_;
     std::unique_ptr<TfmOrderInfo> fmOrderInfo_;
     std::unique_ptr<TfmAccounts> fmAccounts_;
+    QPointer<TfmSecurity> fmSecurity_;
     QPointer<TfmSetup> fmSetup_;
+    QPointer<TfmProgram> fmProgram_;
     std::unique_ptr<TfmOrder> fmOrder_;
+    std::unique_ptr<TfmError> fmError_;
 };
 
 }  // namespace zelvo::panel

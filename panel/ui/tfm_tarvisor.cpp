@@ -192,10 +192,11 @@ void TfmTarvisor::buildInformationMenu() {
     Olimitach1->setObjectName(QStringLiteral("Olimitach1"));
     connect(Olimitach1, &QAction::triggered, this, [this] { menuActions_.Olimitach1Click(); });
     informacje->addSeparator()->setObjectName(QStringLiteral("N1"));
-    // the about box is not built yet
     Oprogramie1 = informacje->addAction(QStringLiteral("O programie.."));
     Oprogramie1->setObjectName(QStringLiteral("Oprogramie1"));
-    Oprogramie1->setEnabled(false);
+    connect(Oprogramie1, &QAction::triggered, this, [this] {
+        if (fmProgram_) fmProgram_->showAbout();
+    });
 }
 
 void TfmTarvisor::buildOrderBox(QWidget& parent) {
@@ -284,10 +285,12 @@ void TfmTarvisor::buildOptionsMenu(QMenu* opcje) {
     mnPakazLogi->setObjectName(QStringLiteral("mnPakazLogi"));
     mnPakazLogi->setCheckable(true);
     connect(mnPakazLogi, &QAction::triggered, this, [this] { mnPakazLogiClick(); });
-    // the clear-protections dialog is not built yet
     Wyczyzabezpieczenia1 = opcje->addAction(QStringLiteral("&Wyczyść zabezpieczenia..."));
     Wyczyzabezpieczenia1->setObjectName(QStringLiteral("Wyczyzabezpieczenia1"));
-    Wyczyzabezpieczenia1->setEnabled(false);
+    // modal: opened from the menu only, never while a command line is handled
+    connect(Wyczyzabezpieczenia1, &QAction::triggered, this, [this] {
+        if (fmSecurity_) fmSecurity_->exec();
+    });
 }
 
 void TfmTarvisor::mnPakazLogiClick() {

@@ -30,6 +30,8 @@
 #include "panel/core/panel_state.h"
 #include "panel/core/sound_player.h"
 #include "panel/core/trading_mode.h"
+#include "panel/ui/tfm_program.h"
+#include "panel/ui/tfm_security.h"
 #include "panel/ui/tfm_setup.h"
 #include "platform/clock.h"
 
@@ -73,8 +75,11 @@ public:
     void addLog(std::string_view text);
     // "Połącz ponownie z KIV": asks the library to log in to the trading application again.
     void LinkKIV();
-    // The settings dialog, created after this window.
+    // The settings dialog, the clear-protections dialog and the about box, created after this
+    // window; until then their menu items do nothing.
     void setSetupDialog(TfmSetup* dialog) { fmSetup_ = dialog; }
+    void setSecurityDialog(TfmSecurity* dialog) { fmSecurity_ = dialog; }
+    void setAboutBox(TfmProgram* box) { fmProgram_ = box; }
     // "&Ustawienia...": with a sender (the menu item) the settings dialog is shown modally first;
     // then, with or without one, the library gets the operation rate and the log settings.
     void Ustawienia1Click(QObject* sender);
@@ -88,6 +93,7 @@ public:
     // The link picture the window's icon shows now (linkPicture::none: the program's own icon).
     int linkPictureShown() const { return pictureShown_; }
     PanelOrderList& Orders() { return state_.Orders; }
+    const PanelOrderList& Orders() const { return state_.Orders; }
     TradingMode& trading() { return trading_; }
     bool forceClose() const { return link_.forceClose(); }
 
@@ -136,6 +142,8 @@ private:
     OrderBoxActions actions_;
     MainMenuActions menuActions_;
     QPointer<TfmSetup> fmSetup_;
+    QPointer<TfmSecurity> fmSecurity_;
+    QPointer<TfmProgram> fmProgram_;
 
     std::vector<QPixmap> ilKIV;
     QIcon programIcon_;

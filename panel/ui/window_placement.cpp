@@ -19,11 +19,14 @@ void centreOnScreen(QWidget& window) {
 
 }  // namespace
 
+void centreFirstTime(QWidget& window, bool& placed) {
+    if (placed) return;
+    centreOnScreen(window);
+    placed = true;
+}
+
 void showInFront(QWidget& window, bool& placed) {
-    if (!placed) {
-        centreOnScreen(window);
-        placed = true;
-    }
+    centreFirstTime(window, placed);
     window.show();
     window.raise();
     window.activateWindow();

@@ -8,4 +8,8 @@ namespace zelvo::panel {
 // centred on the screen it is on first.
 void showInFront(QWidget& window, bool& placed);
 
+// The window centred on its screen the first time only (`placed` still false); for windows that
+// show themselves, as a modal dialog does.
+void centreFirstTime(QWidget& window, bool& placed);
+
 }  // namespace zelvo::panel
