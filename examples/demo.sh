@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # The main job: the library trading through the trading application stand-in, driven by the demo
-# formulas in the host stand-in, with the fake panel in the panel's place; then the strategy wizard
-# turning an example formula into a trading formula and exporting it to the host's folder.
-# Everything runs in a folder of its own (work/, wizard/, config/, data/, runtime/), so nothing of
-# the user's configuration is touched.
+# formulas in the host stand-in, with the control panel's own code (panel-driver: the real panel
+# with a scripted user) in the panel's place; then the strategy wizard turning an example formula
+# into a trading formula and exporting it to the host's folder. Everything runs in a folder of its
+# own (work/, wizard/, config/, data/, runtime/), so nothing of the user's configuration is touched.
 #
-#   demo.sh BIN_DIR     BIN_DIR holds zelvoAB64.so, afl-host, tradeapp-sim, fake-panel, demo-report,
-#                       wizard-demo
+#   demo.sh BIN_DIR     BIN_DIR holds zelvoAB64.so, afl-host, tradeapp-sim, panel-driver,
+#                       demo-report, wizard-demo
 #
 # Exits 0 when every step answered as the script expects, non-zero otherwise.
 set -euo pipefail
 bin=$(cd "${1:?usage: demo.sh BIN_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-for program in zelvoAB64.so afl-host tradeapp-sim fake-panel demo-report wizard-demo; do
+for program in zelvoAB64.so afl-host tradeapp-sim panel-driver demo-report wizard-demo; do
     [ -e "$bin/$program" ] || { echo "demo: $bin/$program is missing; build first" >&2; exit 2; }
 done
 
@@ -52,32 +52,34 @@ if ! grep -q "synchronous port" "$root/tradeapp.out" 2>/dev/null; then
     exit 1
 fi
 
-# The fake panel where the library looks for its panel, with the arguments it reads when the
-# library starts it without any: record every line, and once it lists both charts' instruments
-# send what the panel's trading switch sends when the user switches trading on for every
-# instrument (the switch covers only the instruments registered when it arrives).
-cp "$bin/fake-panel" "$work/kivTarvisor64"
-cat >"$work/fake-panel.args" <<'ARGS'
---record
-panel-record.txt
+# The panel where the library looks for it, with the arguments it reads when the library starts
+# it without any: its scripted user waits until the library has registered both charts'
+# instruments, then clicks "Włączony dla wszystkich walorów" as the user would (the switch covers
+# only the instruments registered when it is clicked). It writes what its windows show to
+# panel-view.txt and, when the library's connection has closed, pictures of its main window and
+# accounts window next to the demo's other outputs. Without a display it runs offscreen.
+cp "$bin/panel-driver" "$work/kivTarvisor64"
+cat >"$work/panel-driver.args" <<ARGS
 --pid-file
 panel.pid
---actions
-20
+--view
+panel-view.txt
+--pictures
+$root
 --give-up-after
 60
---send-after-names
-KGHM,FW20M26
-<CM_TR_A TRADING=1/>
+--do
+rows KGHM,FW20M26
+--do
+mode Włączony dla wszystkich walorów
 ARGS
 # FW20 contracts trade on the derivatives account.
 printf 'FW20\r\n' >"$work/ListaDerywatow.txt"
 
 echo "Demo folder: $root"
 echo "The trading application is tradeapp-sim (KGHM 155.00, PKOBP 45.50, FW20M26 2400.00)."
-echo "The panel is the fake panel, standing in for the control panel: the library starts it as"
-echo "kivTarvisor64, it records what it receives and switches trading on once it lists the"
-echo "instruments, as the user would."
+echo "The panel is the control panel's own code with a scripted user: the library starts it as"
+echo "kivTarvisor64; once it lists KGHM and FW20M26 the user switches trading on for all of them."
 echo
 
 host_status=0
@@ -87,7 +89,7 @@ host_status=0
 # The panel ends by itself once the library's connection has closed.
 panel_pid=$(cat "$work/panel.pid" 2>/dev/null || true)
 if [ -n "$panel_pid" ]; then
-    for _ in $(seq 50); do
+    for _ in $(seq 200); do
         kill -0 "$panel_pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -97,8 +99,8 @@ wait "$sim_pid" 2>/dev/null || true
 sim_pid=""
 
 report_status=0
-"$bin/demo-report" "$here/demo.afl" "$root/host.out" "$work/panel-record.txt" "$work/orders_list.txt" ||
-    report_status=$?
+"$bin/demo-report" "$here/demo.afl" "$root/host.out" "$work/panel-view.txt" "$work/orders_list.txt" \
+    "$root/panel-main.png" "$root/panel-accounts.png" || report_status=$?
 
 if [ "$host_status" -ne 0 ] || [ -s "$root/host.err" ]; then
     echo
@@ -108,7 +110,8 @@ fi
 echo
 echo "Log file:     $work/KivAmi.log"
 echo "Order file:   $work/orders_list.txt"
-echo "Panel record: $work/panel-record.txt"
+echo "Panel view:   $work/panel-view.txt"
+echo "Pictures:     $root/panel-main.png, $root/panel-accounts.png"
 echo "Host output:  $root/host.out"
 
 # The strategy wizard on copies of the example project and formula: opening the project saves

@@ -1,7 +1,7 @@
 // demo-report: the demo's summary of what happened, from the script, afl-host's output, the
-// fake panel's record and the order file.
+// panel's view report and the order file, with the paths of the panel's pictures.
 //
-//   demo-report SCRIPT HOST_OUTPUT PANEL_RECORD ORDER_FILE
+//   demo-report SCRIPT HOST_OUTPUT PANEL_VIEW ORDER_FILE [PICTURE]...
 //
 // Status 0 when every call of the script ran and answered as its comment expects; 1 otherwise;
 // 2 when an input cannot be read (a missing order file counts as empty).
@@ -25,15 +25,16 @@ bool readFile(const char* path, std::string& text, bool mayBeMissing = false) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::cerr << "usage: demo-report SCRIPT HOST_OUTPUT PANEL_RECORD ORDER_FILE\n";
+    if (argc < 5) {
+        std::cerr << "usage: demo-report SCRIPT HOST_OUTPUT PANEL_VIEW ORDER_FILE [PICTURE]...\n";
         return 2;
     }
     zelvo::demo::ReportInputs inputs;
     if (!readFile(argv[1], inputs.script) || !readFile(argv[2], inputs.hostOutput) ||
-        !readFile(argv[3], inputs.panelRecord, true) || !readFile(argv[4], inputs.orderFile, true)) {
+        !readFile(argv[3], inputs.panelView, true) || !readFile(argv[4], inputs.orderFile, true)) {
         std::cerr << "demo-report: cannot read an input\n";
         return 2;
     }
+    for (int i = 5; i < argc; ++i) inputs.pictures.emplace_back(argv[i]);
     return zelvo::demo::writeReport(inputs, std::cout) ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "examples/report/report.h"
 
 #include <charconv>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -8,7 +9,7 @@
 
 #include "examples/report/answer_words.h"
 #include "examples/report/order_file_summary.h"
-#include "examples/report/panel_summary.h"
+#include "examples/report/panel_view.h"
 #include "examples/report/script_steps.h"
 
 namespace zelvo::demo {
@@ -89,8 +90,12 @@ bool writeReport(const ReportInputs& inputs, std::ostream& out) {
         if (!problem.empty()) out << "          " << problem << '\n';
     }
 
-    out << "\nWhat the panel received (the fake panel stands in for the control panel)\n";
-    writePanelSummary(inputs.panelRecord, out);
+    out << "\nWhat the control panel showed at the end\n";
+    writePanelView(inputs.panelView, out);
+    for (const std::string& picture : inputs.pictures) {
+        std::error_code ec;
+        out << "  Picture: " << picture << (std::filesystem::is_regular_file(picture, ec) ? "" : "  (missing)") << '\n';
+    }
     out << "\nThe order file at the end (orders_list.txt)\n";
     writeOrderFileSummary(inputs.orderFile, out);
     out << '\n'

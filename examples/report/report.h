@@ -1,15 +1,17 @@
 #pragma once
 // The demo's report: what each call of the formula script answered, in words, checked against
-// what the script expects of it; what the panel received; and the order file at the end.
+// what the script expects of it; what the control panel showed; and the order file at the end.
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace zelvo::demo {
 
 struct ReportInputs {
     std::string script;       // the script's text
     std::string hostOutput;   // what afl-host printed on standard output
-    std::string panelRecord;  // what the fake panel recorded
+    std::string panelView;    // the panel's view report (empty when missing)
+    std::vector<std::string> pictures;  // the paths of the panel's pictures
     std::string orderFile;    // "orders_list.txt" (empty when missing)
 };
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "examples/report/answer_words.h"
-#include "examples/report/panel_summary.h"
+#include "examples/report/panel_view.h"
 #include "examples/report/report.h"
 #include "examples/report/script_steps.h"
 
@@ -129,38 +129,43 @@ TEST(Report, AWaitIsAStepJudgedByItsConditionUnlessItsCommentExpectsOtherwise) {
     EXPECT_THAT(failed.str(), HasSubstr("did not run"));
 }
 
-TEST(PanelSummary, TellsWhatThePanelWouldShow) {
-    const std::string record =
-        "5\tKIV 2\n"
-        "6\tNAME KGHM\n"
-        "7\tOK\n"
-        "8\tKIV 3\n"
-        "9\tACC 00-22-000001 CASH=100000.00 FREE=100000.00 TYPE=2\n"
-        "10\tTCK\n"
-        "11\tTCK KGHM 20\n"
-        "12\tKIV 4\n"
-        "13\tKIV 4\n"
-        "20\tORDER 1000001 2000001 KGHM 1 1 10 0 150.0000 0.0000 1 20261214 93000 24537 0 L\n"
-        "21\tSND 1\n"
-        "22\tORD [20261214 093000] BUY  KGHM Ilość=10 ID=1000001\n"
-        "23\tORDER 1000001 2000001 KGHM 1 1 10 10 150.0000 0.0000 2 20261214 93000 286681 0 L\n"
-        "24\tSND 2\n"
-        "25\tACTIONS 1\n"
-        "26\tERR Plugin nie zalogowany!Q\n"
-        "27\tLOG [26-12-14 09:30:00]  Dodano walor  KGHMX\n";
+TEST(PanelView, TellsWhatEachWindowShowedFromTheViewReport) {
+    const std::string view =
+        "caption\tKIV: ONLINE\n"
+        "mode\tWłączony dla wszystkich walorów\n"
+        "instrument\tKGHM\t15\tticked\tbold\t-\tblack\n"
+        "instrument\tFW20M26\t\t-\t-\titalic\tgrey\n"
+        "order\tKGHM BUY  10 150 \t1\tbold\tgrey\tselected\n"
+        "order\tFW20M26 SELL 1 \t2\tplain\tred\t-\n"
+        "account\t00-22-000001\tAkcje\t97675.00\t97675.00\n"
+        "account\t00-55-000001\t\t100000.00\t99000.00\n"
+        "manual\t\tblack\n"
+        "alert\thidden\t\n"
+        "log\t[26-12-14 09:30:00] a line\n"
+        "action\trows KGHM,FW20M26\tdone\n";
+    EXPECT_EQ(viewLines(view, "order"),
+              (std::vector<std::vector<std::string>>{{"KGHM BUY  10 150 ", "1", "bold", "grey", "selected"},
+                                                     {"FW20M26 SELL 1 ", "2", "plain", "red", "-"}}));
+    EXPECT_TRUE(viewLines(view, "nothing").empty());
+
     std::ostringstream out;
-    writePanelSummary(record, out);
+    writePanelView(view, out);
     const std::string s = out.str();
-    EXPECT_THAT(s, HasSubstr("disconnected  ->  connected, not logged in yet  ->  logged in\n"));
-    EXPECT_THAT(s, HasSubstr("Instruments: KGHM"));
-    EXPECT_THAT(s, HasSubstr("00-22-000001 (shares): cash 100000.00, free 100000.00"));
-    EXPECT_THAT(s, HasSubstr("KGHM 20"));
-    EXPECT_THAT(s, HasSubstr("[20261214 093000] BUY  KGHM Ilość=10 ID=1000001"));
-    EXPECT_THAT(s, HasSubstr("order 1000001, BUY 10 KGHM: accepted -> executed"));
-    EXPECT_THAT(s, HasSubstr("Sounds: accepted, executed"));
-    EXPECT_THAT(s, HasSubstr("Plugin nie zalogowany!"));
-    EXPECT_THAT(s, HasSubstr("Order operations today: 1"));
-    EXPECT_THAT(s, HasSubstr("log window: 1"));
+    EXPECT_THAT(s, HasSubstr("Main window's caption: KIV: ONLINE\n"));
+    EXPECT_THAT(s, HasSubstr("Trading mode: Włączony dla wszystkich walorów\n"));
+    EXPECT_THAT(s, HasSubstr("    KGHM  15  ticked, bold black\n"));
+    EXPECT_THAT(s, HasSubstr("    FW20M26  italic grey\n"));
+    EXPECT_THAT(s, HasSubstr("Order box (2 items, newest first):\n    \"KGHM BUY  10 150 \"  icon 1, bold grey, selected\n"));
+    EXPECT_THAT(s, HasSubstr("\"FW20M26 SELL 1 \"  icon 2, red\n"));
+    EXPECT_THAT(s, HasSubstr("00-22-000001  Akcje  cash 97675.00  free 97675.00\n"));
+    EXPECT_THAT(s, HasSubstr("00-55-000001  (no type)"));
+    EXPECT_THAT(s, Not(HasSubstr("Manual order window")));
+    EXPECT_THAT(s, Not(HasSubstr("Alert window")));
+    EXPECT_THAT(s, HasSubstr("rows KGHM,FW20M26  (done)"));
+
+    std::ostringstream none;
+    writePanelView("", none);
+    EXPECT_THAT(none.str(), HasSubstr("no view report"));
 }
 
 }  // namespace
