@@ -34,16 +34,6 @@ std::optional<pid_t> processOf(const fs::path& program) {
     return std::nullopt;
 }
 
-// Ended: no such process any more, or one that only waits to be reaped.
-bool ended(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text)) return true;
-    const auto close = text.rfind(')');
-    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z' ||
-           text[close + 2] == 'X';
-}
-
 // The built panel copied into the working folder, where the library starts it; a formula's kivInit
 // under the library starts it and `whileRunning` runs while both are up. Once the library is
 // released, the panel must end by itself.
@@ -60,10 +50,10 @@ void withRealPanel(const std::function<void(FormulaHost&)>& whileRunning) {
         whileRunning(host);
         panel = processOf(program);
         ASSERT_TRUE(panel.has_value());
-        EXPECT_FALSE(ended(*panel));
+        EXPECT_FALSE(processEnded(*panel));
     }
     // released: the connection closed, and the panel closes itself
-    EXPECT_TRUE(waitUntil([&] { return ended(*panel); }));
+    EXPECT_TRUE(waitUntil([&] { return processEnded(*panel); }));
 }
 
 TEST(RealPanel, TheLibraryStartsThePanelConnectsAndThePanelEndsWithTheLibrary) {

@@ -44,6 +44,15 @@ bool startsWithWord(std::string_view line, std::string_view word) {
 
 }  // namespace
 
+bool processEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return true;
+    const auto close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z' ||
+           text[close + 2] == 'X';
+}
+
 Panel::Panel(PanelOptions options) : options_(std::move(options)) {
     const fs::path program = test::workDir() / "kivTarvisor64";
     fs::remove(program);

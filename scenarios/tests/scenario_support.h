@@ -41,6 +41,9 @@ using test::waitUntil;
 // A file of the working folder as it stands (empty when missing).
 std::string readWorkFile(const std::string& name);
 
+// Ended: no such process any more, or one that only waits to be reaped.
+bool processEnded(pid_t pid);
+
 // Today's date YYYYMMDD from the local clock, as the library takes it.
 int today();
 
