@@ -148,7 +148,8 @@ bool Definicje::SaveComponentsState(QWidget& container, int tag, std::string_vie
     platform::IniFile ini = file();
     error_.clear();
     forEachVisited(container, tag, [&](QWidget& child, const ClassEntry& entry, const std::string& name) {
-        if (!ini.writeString(ini_section, name, entry.value(child)) && error_.empty()) error_ = ini.lastErrorText();
+        const platform::Outcome written = ini.writeString(ini_section, name, entry.value(child));
+        if (!written && error_.empty()) error_ = written.error;
     });
     return error_.empty();
 }

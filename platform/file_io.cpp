@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string failure(const char* what, const fs::path& path, int err) {
-    return std::string(what) + " " + path.string() + ": " + errnoText(err);
+Outcome failure(const char* what, const fs::path& path, int err) {
+    return Outcome::failure(std::string(what) + " " + path.string() + ": " + errnoText(err), err);
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -46,13 +46,12 @@ UniqueFd createTemp(const fs::path& target, fs::path& tempPath, mode_t createMod
 
 }  // namespace
 
-ReadResult readWholeFile(const fs::path& path, std::string& content, std::string& error) {
+Outcome readWholeFile(const fs::path& path, std::string& content) {
     content.clear();
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        error = failure("cannot open", path, errno);
-        return ReadResult::Failed;
+        if (errno == ENOENT) return Outcome::failure({}, ENOENT);
+        return failure("cannot open", path, errno);
     }
     char buf[16384];
     for (;;) {
@@ -60,32 +59,30 @@ ReadResult readWholeFile(const fs::path& path, std::string& content, std::string
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = failure("cannot read", path, errno);
+            int err = errno;
             content.clear();
-            return ReadResult::Failed;
+            return failure("cannot read", path, err);
         }
         content.append(buf, std::size_t(n));
     }
-    return ReadResult::Ok;
+    return {};
 }
 
-bool replaceFileAtomically(const fs::path& path, std::string_view content,
-                           std::optional<mode_t> mode, std::string& error) {
+Outcome replaceFileAtomically(const fs::path& path, std::string_view content,
+                              std::optional<mode_t> mode) {
     struct stat old{};
     if (!mode && ::stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
 
     fs::path temp;
     UniqueFd fd = createTemp(path, temp, mode ? *mode : 0666);
     if (!fd.valid()) {
-        error = failure("cannot create a temporary file for", path, errno);
-        return false;
+        return failure("cannot create a temporary file for", path, errno);
     }
     auto fail = [&](const char* what) {
         int err = errno;
         fd.reset();
         ::unlink(temp.c_str());
-        error = failure(what, temp, err);
-        return false;
+        return failure(what, temp, err);
     };
     if (mode && ::fchmod(fd.get(), *mode) != 0) return fail("cannot set the mode of");
     if (!writeAll(fd.get(), content)) return fail("cannot write");
@@ -94,14 +91,13 @@ bool replaceFileAtomically(const fs::path& path, std::string_view content,
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
-        error = failure("cannot replace", path, err);
-        return false;
+        return failure("cannot replace", path, err);
     }
     // the rename itself reaches the disk with the folder
     fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid()) ::fsync(dir.get());
-    return true;
+    return {};
 }
 
 }  // namespace zelvo::platform

@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -113,8 +114,8 @@ std::string oneLine(std::string_view s) {
 }
 
 std::optional<std::string> lookup(const fs::path& path, std::string_view section, std::string_view key) {
-    std::string text, error;
-    if (readWholeFile(path, text, error) != ReadResult::Ok) return std::nullopt;
+    std::string text;
+    if (!readWholeFile(path, text)) return std::nullopt;
     IniText ini = IniText::parse(text);
     Place place = locate(ini, section, key);
     if (!place.keyLine) return std::nullopt;
@@ -156,14 +157,15 @@ int IniFile::readInt(std::string_view section, std::string_view key, int default
     return static_cast<int>(n);
 }
 
-bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-    error_.clear();
+Outcome IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
     std::string sec = oneLine(section), k = oneLine(key), v = oneLine(value);
     // our own config folder is made on first use; a folder the caller named must exist
-    if (inConfigDir_ && !ensureDirectory(path_.parent_path(), error_)) return false;
+    if (inConfigDir_) {
+        if (Outcome folder = ensureDirectory(path_.parent_path()); !folder) return folder;
+    }
 
     std::string text;
-    if (readWholeFile(path_, text, error_) == ReadResult::Failed) return false;
+    if (Outcome read = readWholeFile(path_, text); !read && read.errnum != ENOENT) return read;
     IniText ini = IniText::parse(text);
     Place place = locate(ini, sec, k);
     if (place.keyLine) {
@@ -177,10 +179,10 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
         ini.lines.push_back("[" + sec + "]");
         ini.lines.push_back(k + "=" + v);
     }
-    return replaceFileAtomically(path_, ini.text(), std::nullopt, error_);
+    return replaceFileAtomically(path_, ini.text(), std::nullopt);
 }
 
-bool IniFile::writeInt(std::string_view section, std::string_view key, int value) {
+Outcome IniFile::writeInt(std::string_view section, std::string_view key, int value) {
     char buf[16];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     return writeString(section, key, std::string_view(buf, std::size_t(end - buf)));

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/outcome.h"
+
 namespace zelvo::platform {
 
 class IniFile {
@@ -23,17 +25,14 @@ public:
                            std::string_view defaultValue) const;
     int readInt(std::string_view section, std::string_view key, int defaultValue) const;
 
-    // false when the file could not be written; lastErrorText() says why. Line breaks and NULs
-    // are dropped from what is written, so a value stays on its line.
-    bool writeString(std::string_view section, std::string_view key, std::string_view value);
-    bool writeInt(std::string_view section, std::string_view key, int value);
-
-    std::string lastErrorText() const { return error_; }
+    // Fails, saying why, when the file could not be written. Line breaks and NULs are dropped
+    // from what is written, so a value stays on its line.
+    Outcome writeString(std::string_view section, std::string_view key, std::string_view value);
+    Outcome writeInt(std::string_view section, std::string_view key, int value);
 
 private:
     std::filesystem::path path_;
     bool inConfigDir_ = false;  // named without a folder: the config folder is created as needed
-    std::string error_;
 };
 
 }  // namespace zelvo::platform

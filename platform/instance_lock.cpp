@@ -16,8 +16,7 @@ std::unique_ptr<InstanceLock> InstanceLock::tryAcquire(const std::string& name) 
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         return nullptr;
     std::filesystem::path dir = userRuntimeDir();
-    std::string error;
-    if (!ensureDirectory(dir, error)) return nullptr;
+    if (!ensureDirectory(dir)) return nullptr;
     std::filesystem::path file = dir / (name + ".lock");
     // Each call opens its own description, so a second holder in this process is refused too.
     UniqueFd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));

@@ -54,22 +54,21 @@ fs::path userRuntimeDir() {
     return userConfigDir();
 }
 
-bool ensureDirectory(const fs::path& dir, std::string& error) {
-    if (dir.empty()) return true;
+Outcome ensureDirectory(const fs::path& dir) {
+    if (dir.empty()) return {};
     struct stat st{};
     if (::stat(dir.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return true;
-        error = "not a folder: " + dir.string();
-        return false;
+        if (S_ISDIR(st.st_mode)) return {};
+        return Outcome::failure("not a folder: " + dir.string(), ENOTDIR);
     }
-    if (dir.has_parent_path() && dir.parent_path() != dir &&
-        !ensureDirectory(dir.parent_path(), error))
-        return false;
+    if (dir.has_parent_path() && dir.parent_path() != dir) {
+        if (Outcome parent = ensureDirectory(dir.parent_path()); !parent) return parent;
+    }
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = "cannot create folder " + dir.string() + ": " + errnoText(errno);
-        return false;
+        int err = errno;
+        return Outcome::failure("cannot create folder " + dir.string() + ": " + errnoText(err), err);
     }
-    return true;
+    return {};
 }
 
 }  // namespace zelvo::platform

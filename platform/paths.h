@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/outcome.h"
+
 namespace zelvo::platform {
 
 // $XDG_CONFIG_HOME/zelvo (default ~/.config/zelvo): the registry store and INI files.
@@ -14,7 +16,7 @@ std::filesystem::path userDataHome();
 // $XDG_RUNTIME_DIR when it names an existing folder, otherwise userConfigDir().
 std::filesystem::path userRuntimeDir();
 
-// Creates `dir` and its missing parents with mode 0700; false with `error` set when it cannot.
-bool ensureDirectory(const std::filesystem::path& dir, std::string& error);
+// Creates `dir` and its missing parents with mode 0700, or says why it cannot.
+Outcome ensureDirectory(const std::filesystem::path& dir);
 
 }  // namespace zelvo::platform

@@ -59,8 +59,8 @@ std::optional<uid_t> tcpPeerOwnerInTable(std::string_view table, Ipv4End peer, I
 }
 
 std::optional<uid_t> tcpPeerOwner(Ipv4End peer, Ipv4End local) {
-    std::string table, error;
-    if (readWholeFile("/proc/net/tcp", table, error) != ReadResult::Ok) return std::nullopt;
+    std::string table;
+    if (!readWholeFile("/proc/net/tcp", table)) return std::nullopt;
     return tcpPeerOwnerInTable(table, peer, local);
 }
 

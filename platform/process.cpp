@@ -80,18 +80,20 @@ void reap(pid_t pid) {
 
 SpawnResult spawnDetached(const fs::path& program, const std::vector<std::string>& args,
                           const fs::path& workDir) {
-    SpawnResult result;
+    auto failed = [](std::string text, int err) {
+        SpawnResult result;
+        static_cast<Outcome&>(result) = Outcome::failure(std::move(text), err);
+        return result;
+    };
     const std::string given = program.string();
     if (given.find('/') == std::string::npos) {
-        result.error = "program without a folder (never looked up in PATH): " + given;
-        return result;
+        return failed("program without a folder (never looked up in PATH): " + given, ENOENT);
     }
     // a relative program is found from our current folder, not from the new one
     std::error_code ec;
     const std::string exe = program.is_absolute() ? given : fs::absolute(program, ec).string();
     if (ec) {
-        result.error = "cannot resolve " + given + ": " + ec.message();
-        return result;
+        return failed("cannot resolve " + given + ": " + ec.message(), ec.value());
     }
     const std::string folder = workDir.string();
 
@@ -106,13 +108,12 @@ SpawnResult spawnDetached(const fs::path& program, const std::vector<std::string
 
     SpawnSetup setup;
     if (int rc = setup.prepare()) {
-        result.error = "cannot prepare the start of " + given + ": " + errnoText(rc);
-        return result;
+        return failed("cannot prepare the start of " + given + ": " + errnoText(rc), rc);
     }
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
-        result.error = "cannot start " + given + ": " + errnoText(errno);
-        return result;
+        int err = errno;
+        return failed("cannot start " + given + ": " + errnoText(err), err);
     }
     UniqueFd readEnd(fds[0]), writeEnd(fds[1]);
 
@@ -145,23 +146,20 @@ SpawnResult spawnDetached(const fs::path& program, const std::vector<std::string
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     writeEnd.reset();
     if (middle < 0) {
-        result.error = "cannot start " + given + ": " + errnoText(forkError);
-        return result;
+        return failed("cannot start " + given + ": " + errnoText(forkError), forkError);
     }
 
     Report report;
     bool told = readReport(readEnd.get(), report);
     reap(middle);
-    if (!told) {
-        result.error = "cannot start " + given + ": the starting process ended without a word";
-    } else if (report.stage == Report::ChangeFolder) {
-        result.error = "cannot change to folder " + folder + ": " + errnoText(report.error);
-    } else if (report.stage == Report::Start) {
-        result.error = "cannot start " + given + ": " + errnoText(report.error);
-    } else {
-        result.ok = true;
-        result.pid = report.pid;
-    }
+    if (!told) return failed("cannot start " + given + ": the starting process ended without a word", 0);
+    if (report.stage == Report::ChangeFolder)
+        return failed("cannot change to folder " + folder + ": " + errnoText(report.error), report.error);
+    if (report.stage == Report::Start)
+        return failed("cannot start " + given + ": " + errnoText(report.error), report.error);
+    SpawnResult result;
+    result.ok = true;
+    result.pid = report.pid;
     return result;
 }
 

@@ -6,12 +6,12 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "platform/outcome.h"
+
 namespace zelvo::platform {
 
-struct SpawnResult {
-    bool ok = false;
-    pid_t pid = -1;      // the started program's pid when known
-    std::string error;   // why it failed
+struct SpawnResult : Outcome {
+    pid_t pid = -1;  // the started program's pid when known
 };
 
 // Starts `program` (a path with at least one '/', e.g. "./kivTarvisor64") with `args` (argv[1..])

@@ -1,5 +1,7 @@
 #include "platform/registry.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/file.h>
 
@@ -191,18 +193,16 @@ private:
     UniqueFd fd_;  // closing it releases the lock
 };
 
-bool loadStore(const fs::path& file, Store& store, std::string& error) {
+Outcome loadStore(const fs::path& file, Store& store) {
     std::string text;
-    switch (readWholeFile(file, text, error)) {
-        case ReadResult::Failed: return false;
-        case ReadResult::Missing: store = {}; return true;
-        case ReadResult::Ok: store = parse(text); return true;
-    }
-    return false;
+    Outcome read = readWholeFile(file, text);
+    if (!read && read.errnum != ENOENT) return read;
+    store = read ? parse(text) : Store{};
+    return {};
 }
 
 // Runs `read` on the store as it is, under a shared lock; false when it cannot be read.
-bool readStore(const fs::path& file, const std::function<void(Store&)>& read, std::string& error) {
+bool readStore(const fs::path& file, const std::function<void(Store&)>& read) {
     Store store;
     std::error_code ec;
     // a reader needs no lock file (nor folder) for a store that was never written
@@ -211,22 +211,26 @@ bool readStore(const fs::path& file, const std::function<void(Store&)>& read, st
         return true;
     }
     StoreLock lock;
+    std::string error;
     if (!StoreLock::take(file, false, lock, error)) return false;
-    if (!loadStore(file, store, error)) return false;
+    if (!loadStore(file, store)) return false;
     read(store);
     return true;
 }
 
 // Re-reads the store under the exclusive lock, lets `change` edit it and writes it back when
-// `change` says so. false when it cannot be read or written.
-bool changeStore(const fs::path& file, const std::function<bool(Store&)>& change, std::string& error) {
-    if (file.has_parent_path() && !ensureDirectory(file.parent_path(), error)) return false;
+// `change` says so. Fails when it cannot be read or written.
+Outcome changeStore(const fs::path& file, const std::function<bool(Store&)>& change) {
+    if (file.has_parent_path()) {
+        if (Outcome folder = ensureDirectory(file.parent_path()); !folder) return folder;
+    }
     StoreLock lock;
-    if (!StoreLock::take(file, true, lock, error)) return false;
+    std::string error;
+    if (!StoreLock::take(file, true, lock, error)) return Outcome::failure(error, errno);
     Store store;
-    if (!loadStore(file, store, error)) return false;
-    if (!change(store)) return true;
-    return replaceFileAtomically(file, serialize(store), mode_t(0600), error);
+    if (Outcome loaded = loadStore(file, store); !loaded) return loaded;
+    if (!change(store)) return {};
+    return replaceFileAtomically(file, serialize(store), mode_t(0600));
 }
 
 }  // namespace
@@ -238,7 +242,6 @@ Registry::Registry() : file_(defaultStorePath()) {}
 Registry::Registry(fs::path storeFile) : file_(std::move(storeFile)) {}
 
 bool Registry::keyExists(std::string_view key) const {
-    error_.clear();
     bool found = false;
     readStore(file_, [&](Store& store) {
         // a key exists also as the parent of a stored one, as in the registry it stands for
@@ -247,45 +250,39 @@ bool Registry::keyExists(std::string_view key) const {
                 (k.name.size() > key.size() && startsWithIgnoreCase(k.name, key) &&
                  k.name[key.size()] == '\\'))
                 found = true;
-    }, error_);
+    });
     return found;
 }
 
-bool Registry::createKey(std::string_view key) {
-    error_.clear();
+Outcome Registry::createKey(std::string_view key) {
     return changeStore(file_, [&](Store& store) {
         if (store.find(key)) return false;
         store.findOrAdd(key);
         return true;
-    }, error_);
+    });
 }
 
 std::optional<std::uint32_t> Registry::getDword(std::string_view key, std::string_view name) const {
-    error_.clear();
     std::optional<std::uint32_t> result;
     readStore(file_, [&](Store& store) {
         Key* k = store.find(key);
         Value* v = k ? k->find(name) : nullptr;
         if (v && v->isDword) result = v->dword;
-        else if (v) error_ = "the value is not a DWORD";
-    }, error_);
+    });
     return result;
 }
 
 std::optional<std::string> Registry::getString(std::string_view key, std::string_view name) const {
-    error_.clear();
     std::optional<std::string> result;
     readStore(file_, [&](Store& store) {
         Key* k = store.find(key);
         Value* v = k ? k->find(name) : nullptr;
         if (v && !v->isDword) result = v->text;
-        else if (v) error_ = "the value is not a string";
-    }, error_);
+    });
     return result;
 }
 
-bool Registry::setDword(std::string_view key, std::string_view name, std::uint32_t value) {
-    error_.clear();
+Outcome Registry::setDword(std::string_view key, std::string_view name, std::uint32_t value) {
     return changeStore(file_, [&](Store& store) {
         Key& k = store.findOrAdd(key);
         Value* v = k.find(name);
@@ -294,11 +291,10 @@ bool Registry::setDword(std::string_view key, std::string_view name, std::uint32
         v->dword = value;
         v->text.clear();
         return true;
-    }, error_);
+    });
 }
 
-bool Registry::setString(std::string_view key, std::string_view name, std::string_view value) {
-    error_.clear();
+Outcome Registry::setString(std::string_view key, std::string_view name, std::string_view value) {
     return changeStore(file_, [&](Store& store) {
         Key& k = store.findOrAdd(key);
         Value* v = k.find(name);
@@ -307,13 +303,12 @@ bool Registry::setString(std::string_view key, std::string_view name, std::strin
         v->dword = 0;
         v->text = std::string(value);
         return true;
-    }, error_);
+    });
 }
 
-bool Registry::deleteValue(std::string_view key, std::string_view name) {
-    error_.clear();
+Outcome Registry::deleteValue(std::string_view key, std::string_view name) {
     bool found = false;
-    bool written = changeStore(file_, [&](Store& store) {
+    Outcome written = changeStore(file_, [&](Store& store) {
         Key* k = store.find(key);
         if (!k) return false;
         std::erase_if(k->values, [&](const Value& v) {
@@ -322,9 +317,9 @@ bool Registry::deleteValue(std::string_view key, std::string_view name) {
             return match;
         });
         return found;
-    }, error_);
-    if (written && !found) error_ = "no such value";
-    return written && found;
+    });
+    if (written && !found) return Outcome::failure("no such value", ENOENT);
+    return written;
 }
 
 }  // namespace zelvo::platform

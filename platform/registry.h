@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/outcome.h"
+
 namespace zelvo::platform {
 
-// One object serves one thread at a time (it keeps its last error); any number of objects in any
-// threads and processes may use the same store.
+// Any number of objects in any threads and processes may use the same store. A read that cannot
+// be done gives nothing; a change that cannot be done says why.
 class Registry {
 public:
     // $XDG_CONFIG_HOME/zelvo/registry (default ~/.config/zelvo/registry), read at each call.
@@ -25,20 +27,16 @@ public:
     // Keys match without regard to case, value names too. A key exists once created or once it
     // holds a value.
     bool keyExists(std::string_view key) const;
-    bool createKey(std::string_view key);  // false when the store cannot be written
+    Outcome createKey(std::string_view key);
 
     std::optional<std::uint32_t> getDword(std::string_view key, std::string_view name) const;
     std::optional<std::string> getString(std::string_view key, std::string_view name) const;
-    bool setDword(std::string_view key, std::string_view name, std::uint32_t value);
-    bool setString(std::string_view key, std::string_view name, std::string_view value);
-    bool deleteValue(std::string_view key, std::string_view name);
-
-    // Text of the last failure of this object (for the log), empty when none.
-    std::string lastErrorText() const { return error_; }
+    Outcome setDword(std::string_view key, std::string_view name, std::uint32_t value);
+    Outcome setString(std::string_view key, std::string_view name, std::string_view value);
+    Outcome deleteValue(std::string_view key, std::string_view name);
 
 private:
     std::filesystem::path file_;
-    mutable std::string error_;
 };
 
 }  // namespace zelvo::platform

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/sys_error.h"
+
 namespace zelvo::platform {
 
 namespace {
@@ -37,6 +39,17 @@ int remainingMs(int timeoutMs, std::chrono::steady_clock::time_point start) {
     return spent >= timeoutMs ? 0 : int(timeoutMs - spent);
 }
 
+Outcome systemFailure(const char* what, int err) {
+    return Outcome::failure(std::string(what) + ": " + errnoText(err), err);
+}
+
+Received receiveFailure(int err) {
+    Received r;
+    static_cast<Outcome&>(r) = systemFailure("cannot receive", err);
+    r.size = -1;
+    return r;
+}
+
 }  // namespace
 
 // ---- TcpSocket ----
@@ -46,24 +59,19 @@ TcpSocket::TcpSocket(int fd) : fd_(fd) {}
 TcpSocket::~TcpSocket() { close(); }
 
 TcpSocket::TcpSocket(TcpSocket&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), errno_(other.errno_.load(std::memory_order_relaxed)) {}
+    : fd_(std::exchange(other.fd_, -1)) {}
 
 TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
     if (this != &other) {
         close();
         fd_ = std::exchange(other.fd_, -1);
-        setErrno(other.lastErrno());
     }
     return *this;
 }
 
 TcpSocket TcpSocket::create() {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        TcpSocket none;
-        none.setErrno(errno);
-        return none;
-    }
+    if (fd < 0) return TcpSocket();
     setNoDelay(fd);
     return TcpSocket(fd);
 }
@@ -74,17 +82,11 @@ TcpSocket TcpSocket::connectLoopback(std::uint16_t port) {
     return s;
 }
 
-bool TcpSocket::connect(std::uint16_t port) {
-    if (fd_ < 0) {
-        setErrno(EBADF);
-        return false;
-    }
+Outcome TcpSocket::connect(std::uint16_t port) {
+    if (fd_ < 0) return systemFailure("cannot connect", EBADF);
     sockaddr_in addr = loopback(port);
-    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) return true;
-    if (errno != EINTR) {
-        setErrno(errno);
-        return false;
-    }
+    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) return {};
+    if (errno != EINTR) return systemFailure("cannot connect", errno);
     // an interrupted connect goes on by itself: wait for it and take its outcome
     pollfd p{fd_, POLLOUT, 0};
     int rc;
@@ -95,71 +97,60 @@ bool TcpSocket::connect(std::uint16_t port) {
     socklen_t len = sizeof err;
     if (rc < 0) err = errno;
     else if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
-    setErrno(err);
-    return err == 0;
+    if (err != 0) return systemFailure("cannot connect", err);
+    return {};
 }
 
-bool TcpSocket::sendAll(const void* data, std::size_t size) {
-    if (fd_ < 0) {
-        setErrno(EBADF);
-        return false;
-    }
+Outcome TcpSocket::sendAll(const void* data, std::size_t size) {
+    if (fd_ < 0) return systemFailure("cannot send", EBADF);
     const char* p = static_cast<const char*>(data);
     do {
         ssize_t n = ::send(fd_, p, size, MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR) continue;
-            setErrno(errno);
-            return false;
+            return systemFailure("cannot send", errno);
         }
         p += n;
         size -= std::size_t(n);
     } while (size > 0);
-    return true;
+    return {};
 }
 
-long TcpSocket::recvSome(void* data, std::size_t size) {
-    if (fd_ < 0) {
-        setErrno(EBADF);
-        return -1;
-    }
+Received TcpSocket::recvSome(void* data, std::size_t size) {
+    if (fd_ < 0) return receiveFailure(EBADF);
     for (;;) {
         ssize_t n = ::recv(fd_, data, size, 0);
-        if (n >= 0) return long(n);
+        if (n >= 0) {
+            Received r;
+            r.size = long(n);
+            return r;
+        }
         if (errno == EINTR) continue;
         // EAGAIN here is the receive time-out running out
-        setErrno(errno);
-        return -1;
+        return receiveFailure(errno);
     }
 }
 
-bool TcpSocket::recvExact(void* data, std::size_t size) {
+Outcome TcpSocket::recvExact(void* data, std::size_t size) {
     char* p = static_cast<char*>(data);
     while (size > 0) {
-        long n = recvSome(p, size);
-        if (n <= 0) {
-            if (n == 0) setErrno(0);
-            return false;
-        }
-        p += n;
-        size -= std::size_t(n);
+        Received got = recvSome(p, size);
+        if (!got) return std::move(got);
+        if (got.size == 0) return Outcome::failure("the peer closed the connection");
+        p += got.size;
+        size -= std::size_t(got.size);
     }
-    return true;
+    return {};
 }
 
-bool TcpSocket::setRecvTimeoutMs(unsigned ms) {
-    if (fd_ < 0) {
-        setErrno(EBADF);
-        return false;
-    }
+Outcome TcpSocket::setRecvTimeoutMs(unsigned ms) {
+    if (fd_ < 0) return systemFailure("cannot set the receive time-out", EBADF);
     timeval tv{};
     tv.tv_sec = time_t(ms / 1000);
     tv.tv_usec = suseconds_t((ms % 1000) * 1000);
-    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) {
-        setErrno(errno);
-        return false;
-    }
-    return true;
+    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0)
+        return systemFailure("cannot set the receive time-out", errno);
+    return {};
 }
 
 void TcpSocket::shutdownRead() {

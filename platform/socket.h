@@ -2,12 +2,18 @@
 // Small RAII TCP sockets for loopback links. Every send uses MSG_NOSIGNAL (a broken pipe never
 // raises SIGPIPE in the host), TCP_NODELAY is on, and a reader blocked in another thread is woken
 // with shutdown() before its thread is joined and the socket closed.
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "platform/outcome.h"
+
 namespace zelvo::platform {
+
+// What one read brought: size > 0 bytes, 0 the peer closed, -1 (not ok) an error or time-out.
+struct Received : Outcome {
+    long size = 0;
+};
 
 class TcpSocket {
 public:
@@ -27,27 +33,23 @@ public:
     bool valid() const { return fd_ >= 0; }
     int fd() const { return fd_; }
 
-    bool connect(std::uint16_t port);  // 127.0.0.1
-    // One send call for all the bytes (loops only on partial sends); false on any error.
+    Outcome connect(std::uint16_t port);  // 127.0.0.1
+    // One send call for all the bytes (loops only on partial sends); fails on any error.
     // A send of zero bytes reports whether the socket is still usable.
-    bool sendAll(const void* data, std::size_t size);
-    // Reads what is there, up to size: >0 bytes, 0 peer closed, -1 error or time-out.
-    long recvSome(void* data, std::size_t size);
-    // Reads exactly size bytes; false on error, time-out or close.
-    bool recvExact(void* data, std::size_t size);
+    Outcome sendAll(const void* data, std::size_t size);
+    // Reads what is there, up to size (see Received); a time-out fails with EAGAIN.
+    Received recvSome(void* data, std::size_t size);
+    // Reads exactly size bytes; fails on error, time-out or close (errnum 0).
+    Outcome recvExact(void* data, std::size_t size);
     // Receive time-out in ms (0 = none).
-    bool setRecvTimeoutMs(unsigned ms);
+    Outcome setRecvTimeoutMs(unsigned ms);
 
     void shutdownRead();
     void shutdownBoth();  // wakes a reader blocked in another thread
     void close();
-    int lastErrno() const { return errno_.load(std::memory_order_relaxed); }
 
 private:
-    void setErrno(int err) { errno_.store(err, std::memory_order_relaxed); }
-
     int fd_ = -1;
-    std::atomic<int> errno_{0};  // a sender and a receiver thread may share one socket
 };
 
 class TcpListener {

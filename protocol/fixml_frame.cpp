@@ -13,15 +13,18 @@ void putLength(std::string& out, std::uint32_t n) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((n >> (8 * i)) & 0xFFu));
 }
 
-// Receives exactly `size` bytes: 1 done, 0 the peer closed first, -1 error or time-out.
-// `got` tells how many bytes came before a close or failure.
-int receive(platform::TcpSocket& socket, char* data, std::size_t size, std::size_t& got) {
+// Receives exactly `size` bytes: 1 done, 0 the peer closed first, -1 error or time-out (its
+// errno in `err`). `got` tells how many bytes came before a close or failure.
+int receive(platform::TcpSocket& socket, char* data, std::size_t size, std::size_t& got, int& err) {
     got = 0;
     while (got < size) {
-        long n = socket.recvSome(data + got, size - got);
-        if (n < 0) return -1;
-        if (n == 0) return 0;
-        got += static_cast<std::size_t>(n);
+        platform::Received n = socket.recvSome(data + got, size - got);
+        if (!n) {
+            err = n.errnum;
+            return -1;
+        }
+        if (n.size == 0) return 0;
+        got += static_cast<std::size_t>(n.size);
     }
     return 1;
 }
@@ -50,21 +53,22 @@ std::string encodeFixmlFrame(std::string_view text, FixmlFrameKind kind) {
 bool writeFixmlFrame(platform::TcpSocket& socket, std::string_view text, FixmlFrameKind kind) {
     std::string frame = encodeFixmlFrame(text, kind);
     if (frame.empty()) return false;
-    return socket.sendAll(frame.data(), frame.size());
+    return bool(socket.sendAll(frame.data(), frame.size()));
 }
 
 FixmlFrameRead readFixmlFrame(platform::TcpSocket& socket, FixmlFrameKind kind, std::uint32_t cap) {
     FixmlFrameRead result;
     std::array<std::uint8_t, 4> header{};
     std::size_t got = 0;
-    int rc = receive(socket, reinterpret_cast<char*>(header.data()), header.size(), got);
+    int err = 0;
+    int rc = receive(socket, reinterpret_cast<char*>(header.data()), header.size(), got, err);
     if (rc != 1) {
         // A clean close between frames ends the stream; a close inside a header breaks it.
         if (rc == 0 && got == 0) {
             result.status = FixmlReadStatus::Closed;
         } else {
             result.status = FixmlReadStatus::Failed;
-            if (rc < 0) result.error = socket.lastErrno();
+            if (rc < 0) result.error = err;
         }
         return result;
     }
@@ -74,10 +78,10 @@ FixmlFrameRead readFixmlFrame(platform::TcpSocket& socket, FixmlFrameKind kind, 
         return result;
     }
     result.text.resize(result.length);
-    rc = receive(socket, result.text.data(), result.text.size(), got);
+    rc = receive(socket, result.text.data(), result.text.size(), got, err);
     if (rc != 1) {
         result.text.clear();
-        if (rc < 0) result.error = socket.lastErrno();
+        if (rc < 0) result.error = err;
         result.status = FixmlReadStatus::Failed;
         return result;
     }

@@ -220,10 +220,10 @@ std::string formatOrderFile(const OrderFileContents& contents) {
 OrderFileSave saveOrderFile(const std::filesystem::path& path, int date, int countActions,
                             std::span<const zelvoOrder> orders, std::span<const TickerEntry> tickers) {
     OrderFileSave save;
-    std::string error;
-    if (!platform::replaceFileAtomically(path, formatOrderFile(date, countActions, orders, tickers),
-                                         std::nullopt, error)) {
-        save.error = "Nie można zapisać pliku " + path.string() + " (" + error + ")";
+    const platform::Outcome written =
+        platform::replaceFileAtomically(path, formatOrderFile(date, countActions, orders, tickers), std::nullopt);
+    if (!written) {
+        save.error = "Nie można zapisać pliku " + path.string() + " (" + written.error + ")";
         return save;
     }
     save.ok = true;

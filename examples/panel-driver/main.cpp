@@ -86,11 +86,11 @@ private:
 
 void writeView(const std::string& path, const std::string& text, std::string& written) {
     if (text == written) return;
-    std::string error;
-    if (platform::replaceFileAtomically(path, text, std::nullopt, error)) {
+    const platform::Outcome replaced = platform::replaceFileAtomically(path, text, std::nullopt);
+    if (replaced) {
         written = text;
     } else {
-        std::cerr << "panel-driver: cannot write " << path << ": " << error << '\n';
+        std::cerr << "panel-driver: cannot write " << path << ": " << replaced.error << '\n';
     }
 }
 

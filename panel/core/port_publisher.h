@@ -8,7 +8,7 @@
 
 namespace zelvo::panel {
 
-// false when the store could not be written (then "ready" is not set).
-bool setPortS(std::uint16_t port, platform::Registry& registry);
+// Fails, saying why, when the store could not be written (then "ready" is not set).
+platform::Outcome setPortS(std::uint16_t port, platform::Registry& registry);
 
 }  // namespace zelvo::panel

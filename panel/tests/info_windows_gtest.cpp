@@ -46,8 +46,7 @@ namespace {
 
 std::string fileText(const std::filesystem::path& path) {
     std::string content;
-    std::string error;
-    EXPECT_EQ(platform::readWholeFile(path, content, error), platform::ReadResult::Ok) << path;
+    EXPECT_TRUE(platform::readWholeFile(path, content)) << path;
     return content;
 }
 

@@ -58,7 +58,7 @@ bool LibraryPeer::sendAnswered(const std::vector<std::string>& texts, std::chron
 bool LibraryPeer::sendBytes(std::string_view bytes) {
     if (!socket_) return false;
     std::lock_guard lock(sendMutex_);
-    return socket_->sendAll(bytes.data(), bytes.size());
+    return socket_->sendAll(bytes.data(), bytes.size()).ok;
 }
 
 void LibraryPeer::acknowledgeMessages(bool on) {
@@ -75,7 +75,7 @@ void LibraryPeer::close() {
 void LibraryPeer::readLoop() {
     char buffer[4096];
     for (;;) {
-        const long got = socket_->recvSome(buffer, sizeof buffer);
+        const long got = socket_->recvSome(buffer, sizeof buffer).size;
         if (got <= 0) break;
         std::size_t messagesBefore = 0;
         std::size_t messagesAfter = 0;

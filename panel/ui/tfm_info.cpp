@@ -85,11 +85,11 @@ void TfmInfo::Zapisz1Click() {
     request.owner = this;
     const std::optional<QString> path = dialogs_.choose(request);
     if (!path) return;
-    std::string error;
     // a failed write leaves the earlier file whole, and the user is told
-    if (!platform::replaceFileAtomically(QFile::encodeName(*path).toStdString(), memoFileText(memoLines()),
-                                         std::nullopt, error)) {
-        boxes_.show({QString::fromUtf8(kInfoCaption), QStringLiteral("Nie można zapisać pliku %1: %2").arg(*path, QString::fromStdString(error)),
+    const platform::Outcome written =
+        platform::replaceFileAtomically(QFile::encodeName(*path).toStdString(), memoFileText(memoLines()), std::nullopt);
+    if (!written) {
+        boxes_.show({QString::fromUtf8(kInfoCaption), QStringLiteral("Nie można zapisać pliku %1: %2").arg(*path, QString::fromStdString(written.error)),
                      common::BoxIcon::Warning, static_cast<unsigned>(common::BoxButton::Ok), false, this});
     }
 }

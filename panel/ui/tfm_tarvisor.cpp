@@ -353,9 +353,8 @@ void TfmTarvisor::showEvent(QShowEvent* event) {
 
 void TfmTarvisor::FormShow() {
     platform::Registry registry;
-    if (!setPortS(tcp_->port(), registry))
-        std::fprintf(stderr, "kivTarvisor64: the port cannot be published: %s\n",
-                     registry.lastErrorText().c_str());
+    if (const platform::Outcome published = setPortS(tcp_->port(), registry); !published)
+        std::fprintf(stderr, "kivTarvisor64: the port cannot be published: %s\n", published.error.c_str());
     if (modules_.settings.SavePos) {
         const platform::IniFile settingsFile = modules_.definicje.file();
         const std::string& section = modules_.definicje.ini_section;

@@ -128,7 +128,8 @@ TEST(IniFileTest, AWriteChangesOnlyItsLineAndKeepsTheOrder) {
     put(path, before);
     IniFile ini(path);
 
-    ASSERT_TRUE(ini.writeString("first", "b", "changed")) << ini.lastErrorText();
+    const Outcome written = ini.writeString("first", "b", "changed");
+    ASSERT_TRUE(written) << written.error;
     std::string expected = before;
     expected.replace(expected.find("  B  = 2"), 8, "  B  =changed");
     EXPECT_EQ(slurp(path), expected);
@@ -168,7 +169,8 @@ TEST(IniFileTest, BareNamesLiveInTheConfigFolder) {
     EXPECT_EQ(IniFile::resolve("./zelvoAB64.ini"), fs::path("./zelvoAB64.ini"));
 
     IniFile ini("zelvoAB64.ini");  // the folder does not exist yet
-    ASSERT_TRUE(ini.writeString("DATA", "Sound", "alarm.wav")) << ini.lastErrorText();
+    const Outcome written = ini.writeString("DATA", "Sound", "alarm.wav");
+    ASSERT_TRUE(written) << written.error;
     EXPECT_EQ(slurp(expected), "[DATA]\nSound=alarm.wav\n");
     EXPECT_EQ(IniFile("zelvoAB64.ini").readString("data", "sound", ""), "alarm.wav");
 }
@@ -193,8 +195,9 @@ TEST(IniFileTest, WriteErrorsAreReportedAndLeaveNoFile) {
     const fs::path blocker = zelvo::test::workDir() / "blocker";
     put(blocker, "x");
     IniFile ini(blocker / "settings.ini");
-    EXPECT_FALSE(ini.writeString("DATA", "a", "1"));
-    EXPECT_NE(ini.lastErrorText().find("blocker"), std::string::npos) << ini.lastErrorText();
+    const Outcome blocked = ini.writeString("DATA", "a", "1");
+    EXPECT_FALSE(blocked);
+    EXPECT_NE(blocked.error.find("blocker"), std::string::npos) << blocked.error;
     EXPECT_FALSE(ini.writeInt("DATA", "a", 1));
 
     // a folder the caller named is not made for it
@@ -202,10 +205,11 @@ TEST(IniFileTest, WriteErrorsAreReportedAndLeaveNoFile) {
     EXPECT_FALSE(missing.writeString("DATA", "a", "1"));
     EXPECT_FALSE(fs::exists(zelvo::test::workDir() / "no-such-folder"));
 
-    // a later success clears the text
+    // a success carries no text
     IniFile good(zelvo::test::workDir() / "good.ini");
-    EXPECT_TRUE(good.writeString("DATA", "a", "1"));
-    EXPECT_EQ(good.lastErrorText(), "");
+    const Outcome written = good.writeString("DATA", "a", "1");
+    EXPECT_TRUE(written);
+    EXPECT_EQ(written.error, "");
 }
 
 TEST(IniFileTest, AWriteLeavesNoTemporaryFileBehind) {

@@ -26,7 +26,8 @@ TEST(RegistryTest, StoreLivesInTheConfigFolderWithOwnerOnlyMode) {
     EXPECT_EQ(Registry::defaultStorePath(), zelvo::test::configDir() / "zelvo" / "registry");
     Registry reg;
     EXPECT_EQ(reg.storeFile(), Registry::defaultStorePath());
-    ASSERT_TRUE(reg.setDword(kKey, "ready", 0)) << reg.lastErrorText();
+    const Outcome written = reg.setDword(kKey, "ready", 0);
+    ASSERT_TRUE(written) << written.error;
 
     struct stat st{};
     ASSERT_EQ(::stat(reg.storeFile().c_str(), &st), 0);
@@ -95,7 +96,7 @@ TEST(RegistryTest, KeysExistOnceCreatedAndAsParentsOfStoredKeys) {
     Registry reg;
     EXPECT_FALSE(reg.keyExists(kKey));  // no store yet
     EXPECT_EQ(reg.getDword(kKey, "ready"), std::nullopt);
-    EXPECT_TRUE(reg.lastErrorText().empty()) << reg.lastErrorText();
+    EXPECT_FALSE(std::filesystem::exists(reg.storeFile()));  // a read writes nothing
 
     ASSERT_TRUE(reg.createKey("HKCU\\Software\\Vendor\\KIV3\\7\\Settings"));
     EXPECT_TRUE(reg.keyExists("hkcu\\software\\vendor\\kiv3\\7\\settings"));
@@ -113,8 +114,9 @@ TEST(RegistryTest, AStoreThatCannotBeWrittenIsReported) {
     std::filesystem::path blocker = zelvo::test::workDir() / "blocker";
     std::ofstream(blocker) << "x";
     Registry reg(blocker / "registry");
-    EXPECT_FALSE(reg.setDword(kKey, "Port", 1));
-    EXPECT_FALSE(reg.lastErrorText().empty());
+    const Outcome blocked = reg.setDword(kKey, "Port", 1);
+    EXPECT_FALSE(blocked);
+    EXPECT_FALSE(blocked.error.empty());
     EXPECT_FALSE(reg.createKey(kKey));
     EXPECT_EQ(reg.getDword(kKey, "Port"), std::nullopt);
 }

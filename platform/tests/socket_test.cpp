@@ -95,14 +95,14 @@ TEST(SocketTest, SendingToAClosedPeerFailsWithoutSigpipe) {
     p.server.close();
 
     // the first send may still be taken; the peer's reset fails a later one
-    bool ok = true;
-    for (int i = 0; i < 2000 && ok; ++i) {
+    platform::Outcome sent;
+    for (int i = 0; i < 2000 && sent; ++i) {
         const char data[] = "frame";
-        ok = p.client.sendAll(data, sizeof data);
-        if (ok) std::this_thread::sleep_for(1ms);
+        sent = p.client.sendAll(data, sizeof data);
+        if (sent) std::this_thread::sleep_for(1ms);
     }
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(p.client.lastErrno() == EPIPE || p.client.lastErrno() == ECONNRESET) << p.client.lastErrno();
+    EXPECT_FALSE(sent);
+    EXPECT_TRUE(sent.errnum == EPIPE || sent.errnum == ECONNRESET) << sent.errnum;
     EXPECT_FALSE(p.client.sendAll(nullptr, 0));  // no longer usable
 }
 
@@ -110,7 +110,7 @@ TEST(SocketTest, ShutdownWakesAReaderBlockedInAnotherThread) {
     Pair p = connectedPair();
     auto reader = std::async(std::launch::async, [&] {
         char buf[16];
-        return p.client.recvSome(buf, sizeof buf);
+        return p.client.recvSome(buf, sizeof buf).size;
     });
     std::this_thread::sleep_for(20ms);  // most likely blocked by now; either way it must return
     p.client.shutdownBoth();
@@ -125,14 +125,15 @@ TEST(SocketTest, ReceiveTimeOutFailsTheRead) {
     Pair p = connectedPair();
     ASSERT_TRUE(p.client.setRecvTimeoutMs(30));
     char buf[4];
-    EXPECT_EQ(p.client.recvSome(buf, sizeof buf), -1);
-    EXPECT_TRUE(p.client.lastErrno() == EAGAIN || p.client.lastErrno() == EWOULDBLOCK);
+    platform::Received timedOut = p.client.recvSome(buf, sizeof buf);
+    EXPECT_EQ(timedOut.size, -1);
+    EXPECT_TRUE(timedOut.errnum == EAGAIN || timedOut.errnum == EWOULDBLOCK);
 
     ASSERT_TRUE(p.server.sendAll("ab", 2));  // half of what is awaited
     EXPECT_FALSE(p.client.recvExact(buf, sizeof buf));
 
     ASSERT_TRUE(p.client.setRecvTimeoutMs(0));  // no time-out: waits for the rest
-    auto reader = std::async(std::launch::async, [&] { return p.client.recvExact(buf, 2); });
+    auto reader = std::async(std::launch::async, [&] { return bool(p.client.recvExact(buf, 2)); });
     ASSERT_TRUE(p.server.sendAll("cd", 2));
     ASSERT_EQ(reader.wait_for(kHang), std::future_status::ready);
     EXPECT_TRUE(reader.get());
@@ -144,7 +145,7 @@ TEST(SocketTest, ReadsReportThePeerClosing) {
     p.server.close();
     char buf[4];
     EXPECT_FALSE(p.client.recvExact(buf, 4));
-    EXPECT_EQ(p.client.recvSome(buf, 4), 0);
+    EXPECT_EQ(p.client.recvSome(buf, 4).size, 0);
 }
 
 std::atomic<int> signalsTaken{0};
@@ -162,7 +163,7 @@ TEST(SocketTest, SignalsDoNotBreakAReadInProgress) {
     auto reader = std::async(std::launch::async, [&] {
         who.set_value(::pthread_self());
         char buf[8];
-        bool ok = p.client.recvExact(buf, sizeof buf);
+        bool ok = p.client.recvExact(buf, sizeof buf).ok;
         return ok ? std::string(buf, sizeof buf) : std::string("<failed>");
     });
     pthread_t thread = who.get_future().get();

@@ -41,8 +41,8 @@ PortState FixmlTransport::readPort(bool sync) {
     const TradeAppPort p = readTradeAppPort(sync ? PortKind::Sync : PortKind::Async);
     if (p.keyMissing) {
         platform::IniFile profile("kiv.log");
-        if (!profile.writeString("AMI", "reg0", "????"))
-            log_.write("kiv.log", profile.lastErrorText());
+        if (platform::Outcome written = profile.writeString("AMI", "reg0", "????"); !written)
+            log_.write("kiv.log", written.error);
         state_.lastError.set(err::kPorts);
         return PortState::KeyMissing;
     }

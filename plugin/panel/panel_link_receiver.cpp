@@ -28,7 +28,7 @@ void PanelLink::panelReceiver() {
 void PanelLink::receiveLoop(std::shared_ptr<platform::TcpSocket> socket) {
     char buffer[kReceiveChunk];
     for (;;) {
-        const long got = stopping_.load() ? -1 : socket->recvSome(buffer, sizeof buffer);
+        const long got = stopping_.load() ? -1 : socket->recvSome(buffer, sizeof buffer).size;
         if (got <= 0) {
             if (!stopping_.load()) {
                 log_.write("SERVER RECEIVING FAILED 2");

@@ -16,12 +16,11 @@ constexpr const char* kNoThread = "Nie można utworzyć wątku dla Interfejsem";
 
 int PanelLink::resetReady() {
     platform::Registry registry;
-    if (registry.createKey(protocol::kPanelSettingsKey) &&
-        registry.setDword(protocol::kPanelSettingsKey, protocol::kPanelReadyValue, 0))
-        return 0;
-    const std::string why = registry.lastErrorText();
-    if (why.empty()) return kReadyUnwrittenSilently;
-    log_.write(why);
+    platform::Outcome written = registry.createKey(protocol::kPanelSettingsKey);
+    if (written) written = registry.setDword(protocol::kPanelSettingsKey, protocol::kPanelReadyValue, 0);
+    if (written) return 0;
+    if (written.error.empty()) return kReadyUnwrittenSilently;
+    log_.write(written.error);
     return kReadyUnwritten;
 }
 

@@ -78,7 +78,7 @@ void FakePanel::acceptLoop() {
 
 bool FakePanel::write(Connection& connection, std::string_view bytes) {
     std::lock_guard lock(connection.sendMutex);
-    return connection.socket->sendAll(bytes.data(), bytes.size());
+    return connection.socket->sendAll(bytes.data(), bytes.size()).ok;
 }
 
 void FakePanel::serve(Connection& connection) {
@@ -96,7 +96,7 @@ void FakePanel::serve(Connection& connection) {
     std::vector<bool> sentAfterNames(options_.sendAfterNames.size(), false);
     char buffer[4096];
     for (;;) {
-        const long got = connection.socket->recvSome(buffer, sizeof buffer);
+        const long got = connection.socket->recvSome(buffer, sizeof buffer).size;
         if (got <= 0) break;
         const std::string_view bytes(buffer, static_cast<std::size_t>(got));
         {

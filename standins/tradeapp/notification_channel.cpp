@@ -145,7 +145,7 @@ void NotificationChannel::pushLoop() {
         std::shared_ptr<Connection> connection = current_;
         writing_ = true;
         lock.unlock();
-        bool ok = item.raw ? connection->socket.sendAll(item.bytes.data(), item.bytes.size())
+        bool ok = item.raw ? connection->socket.sendAll(item.bytes.data(), item.bytes.size()).ok
                            : protocol::writeFixmlFrame(connection->socket, item.bytes,
                                                        protocol::FixmlFrameKind::Notification);
         if (ok && callbacks_.sent) callbacks_.sent(item.bytes, item.raw);

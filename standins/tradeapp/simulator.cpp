@@ -93,13 +93,13 @@ bool TradeAppSimulator::start() {
         platform::Registry registry = config_.registryFile.empty() ? platform::Registry()
                                                                    : platform::Registry(config_.registryFile);
         const char* key = protocol::kTradeAppSettingsKey;
-        bool ok = registry.setString(key, protocol::kTradeAppSyncPortValue, std::to_string(syncPort_.load())) &&
-                  registry.setString(key, protocol::kTradeAppSyncSwitchValue, "1") &&
-                  registry.setString(key, protocol::kTradeAppAsyncPortValue,
-                                     std::to_string(notificationPort_.load())) &&
-                  registry.setString(key, protocol::kTradeAppAsyncSwitchValue, "1");
+        platform::Outcome ok =
+            registry.setString(key, protocol::kTradeAppSyncPortValue, std::to_string(syncPort_.load()));
+        if (ok) ok = registry.setString(key, protocol::kTradeAppSyncSwitchValue, "1");
+        if (ok) ok = registry.setString(key, protocol::kTradeAppAsyncPortValue, std::to_string(notificationPort_.load()));
+        if (ok) ok = registry.setString(key, protocol::kTradeAppAsyncSwitchValue, "1");
         if (!ok) {
-            error_ = "cannot publish the ports: " + registry.lastErrorText();
+            error_ = "cannot publish the ports: " + ok.error;
             syncListener_.close();
             return false;
         }
@@ -416,7 +416,7 @@ void TradeAppSimulator::serveOne(platform::TcpSocket& client) {
         if (!answer.drop) {
             client.setRecvTimeoutMs(1000);
             char byte = 0;
-            while (client.recvSome(&byte, 1) > 0) {
+            while (client.recvSome(&byte, 1).size > 0) {
             }
         }
         scheduler_.runAfter(std::chrono::milliseconds(config_.reportDelayMs), std::move(answer.after));

@@ -50,8 +50,10 @@ bool addStartMenuEntry(const std::filesystem::path& program, std::string& error)
     const std::optional<std::string> text = desktopEntryText(program, error);
     if (!text) return false;
     const std::filesystem::path folder = applicationsFolder();
-    if (!platform::ensureDirectory(folder, error)) return false;
-    return platform::replaceFileAtomically(folder / kDesktopEntryFile, *text, std::nullopt, error);
+    platform::Outcome written = platform::ensureDirectory(folder);
+    if (written) written = platform::replaceFileAtomically(folder / kDesktopEntryFile, *text, std::nullopt);
+    if (!written) error = written.error;
+    return written.ok;
 }
 
 }  // namespace zelvo::wizard

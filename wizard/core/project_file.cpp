@@ -16,9 +16,12 @@ bool isProjectFile(const platform::IniFile& file, std::string_view section) {
     return file.readString(section, kProjectIdKey, "") == kProjectId;
 }
 
-bool writeProjectHeader(platform::IniFile& file, std::string_view section, const ProjectData& project) {
-    return file.writeString(section, kProjectIdKey, kProjectId) &&
-           file.writeString(section, kSourceKey, project.aflFile) && file.writeInt(section, kBuildKey, project.build);
+platform::Outcome writeProjectHeader(platform::IniFile& file, std::string_view section,
+                                     const ProjectData& project) {
+    platform::Outcome written = file.writeString(section, kProjectIdKey, kProjectId);
+    if (written) written = file.writeString(section, kSourceKey, project.aflFile);
+    if (written) written = file.writeInt(section, kBuildKey, project.build);
+    return written;
 }
 
 void readProjectHeader(const platform::IniFile& file, std::string_view section, ProjectData& project) {
@@ -26,10 +29,13 @@ void readProjectHeader(const platform::IniFile& file, std::string_view section, 
     project.build = file.readInt(section, kBuildKey, 0);
 }
 
-bool writePageFlags(platform::IniFile& file, std::string_view section, const WizardState::PageFlags& flags) {
-    for (int page = kStartPage; page <= kSummaryPage; ++page)
-        if (!file.writeInt(section, pageKey(page), flags[static_cast<std::size_t>(page)])) return false;
-    return true;
+platform::Outcome writePageFlags(platform::IniFile& file, std::string_view section,
+                                 const WizardState::PageFlags& flags) {
+    for (int page = kStartPage; page <= kSummaryPage; ++page) {
+        platform::Outcome written = file.writeInt(section, pageKey(page), flags[static_cast<std::size_t>(page)]);
+        if (!written) return written;
+    }
+    return {};
 }
 
 void readPageFlags(const platform::IniFile& file, std::string_view section, WizardState::PageFlags& flags) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/outcome.h"
 #include "wizard/core/wizard_state.h"
 
 namespace zelvo::platform {
@@ -21,14 +22,14 @@ inline constexpr char kProjectId[] = "Projekt";
 // The identifier is there, exactly (case counts).
 bool isProjectFile(const platform::IniFile& file, std::string_view section);
 
-// "EdytorAFL", "Filename" and "Build", in this order. false at the first write that failed (the
-// file's lastErrorText() says why).
-bool writeProjectHeader(platform::IniFile& file, std::string_view section, const ProjectData& project);
+// "EdytorAFL", "Filename" and "Build", in this order. Stops at the first write that failed and
+// says why.
+platform::Outcome writeProjectHeader(platform::IniFile& file, std::string_view section, const ProjectData& project);
 // "Filename" into aflFile and "Build" into build (empty and 0 when missing).
 void readProjectHeader(const platform::IniFile& file, std::string_view section, ProjectData& project);
 
-// "panel0" to "panel5": the flags of pages 0 to 5 in decimal. false at the first failed write.
-bool writePageFlags(platform::IniFile& file, std::string_view section, const WizardState::PageFlags& flags);
+// "panel0" to "panel5": the flags of pages 0 to 5 in decimal. Stops at the first failed write.
+platform::Outcome writePageFlags(platform::IniFile& file, std::string_view section, const WizardState::PageFlags& flags);
 // The six flags back (0 for a missing key); the entries after them are left alone.
 void readPageFlags(const platform::IniFile& file, std::string_view section, WizardState::PageFlags& flags);
 

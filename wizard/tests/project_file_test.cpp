@@ -75,15 +75,17 @@ TEST(ProjectFile, OnlyTheExactIdentifierMakesAProject) {
 TEST(ProjectFile, AWriteThatFailsIsReportedWithItsReason) {
     WizardState::PageFlags flags{};
     platform::IniFile missingFolder(zelvo::test::workDir() / "brak" / "projekt.afp");
-    EXPECT_FALSE(writeProjectHeader(missingFolder, kProjectSection, ProjectData{}));
-    EXPECT_FALSE(missingFolder.lastErrorText().empty());
+    const platform::Outcome missing = writeProjectHeader(missingFolder, kProjectSection, ProjectData{});
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.error.empty());
     EXPECT_FALSE(writePageFlags(missingFolder, kProjectSection, flags));
 
     const fs::path folder = zelvo::test::workDir() / "katalog.afp";
     fs::create_directory(folder);
     platform::IniFile folderInPlace(folder);
-    EXPECT_FALSE(writeProjectHeader(folderInPlace, kProjectSection, ProjectData{}));
-    EXPECT_FALSE(folderInPlace.lastErrorText().empty());
+    const platform::Outcome inPlace = writeProjectHeader(folderInPlace, kProjectSection, ProjectData{});
+    EXPECT_FALSE(inPlace);
+    EXPECT_FALSE(inPlace.error.empty());
     EXPECT_TRUE(fs::is_directory(folder));
 }
 

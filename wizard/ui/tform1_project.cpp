@@ -29,11 +29,9 @@ constexpr int kKeptPages = 5;
 // The source a project names, as Open reads it; nothing with `error` set when it cannot be read.
 std::optional<std::string> readSource(const std::string& path, std::string& error) {
     std::string bytes;
-    switch (platform::readWholeFile(path, bytes, error)) {
-    case platform::ReadResult::Ok: return joinLines(splitLines(bytes));
-    case platform::ReadResult::Missing: error = "cannot open " + path + ": " + platform::errnoText(ENOENT); break;
-    case platform::ReadResult::Failed: break;
-    }
+    const platform::Outcome read = platform::readWholeFile(path, bytes);
+    if (read) return joinLines(splitLines(bytes));
+    error = read.errnum == ENOENT ? "cannot open " + path + ": " + platform::errnoText(ENOENT) : read.error;
     return std::nullopt;
 }
 
@@ -45,15 +43,17 @@ bool TForm1::saveProject(const std::string& path) {
     platform::IniFile file = definicje.file();
     const std::string_view section = kProjectSection;
     // the first write that fails ends the save: the project keeps its file and stays modified
-    bool written = writeProjectHeader(file, section, state_.projectData);
-    std::string error = file.lastErrorText();
+    const platform::Outcome header = writeProjectHeader(file, section, state_.projectData);
+    bool written = header.ok;
+    std::string error = header.error;
     for (int page = 0; written && page < kKeptPages; ++page) {
         written = definicje.SaveComponentsState(*pages_[page], 0, section);
         error = definicje.lastErrorText();
     }
     if (written) {
-        written = writePageFlags(file, section, state_.pageComplete);
-        error = file.lastErrorText();
+        const platform::Outcome flags = writePageFlags(file, section, state_.pageComplete);
+        written = flags.ok;
+        error = flags.error;
     }
     definicje.inifile.clear();
     if (!written) {

@@ -32,9 +32,10 @@ void TForm1::saveGeneratedFormula(const QString& folder) {
     if (!chosen) return;
     // the generator's own text, never the editor's: no colour, CR LF as generated; written beside
     // the target and renamed over it, so the host never finds half a formula
-    std::string error;
-    if (!platform::replaceFileAtomically(chosen->toStdString(), generated_.text(), std::nullopt, error)) {
-        showErrorBox(modules_.boxes, QString::fromStdString(error), this);
+    const platform::Outcome written =
+        platform::replaceFileAtomically(chosen->toStdString(), generated_.text(), std::nullopt);
+    if (!written) {
+        showErrorBox(modules_.boxes, QString::fromStdString(written.error), this);
         return;
     }
     state_.generatedUnsaved = 0;

@@ -52,9 +52,8 @@ void TForm1::Button7Click() {
 
     // the file's bytes, split at their line ends; the editor decodes them only to show them
     std::string bytes;
-    std::string error;
     const std::filesystem::path path(leAFL->text().toStdString());
-    const bool read = platform::readWholeFile(path, bytes, error) == platform::ReadResult::Ok;
+    const bool read = platform::readWholeFile(path, bytes).ok;
     const std::vector<std::string> lines = read ? splitLines(bytes) : std::vector<std::string>();
     if (lines.empty()) {
         modules_.boxes.show({QLatin1String(kProgramName), QStringLiteral("Uwaga! Nie został wczytany kod AFL"),
