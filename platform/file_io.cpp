@@ -50,7 +50,6 @@ Outcome readWholeFile(const fs::path& path, std::string& content) {
     content.clear();
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) {
-        if (errno == ENOENT) return Outcome::failure({}, ENOENT);
         return failure("cannot open", path, errno);
     }
     char buf[16384];

@@ -11,8 +11,8 @@
 
 namespace zelvo::platform {
 
-// Reads the whole file into `content`. A file that does not exist fails with errnum ENOENT and
-// no text (callers treat it as empty); any other failure says why.
+// Reads the whole file into `content`, or says why it cannot. A file that does not exist fails
+// with errnum ENOENT (the stores take it as empty).
 Outcome readWholeFile(const std::filesystem::path& path, std::string& content);
 
 // Replaces `path` with `content` so that a reader sees either the old or the new file, never a

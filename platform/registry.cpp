@@ -173,20 +173,20 @@ fs::path lockPathFor(const fs::path& store) {
 // Holds the store's flock for the length of one read or change.
 class StoreLock {
 public:
-    static bool take(const fs::path& store, bool exclusive, StoreLock& out, std::string& error) {
+    static Outcome take(const fs::path& store, bool exclusive, StoreLock& out) {
         fs::path lockPath = lockPathFor(store);
         out.fd_.reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
         if (!out.fd_.valid()) {
-            error = "cannot open " + lockPath.string() + ": " + errnoText(errno);
-            return false;
+            int err = errno;
+            return Outcome::failure("cannot open " + lockPath.string() + ": " + errnoText(err), err);
         }
         while (::flock(out.fd_.get(), exclusive ? LOCK_EX : LOCK_SH) != 0) {
             if (errno == EINTR) continue;
-            error = "cannot lock " + lockPath.string() + ": " + errnoText(errno);
+            int err = errno;
             out.fd_.reset();
-            return false;
+            return Outcome::failure("cannot lock " + lockPath.string() + ": " + errnoText(err), err);
         }
-        return true;
+        return {};
     }
 
 private:
@@ -211,8 +211,7 @@ bool readStore(const fs::path& file, const std::function<void(Store&)>& read) {
         return true;
     }
     StoreLock lock;
-    std::string error;
-    if (!StoreLock::take(file, false, lock, error)) return false;
+    if (!StoreLock::take(file, false, lock)) return false;
     if (!loadStore(file, store)) return false;
     read(store);
     return true;
@@ -225,8 +224,7 @@ Outcome changeStore(const fs::path& file, const std::function<bool(Store&)>& cha
         if (Outcome folder = ensureDirectory(file.parent_path()); !folder) return folder;
     }
     StoreLock lock;
-    std::string error;
-    if (!StoreLock::take(file, true, lock, error)) return Outcome::failure(error, errno);
+    if (Outcome locked = StoreLock::take(file, true, lock); !locked) return locked;
     Store store;
     if (Outcome loaded = loadStore(file, store); !loaded) return loaded;
     if (!change(store)) return {};

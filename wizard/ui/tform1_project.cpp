@@ -31,7 +31,7 @@ std::optional<std::string> readSource(const std::string& path, std::string& erro
     std::string bytes;
     const platform::Outcome read = platform::readWholeFile(path, bytes);
     if (read) return joinLines(splitLines(bytes));
-    error = read.errnum == ENOENT ? "cannot open " + path + ": " + platform::errnoText(ENOENT) : read.error;
+    error = read.error;
     return std::nullopt;
 }
 
