@@ -135,7 +135,7 @@ Outcome TcpSocket::recvExact(void* data, std::size_t size) {
     char* p = static_cast<char*>(data);
     while (size > 0) {
         Received got = recvSome(p, size);
-        if (!got) return std::move(got);
+        if (!got) return got;
         if (got.size == 0) return Outcome::failure("the peer closed the connection");
         p += got.size;
         size -= std::size_t(got.size);
