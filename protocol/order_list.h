@@ -2,7 +2,11 @@
 // The book of today's orders. No lock of its own: the library guards it with its state lock,
 // the panel uses it on its UI thread only.
 #include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "protocol/order_file.h"
@@ -16,19 +20,30 @@ public:
     void Clear();
 
     // Appends the order; the list owns it from then on. The reference stays valid until the next
-    // Add or Clear.
-    zelvoOrder& Add(zelvoOrder order);
+    // Add or Clear; changes go through modify().
+    const zelvoOrder& Add(zelvoOrder order);
 
     // The first order whose ordId (ordId2) equals `id` byte for byte; none for an empty `id`, so
-    // an order without an ID is never found by accident. Valid until the next Add or Clear.
-    zelvoOrder* findByID(std::string_view id);
+    // an order without an ID is never found by accident. Answered from an index, in constant
+    // time, also when several orders share the ID. Valid until the next Add, Clear or modify.
     const zelvoOrder* findByID(std::string_view id) const;
-    zelvoOrder* findByID2(std::string_view id);
     const zelvoOrder* findByID2(std::string_view id) const;
+    // The same as positions in list order.
+    std::optional<std::size_t> positionOfID(std::string_view id) const;
+    std::optional<std::size_t> positionOfID2(std::string_view id) const;
+
+    // The one way to change a stored order: runs `change` on the order at `position` and keeps
+    // the ID index and the order's cached file line in step with what it did. Answers what
+    // `change` answers.
+    template <class Change>
+    decltype(auto) modify(std::size_t position, Change&& change) {
+        zelvoOrder& order = orders_.at(position);
+        const Before before{*this, position, order.ordId, order.ordId2};
+        return std::invoke(std::forward<Change>(change), order);
+    }
 
     std::size_t count() const { return orders_.size(); }
     const std::vector<zelvoOrder>& orders() const { return orders_; }
-    zelvoOrder& at(std::size_t index) { return orders_.at(index); }
 
     // Today's count of order operations.
     int countActions() const { return countActions_; }
@@ -52,8 +67,40 @@ public:
     // What a save writes: this list with the given date and ticker block.
     OrderFileContents fileContents(int currentDate, std::vector<TickerEntry> tickers) const;
 
+    // Appends every order's file line, each with its CR LF, in list order. A line is formatted
+    // once and kept until its order changes, so a save copies text instead of formatting the
+    // whole book again. Not safe to call from two threads at once (the caller's lock covers it).
+    void appendFileLines(std::string& out) const;
+
 private:
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+    };
+    // ID -> positions of the orders holding it, ascending: the first is the one a lookup answers.
+    using IdIndex = std::unordered_map<std::string, std::vector<std::size_t>, IdHash, std::equal_to<>>;
+
+    // Remembers an order's IDs before a change and brings the index and the line cache up to
+    // date when the change is over, also when it ended in an exception.
+    struct Before {
+        orderList& list;
+        std::size_t position;
+        std::string ordId;
+        std::string ordId2;
+        ~Before() { list.changed(position, ordId, ordId2); }
+    };
+
+    void changed(std::size_t position, const std::string& oldId, const std::string& oldId2);
+    void rebuildIndex();
+    static void indexAdd(IdIndex& index, const std::string& id, std::size_t position);
+    static void indexRemove(IdIndex& index, const std::string& id, std::size_t position);
+    static std::optional<std::size_t> first(const IdIndex& index, std::string_view id);
+
     std::vector<zelvoOrder> orders_;
+    IdIndex byId_;
+    IdIndex byId2_;
+    // The file line of each order without its line end; empty: not formatted since its last change.
+    mutable std::vector<std::string> lines_;
     int countActions_ = 0;
     int lastID_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "panel/core/panel_order_list.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace zelvo::panel {
@@ -37,16 +38,16 @@ protocol::OrderFileStatus PanelOrderList::LoadFromFile() {
 }
 
 PanelOrderList::Placed PanelOrderList::takeOrderLine(const zelvoOrder& fresh) {
-    zelvoOrder* known = list_.findByID(fresh.ordId);
-    if (known == nullptr) {
-        known = list_.findByID2(fresh.ordId2);
+    std::optional<std::size_t> known = list_.positionOfID(fresh.ordId);
+    if (!known) {
+        known = list_.positionOfID2(fresh.ordId2);
     }
-    if (known == nullptr) {
+    if (!known) {
         list_.Add(fresh);
         return {list_.count() - 1, true};
     }
-    refill(*known, fresh);
-    return {static_cast<std::size_t>(known - list_.orders().data()), false};
+    list_.modify(*known, [&fresh](zelvoOrder& stored) { refill(stored, fresh); });
+    return {*known, false};
 }
 
 }  // namespace zelvo::panel

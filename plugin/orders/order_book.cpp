@@ -56,9 +56,9 @@ bool OrderBook::exists() const {
     return exists_;
 }
 
-zelvoOrder* OrderBook::findLocked(std::string_view id) {
-    zelvoOrder* order = list_.findByID(id);
-    return order ? order : list_.findByID2(id);
+std::optional<std::size_t> OrderBook::positionLocked(std::string_view id) const {
+    const auto position = list_.positionOfID(id);
+    return position ? position : list_.positionOfID2(id);
 }
 
 std::optional<zelvoOrder> OrderBook::find(std::string_view id) const {
@@ -83,11 +83,13 @@ zelvoOrder OrderBook::add(zelvoOrder order) {
 
 std::optional<zelvoOrder> OrderBook::update(std::string_view id, const std::function<void(zelvoOrder&)>& change) {
     std::lock_guard lock(state_.stateMutex);
-    zelvoOrder* order = findLocked(id);
-    if (!order) return std::nullopt;
-    change(*order);
-    keepWritableTexts(*order);
-    return *order;
+    const auto position = positionLocked(id);
+    if (!position) return std::nullopt;
+    return list_.modify(*position, [&change](zelvoOrder& order) {
+        change(order);
+        keepWritableTexts(order);
+        return order;
+    });
 }
 
 std::vector<zelvoOrder> OrderBook::snapshot() const {
@@ -150,13 +152,15 @@ protocol::MergeResult OrderBook::mergeInto(zelvoOrder& order, const zelvoOrder& 
 
 std::optional<OrderBook::MergeOutcome> OrderBook::mergeAnswer(std::string_view id, const zelvoOrder& fresh) {
     std::lock_guard lock(state_.stateMutex);
-    zelvoOrder* order = findLocked(id);
-    if (!order) return std::nullopt;
+    const auto position = positionLocked(id);
+    if (!position) return std::nullopt;
     MergeOutcome outcome;
-    outcome.result = mergeLocked(*order, fresh);
-    // the answer may have told us the ID a kept report names the order by
-    if (mergeEarlyLocked(*order)) outcome.result.changed = true;
-    outcome.order = *order;
+    list_.modify(*position, [&](zelvoOrder& order) {
+        outcome.result = mergeLocked(order, fresh);
+        // the answer may have told us the ID a kept report names the order by
+        if (mergeEarlyLocked(order)) outcome.result.changed = true;
+        outcome.order = order;
+    });
     return outcome;
 }
 
@@ -166,15 +170,17 @@ void OrderBook::applyReport(const protocol::zelvoOrder& report, std::string_view
 
 std::optional<OrderBook::MergeOutcome> OrderBook::applyAnswer(const zelvoOrder& fresh, std::string_view detail) {
     std::lock_guard lock(state_.stateMutex);
-    zelvoOrder* order = list_.findByID(fresh.ordId);
-    if (!order) order = list_.findByID2(fresh.ordId2);
-    if (!order) {
+    auto position = list_.positionOfID(fresh.ordId);
+    if (!position) position = list_.positionOfID2(fresh.ordId2);
+    if (!position) {
         log_.write(keepEarlyLocked(fresh) ? kEarlyReportText : kUnknownOrderText, detail, loglevel::kFile);
         return std::nullopt;
     }
     MergeOutcome outcome;
-    outcome.result = mergeLocked(*order, fresh);
-    outcome.order = *order;
+    list_.modify(*position, [&](zelvoOrder& order) {
+        outcome.result = mergeLocked(order, fresh);
+        outcome.order = order;
+    });
     if (outcome.result.changed) {
         save();
         reportOrder(outcome.order);

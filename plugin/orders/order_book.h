@@ -154,7 +154,8 @@ private:
     int loadLocked();
     void resetLocked();
     protocol::MergeResult mergeLocked(protocol::zelvoOrder& order, const protocol::zelvoOrder& fresh);
-    protocol::zelvoOrder* findLocked(std::string_view id);
+    // Where the order `id` names is in the list (as find).
+    std::optional<std::size_t> positionLocked(std::string_view id) const;
     // Keeps a report of an order not in the book; false when it names no order or another day.
     bool keepEarlyLocked(const protocol::zelvoOrder& report);
     // Merges, in the order they came, the kept reports that name `order` (by ordId or ordId2) and

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
@@ -248,7 +250,9 @@ TEST(OrderListBook, FindAddClearAndCount) {
     zelvoOrder noId;
     noId.present = orderBit::localId;
     list.Add(noId);
-    list.Add(order("101", 2, kToday, kToday)).ordId2 = "X1";
+    zelvoOrder withId2 = order("101", 2, kToday, kToday);
+    withId2.ordId2 = "X1";
+    list.Add(withId2);
     list.Add(order("101", 4, kToday, kToday));
 
     EXPECT_EQ(list.findByID(""), nullptr);  // the order without an ID is not found
@@ -265,6 +269,105 @@ TEST(OrderListBook, FindAddClearAndCount) {
     list.Clear();
     EXPECT_EQ(list.count(), 0u);
     EXPECT_EQ(list.countActions(), 0);
+}
+
+namespace {
+
+// The rule a lookup must follow: the first order of the list with the ID, none for an empty one.
+std::optional<std::size_t> firstMatch(const orderList& list, std::string zelvoOrder::*field, const std::string& id) {
+    if (id.empty()) return std::nullopt;
+    const auto& orders = list.orders();
+    for (std::size_t i = 0; i < orders.size(); ++i)
+        if (orders[i].*field == id) return i;
+    return std::nullopt;
+}
+
+void expectIndexFollowsTheRule(const orderList& list, const std::string& step) {
+    std::set<std::string> ids = {"", "A", "B", "C", "D", "a", "X", "Y", "Z"};
+    for (const zelvoOrder& o : list.orders()) {
+        ids.insert(o.ordId);
+        ids.insert(o.ordId2);
+    }
+    for (const std::string& id : ids) {
+        EXPECT_EQ(list.positionOfID(id), firstMatch(list, &zelvoOrder::ordId, id)) << step << " ordId " << id;
+        EXPECT_EQ(list.positionOfID2(id), firstMatch(list, &zelvoOrder::ordId2, id)) << step << " ordId2 " << id;
+        const zelvoOrder* byId = list.findByID(id);
+        const auto at = firstMatch(list, &zelvoOrder::ordId, id);
+        EXPECT_EQ(byId, at ? &list.orders()[*at] : nullptr) << step << " findByID " << id;
+    }
+}
+
+}  // namespace
+
+TEST(OrderListBook, TheIdIndexAnswersTheFirstMatchWhateverTheChanges) {
+    // (ordId, ordId2) of the orders as added: duplicates, empty IDs, one ID in both fields
+    const std::vector<std::pair<std::string, std::string>> added = {
+        {"A", ""}, {"", "X"}, {"B", "X"}, {"A", "Y"}, {"", ""}, {"C", "A"}, {"A", "X"}, {"D", "D"}};
+    // then the changes, each checked: position, new ordId, new ordId2
+    struct Change {
+        std::size_t position;
+        std::string ordId;
+        std::string ordId2;
+    };
+    const std::vector<Change> changes = {
+        {0, "B", ""},    // the first "A" goes: the next "A" answers
+        {3, "A", "Y"},   // a merge that changes nothing
+        {1, "A", "X"},   // an ID set where there was none, ahead of the others
+        {6, "", ""},     // both IDs taken away
+        {4, "Z", "Z"},   // the order without IDs gets both
+        {2, "a", "X"},   // case counts: "a" is another ID
+        {0, "A", "X"},   // back to the front
+        {7, "", "X"},
+    };
+    orderList list;
+    for (const auto& [id, id2] : added) {
+        zelvoOrder o = order("", 2, kToday, kToday);
+        o.ordId = id;
+        o.ordId2 = id2;
+        list.Add(o);
+        expectIndexFollowsTheRule(list, "add " + id + "/" + id2);
+    }
+    for (const Change& c : changes) {
+        list.modify(c.position, [&c](zelvoOrder& o) {
+            o.ordId = c.ordId;
+            o.ordId2 = c.ordId2;
+        });
+        expectIndexFollowsTheRule(list, "change of " + std::to_string(c.position));
+    }
+    // a load replaces everything; a Clear empties it
+    OrderFileContents loaded = sampleContents();
+    loaded.orders.push_back(loaded.orders.front());
+    list.adoptLoaded(loaded);
+    expectIndexFollowsTheRule(list, "load");
+    list.Clear();
+    expectIndexFollowsTheRule(list, "clear");
+    EXPECT_EQ(list.findByID("A"), nullptr);
+}
+
+TEST(OrderListBook, CachedFileLinesFollowEveryChange) {
+    orderList list;
+    list.Add(order("101", 2, kToday, kToday));
+    list.Add(order("102", 4, kToday, kToday));
+    const auto lines = [&list] {
+        std::string out;
+        list.appendFileLines(out);
+        return out;
+    };
+    const auto fresh = [&list] {
+        std::string out;
+        for (const zelvoOrder& o : list.orders()) out += orderFileLine(o) + "\r\n";
+        return out;
+    };
+    EXPECT_EQ(lines(), fresh());
+    list.modify(1, [](zelvoOrder& o) { o.status = 2; });
+    EXPECT_EQ(lines(), fresh());
+    EXPECT_NE(lines().find(" 2 20261214 "), std::string::npos);
+    list.Add(order("103", 6, kToday, kToday));
+    EXPECT_EQ(lines(), fresh());
+    list.adoptLoaded(sampleContents());
+    EXPECT_EQ(lines(), fresh());
+    list.Clear();
+    EXPECT_EQ(lines(), "");
 }
 
 TEST(OrderListBook, LastIdStartsAboveTheLoadedOrders) {
