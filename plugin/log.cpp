@@ -1,16 +1,16 @@
 #include "plugin/log.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 
 #include "plugin/host/host_site.h"
+#include "plugin/log_batch.h"
 #include "plugin/module_state.h"
 #include "plugin/panel_lines.h"
 
 namespace zelvo {
+
+Log::Log(const ModuleState& state, PanelLines& panel, const HostSite& host)
+    : state_(state), panel_(panel), host_(host), file_(state.workFile(kFileName)) {}
 
 std::filesystem::path Log::filePath() const { return state_.workFile(kFileName); }
 
@@ -22,43 +22,41 @@ std::string Log::prefix() const {
     return buf;
 }
 
-bool Log::appendToFile(const std::string& line) const {
-    int fd = ::open(filePath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    // one write per entry: O_APPEND keeps concurrent entries whole
-    const char* p = line.data();
-    std::size_t left = line.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+void Log::appendFileLine(std::string& out, std::string_view stamp, std::string_view text,
+                         std::optional<std::string_view> detail) {
+    out += stamp;
+    protocol::appendSanitized(out, text);
+    if (detail) {
+        out += ' ';
+        protocol::appendSanitized(out, *detail);
     }
-    ::close(fd);
-    return ok;
+    out += "\r\n";
 }
 
-void Log::write(std::string_view text, std::optional<std::string_view> detail, int level) {
+std::string Log::logCommand(std::string_view stamp, std::string_view text, std::optional<std::string_view> detail) {
+    std::string command = "LOG ";
+    command += stamp;
+    command += ' ';
+    protocol::appendSanitized(command, text);
+    command += ' ';
+    if (detail) protocol::appendSanitized(command, *detail);
+    command.resize(cutUtf8(command, kLogLineLimit - 1).size());
+    command += 'X';
+    return command;
+}
+
+void Log::entry(std::string_view text, std::optional<std::string_view> detail, int level) {
     if (level_.load() < 1) return;
-    const std::string stamp = prefix();
-    const std::string safeText = lineSafe(text);
-    const std::string safeDetail = detail ? lineSafe(*detail) : std::string();
-    if (level < loglevel::kPanelOnly) {
-        std::string line = stamp + safeText;
-        if (detail) line += " " + safeDetail;
-        line += "\r\n";
-        if (!appendToFile(line)) return;  // an entry that cannot be written is dropped whole
+    if (level == loglevel::kFile) {
+        std::string line;
+        line.reserve(20 + text.size() + (detail ? detail->size() + 1 : 0) + 2);
+        appendFileLine(line, prefix(), text, detail);
+        file_.append(line);
+        return;
     }
-    if (level != loglevel::kFile && level_.load() >= 2) {
-        std::string command = "LOG " + stamp + " " + safeText + " " + safeDetail;
-        command = std::string(cutUtf8(command, kLogLineLimit - 1)) + "X";
-        panel_.queueCommand(command);
-    }
+    // the entry, its LOG line and that line's own entry: one append under the queue lock
+    LogBatch batch(*this, panel_);
+    batch.write(text, detail, level);
 }
 
 void Log::trace(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "plugin/log_file.h"
 #include "protocol/command_line.h"
 #include "protocol/text_codec.h"
 
@@ -22,20 +23,30 @@ constexpr int kUser = 1;       // file, and the panel while the log level is 2 o
 constexpr int kPanelOnly = 2;  // the panel only (same condition)
 }  // namespace loglevel
 
-class Log {
+// Where entries are written: the log itself, or a batch of entries that reach the file in one
+// append (LogBatch).
+class LogEntries {
+public:
+    // An absent detail writes nothing after the text; a present one (also empty) writes a blank
+    // and the detail. Appends from several threads never interleave inside a line.
+    void write(std::string_view text, std::optional<std::string_view> detail = std::string_view{},
+               int level = loglevel::kFile) {
+        entry(text, detail, level);
+    }
+
+protected:
+    ~LogEntries() = default;
+    virtual void entry(std::string_view text, std::optional<std::string_view> detail, int level) = 0;
+};
+
+class Log final : public LogEntries {
 public:
     static constexpr const char* kFileName = "KivAmi.log";
     static constexpr std::size_t kLogLineLimit = 1023;  // LOG command text, at most
 
     // LOG lines go to `panel`, traces to `host`; the clock, the working folder and the test
     // flags come from `state`.
-    Log(const ModuleState& state, PanelLines& panel, const HostSite& host)
-        : state_(state), panel_(panel), host_(host) {}
-
-    // An absent detail writes nothing after the text; a present one (also empty) writes a blank
-    // and the detail. Appends from several threads never interleave inside a line.
-    void write(std::string_view text, std::optional<std::string_view> detail = std::string_view{},
-               int level = loglevel::kFile);
+    Log(const ModuleState& state, PanelLines& panel, const HostSite& host);
 
     // Order details to the host's trace output, while the trace bit of the test flags is set.
     void trace(std::string_view text);
@@ -49,12 +60,21 @@ public:
     std::string prefix() const;
 
 private:
-    bool appendToFile(const std::string& line) const;
+    friend class LogBatch;
+
+    void entry(std::string_view text, std::optional<std::string_view> detail, int level) override;
+    // The file line of an entry: the prefix, the text, a blank and the detail when present, CR LF.
+    static void appendFileLine(std::string& out, std::string_view stamp, std::string_view text,
+                               std::optional<std::string_view> detail);
+    // The LOG command text of an entry for the panel, cut to kLogLineLimit.
+    static std::string logCommand(std::string_view stamp, std::string_view text,
+                                  std::optional<std::string_view> detail);
 
     const ModuleState& state_;
     PanelLines& panel_;
     const HostSite& host_;
     std::atomic<int> level_{2};
+    LogFile file_;
 };
 
 // Texts from peers lose CR, LF and NUL before they go into a line of ours.

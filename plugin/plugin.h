@@ -17,8 +17,10 @@
 //                     with its save, reset and load of the book) calls public functions of the
 //                     book, the accounts and the securities, which take it again on that thread.
 //   5. command queue  PanelLink::queueMutex_: held only to append, look at the head or remove
-//                     it. The log takes it too (entries of level 1 and 2 queue a LOG line): the
-//                     log may be written with 1 to 4 held, never with 5 or 6.
+//                     it, and, for a queued line or a batch of log entries (LogBatch), to append
+//                     their entries to the log file first, so the log shows lines in queue order.
+//                     The log takes it too (entries of level 1 and 2 queue a LOG line): the log
+//                     may be written with 1 to 4 held, never with 5 or 6.
 //   6. panel send     PanelLink::sendMutex_: one write on the panel socket at a time; never held
 //                     together with 5.
 // Thread control of the panel link, taken before 5 (killPanelThreads never runs with 1 held: the
@@ -34,6 +36,8 @@
 //   FixmlTransport::socketMutex_     the two FIXML socket objects against a close in a shutdown
 //   FixmlTransport::guardWaitMutex_  the guard's wait for its next pass or a stop
 //   HostSite::mutex_                 the copy of the host's site record
+//   LogFile::mutex_                  the log file's descriptor: the look-up of the path and one
+//                                    append
 //   Plugin::messageBoxMutex_         the message-box handler (copied, then called without it)
 // The state lock is never held across a socket exchange, a host call or a sleep.
 #include <atomic>

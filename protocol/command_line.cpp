@@ -4,13 +4,18 @@
 
 namespace zelvo::protocol {
 
-std::string sanitizeCommandText(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c == '\r' || c == '\n' || c == '\0') {
-            c = ' ';
-        }
+void appendSanitized(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out.append(text);
+    for (std::size_t i = start; i < out.size(); ++i) {
+        const char c = out[i];
+        if (c == '\r' || c == '\n' || c == '\0') out[i] = ' ';
     }
+}
+
+std::string sanitizeCommandText(std::string_view text) {
+    std::string out;
+    appendSanitized(out, text);
     return out;
 }
 

@@ -24,6 +24,7 @@ namespace zelvo {
 
 class Log;
 class ModuleState;
+class LogBatch;
 class PanelLines;
 class Securities;
 
@@ -152,6 +153,8 @@ public:
 private:
     // Both with the state lock held.
     int loadLocked();
+    // reportOrder into the caller's batch.
+    void reportOrder(const protocol::zelvoOrder& order, LogBatch& batch);
     void resetLocked();
     protocol::MergeResult mergeLocked(protocol::zelvoOrder& order, const protocol::zelvoOrder& fresh);
     // Where the order `id` names is in the list (as find).

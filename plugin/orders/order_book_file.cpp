@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "plugin/log.h"
+#include "plugin/log_batch.h"
 #include "plugin/module_state.h"
 #include "plugin/orders/order_book.h"
 #include "plugin/orders/securities.h"
@@ -49,20 +50,22 @@ int OrderBook::loadLocked() {
 
     std::vector<protocol::TickerEntry> tickers = std::move(loaded.contents.tickers);
     list_.adoptLoaded(std::move(loaded.contents));
-    panel_.queueCommand(protocol::cmd::actions(list_.countActions()));
-    for (const zelvoOrder& order : list_.orders()) reportOrder(order);
+    // every entry and line of the load reaches the log in one append, when the batch ends
+    LogBatch batch(log_, panel_);
+    batch.queueCommand(protocol::cmd::actions(list_.countActions()));
+    for (const zelvoOrder& order : list_.orders()) reportOrder(order, batch);
 
     if (loaded.truncated) return static_cast<int>(list_.count());
     if (loaded.tickerBlockMissing) {
         // not a command word the panel knows: it shows the line as it came
-        panel_.queueCommand(std::string(protocol::kNoTickerListText));
+        batch.queueCommand(std::string(protocol::kNoTickerListText));
         return 0;
     }
     for (const protocol::TickerEntry& t : tickers)
-        securities_.restore(t.ticker, t.time, t.side, t.reverse, t.interval, t.date);
+        securities_.restore(t.ticker, t.time, t.side, t.reverse, t.interval, t.date, batch);
 
     const int count = static_cast<int>(list_.count());
-    log_.write(protocol::loadedOrdersText(count), std::string_view{}, loglevel::kUser);
+    batch.write(protocol::loadedOrdersText(count), std::string_view{}, loglevel::kUser);
     return count;
 }
 
@@ -95,9 +98,14 @@ int OrderBook::save() {
 }
 
 void OrderBook::reportOrder(const zelvoOrder& order) {
+    LogBatch batch(log_, panel_);
+    reportOrder(order, batch);
+}
+
+void OrderBook::reportOrder(const zelvoOrder& order, LogBatch& batch) {
     std::string line = protocol::orderCommandText(order);
-    log_.write(line);
-    panel_.queueCommand(std::move(line));
+    batch.write(line);
+    batch.queueCommand(std::move(line));
 }
 
 }  // namespace zelvo

@@ -25,7 +25,9 @@ int Securities::findSecurity(std::string_view ticker, std::string_view label) co
     return indexLocked(ticker);
 }
 
-std::optional<SecurityInfo> Securities::add(std::string_view ticker) {
+std::optional<SecurityInfo> Securities::add(std::string_view ticker) { return addTo(ticker, log_); }
+
+std::optional<SecurityInfo> Securities::addTo(std::string_view ticker, LogEntries& log) {
     if (ticker.empty()) {
         findSecurity(ticker, "add");
         return std::nullopt;
@@ -33,7 +35,7 @@ std::optional<SecurityInfo> Securities::add(std::string_view ticker) {
     if (!validTicker(ticker) || ticker == kAllTickers) {
         // never kept: it would break the order file, the command lines and FIXML; "_ALL" stands
         // for every instrument, so a record of that name could never be switched on its own
-        log_.write("Błąd nazwy waloru " + std::string(ticker), "add", loglevel::kUser);
+        log.write("Błąd nazwy waloru " + std::string(ticker), "add", loglevel::kUser);
         return std::nullopt;
     }
     std::lock_guard lock(state_.stateMutex);
@@ -42,7 +44,7 @@ std::optional<SecurityInfo> Securities::add(std::string_view ticker) {
     SecurityInfo record;
     record.name = std::string(ticker);
     list_.push_back(record);
-    log_.write("Dodano walor ", ticker, loglevel::kUser);
+    log.write("Dodano walor ", ticker, loglevel::kUser);
     return record;
 }
 
@@ -200,8 +202,13 @@ void Securities::clear() {
 
 bool Securities::restore(std::string_view ticker, std::int32_t time, std::int32_t side, std::int32_t reverse,
                          std::int32_t interval, std::int32_t date) {
+    return restore(ticker, time, side, reverse, interval, date, log_);
+}
+
+bool Securities::restore(std::string_view ticker, std::int32_t time, std::int32_t side, std::int32_t reverse,
+                         std::int32_t interval, std::int32_t date, LogEntries& log) {
     std::lock_guard lock(state_.stateMutex);
-    if (!add(ticker)) return false;
+    if (!addTo(ticker, log)) return false;
     auto& record = list_[static_cast<std::size_t>(indexLocked(ticker))];
     record.time = time;
     record.side = side;

@@ -18,6 +18,7 @@ namespace zelvo {
 class Accounts;
 class ChartCalls;
 class Log;
+class LogEntries;
 class ModuleState;
 
 // Protection bits of SecurityInfo::security.
@@ -95,6 +96,9 @@ public:
     // order time, side, reverse flag, interval and last order date. false when refused.
     bool restore(std::string_view ticker, std::int32_t time, std::int32_t side, std::int32_t reverse,
                  std::int32_t interval, std::int32_t date);
+    // The same, its entries written to `log` (the load's batch).
+    bool restore(std::string_view ticker, std::int32_t time, std::int32_t side, std::int32_t reverse,
+                 std::int32_t interval, std::int32_t date, LogEntries& log);
 
     // --- protections ------------------------------------------------------------------------
     // 0 when the order may go, else the code of the first check that fails (logged at level 1).
@@ -108,6 +112,8 @@ public:
 private:
     // Index of the ticker, -1 when unknown; the state lock is held by the caller.
     int indexLocked(std::string_view ticker) const;
+    // add, its entries written to `log`.
+    std::optional<SecurityInfo> addTo(std::string_view ticker, LogEntries& log);
     // indexLocked, logging an empty ticker with the caller's name as findSecurity does.
     int locateLocked(std::string_view ticker, std::string_view label) const;
     enum class SaveWhen { always, changed };

@@ -1,6 +1,7 @@
 #include "plugin/panel/panel_link.h"
 
 #include "plugin/log.h"
+#include "plugin/log_batch.h"
 #include "plugin/module_state.h"
 #include "protocol/command_line.h"
 #include "protocol/command_texts.h"
@@ -46,6 +47,14 @@ void PanelLink::queueCommand(std::string text) {
     log_.write(text);
     commandQueue_.push_back(std::move(text));
     queueChanged_.notify_one();
+}
+
+void PanelLink::queueBatch(LogBatch& batch) {
+    std::lock_guard lock(queueMutex_);
+    std::vector<std::string> lines = batch.commit();
+    if (lines.empty()) return;
+    for (std::string& line : lines) commandQueue_.push_back(std::move(line));
+    queueChanged_.notify_one();  // one sender
 }
 
 void PanelLink::discardQueue() {

@@ -107,6 +107,7 @@ public:
     // Appends a command text (without line end) for the panel and logs it (level 0). Never
     // blocks on the panel.
     void queueCommand(std::string text) override;
+    void queueBatch(LogBatch& batch) override;
     // Drops every line still waiting (the library is being released).
     void discardQueue();
     // The texts still waiting, oldest first.

@@ -1,10 +1,12 @@
 // The log file, the LOG lines for the panel, and trace output.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "platform/clock.h"
+#include "plugin/log_batch.h"
 #include "plugin/plugin.h"
 #include "plugin/testing/fake_site.h"
 #include "plugin/testing/fixml_test_util.h"
@@ -121,6 +123,79 @@ TEST_F(LogTest, ConcurrentEntriesNeverInterleave) {
         EXPECT_EQ(line.substr(20, 200), std::string(200, c));
     }
     EXPECT_EQ(count, 8 * 200);
+}
+
+TEST_F(LogTest, BatchesAndSingleEntriesFromSeveralThreadsStayWholeAndInQueueOrder) {
+    plugin.log.setLevel(1);
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 100;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            const std::string body(150, char('a' + t));
+            for (int i = 0; i < kRounds; ++i) {
+                if (i % 2 == 0) {
+                    plugin.panel.queueCommand(body + " " + std::to_string(i));
+                    continue;
+                }
+                LogBatch batch(plugin.log, plugin.panel);
+                for (int k = 0; k < 5; ++k) {
+                    batch.write(body, "entry");
+                    batch.queueCommand(body + " " + std::to_string(i) + "." + std::to_string(k));
+                }
+            }
+        });
+    for (auto& th : threads) th.join();
+
+    std::istringstream in(file());
+    std::string line;
+    std::vector<std::string> queuedEntries;
+    std::size_t entries = 0;
+    while (std::getline(in, line)) {
+        ++entries;
+        ASSERT_GE(line.size(), 20u + 150u + 2u) << line;
+        ASSERT_EQ(line.back(), '\r') << line;
+        const std::string text = line.substr(20, line.size() - 21);
+        EXPECT_EQ(text.substr(0, 150), std::string(150, text[0])) << line;
+        if (text.substr(150) == " entry") continue;
+        ASSERT_EQ(text.back(), ' ') << line;  // a queued line's entry: an empty detail
+        queuedEntries.push_back(text.substr(0, text.size() - 1));
+    }
+    const int perThread = kRounds / 2 + (kRounds / 2) * 5;
+    EXPECT_EQ(entries, static_cast<std::size_t>(kThreads * (perThread + (kRounds / 2) * 5)));
+    // the log shows the queued lines in the order the panel gets them
+    EXPECT_EQ(queuedEntries, plugin.panel.pendingCommands());
+}
+
+TEST_F(LogTest, AMovedOrReplacedLogFileSendsTheNextEntryToTheFileAtThePath) {
+    struct Case {
+        const char* name;
+        void (*change)(const std::filesystem::path& log);
+        std::string atPath;    // what the file at the path holds before the next entry
+        std::string movedTo;   // what the moved-away file holds afterwards ("": none is kept)
+    } cases[] = {
+        {"moved as the panel does each week",
+         [](const std::filesystem::path& log) { std::filesystem::rename(log, log.parent_path() / "KivAmi_kopia.log"); },
+         "", "[26-01-05 09:03:07] first \r\n"},
+        {"deleted", [](const std::filesystem::path& log) { std::filesystem::remove(log); }, "", ""},
+        {"replaced by another file",
+         [](const std::filesystem::path& log) {
+             std::ofstream(log.parent_path() / "other", std::ios::binary) << "other\r\n";
+             std::filesystem::rename(log.parent_path() / "other", log);
+         },
+         "other\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir d{"logmove"};
+        Plugin p{PluginConfig{d.path(), &clock}};
+        const auto log = d.path() / "KivAmi.log";
+        p.log.write("first");
+        c.change(log);
+        p.log.write("second");
+        EXPECT_EQ(readWholeFile(log), c.atPath + "[26-01-05 09:03:07] second \r\n");
+        if (!c.movedTo.empty()) EXPECT_EQ(readWholeFile(d.path() / "KivAmi_kopia.log"), c.movedTo);
+    }
 }
 
 TEST_F(LogTest, TraceOnlyWithTheTraceBitAndGivesItsCopyBack) {
