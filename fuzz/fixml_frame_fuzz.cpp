@@ -1,6 +1,6 @@
 // The length framing of the FIXML ports: any byte stream from the peer reads as whole frames
-// until it ends, fails or announces a body above the cap, and a frame we write reads back as
-// its text.
+// until it ends, fails or announces a body above the cap, the same through the buffered reader,
+// and a frame we write reads back as its text.
 #include <sys/socket.h>
 
 #include <string>
@@ -30,8 +30,9 @@ SocketPair makePair() {
     return {platform::TcpSocket(fds[0]), platform::TcpSocket(fds[1])};
 }
 
-// Every frame the stream holds, as the reader of `kind` takes them.
-std::vector<FixmlFrameRead> readStream(std::string_view bytes, FixmlFrameKind kind) {
+// Every frame the stream holds, as the reader of `kind` takes them (frame by frame, or through the
+// buffered reader).
+std::vector<FixmlFrameRead> readStream(std::string_view bytes, FixmlFrameKind kind, bool buffered = false) {
     SocketPair pair = makePair();
     const auto write = [&] {
         pair.writer.sendAll(bytes.data(), bytes.size());
@@ -45,8 +46,9 @@ std::vector<FixmlFrameRead> readStream(std::string_view bytes, FixmlFrameKind ki
         writer = std::thread(write);
     }
     std::vector<FixmlFrameRead> frames;
+    FixmlFrameReader reader(kind, kCap);
     for (;;) {
-        FixmlFrameRead frame = readFixmlFrame(pair.reader, kind, kCap);
+        FixmlFrameRead frame = buffered ? reader.next(pair.reader) : readFixmlFrame(pair.reader, kind, kCap);
         const bool ok = frame.status == FixmlReadStatus::Ok;
         frames.push_back(std::move(frame));
         if (!ok) break;
@@ -65,7 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes = input.rest();
 
     std::size_t consumed = 0;
-    for (const FixmlFrameRead& frame : readStream(bytes, kind)) {
+    const auto frames = readStream(bytes, kind);
+    // the buffered reader takes the same stream the same way
+    const auto viaBuffer = readStream(bytes, kind, true);
+    FUZZ_CHECK(viaBuffer.size() == frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        FUZZ_CHECK(viaBuffer[i].status == frames[i].status);
+        FUZZ_CHECK(viaBuffer[i].text == frames[i].text);
+        FUZZ_CHECK(viaBuffer[i].length == frames[i].length);
+    }
+    for (const FixmlFrameRead& frame : frames) {
         switch (frame.status) {
         case FixmlReadStatus::Ok:
             FUZZ_CHECK(frame.length <= kCap);

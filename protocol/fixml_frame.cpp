@@ -1,5 +1,7 @@
 #include "protocol/fixml_frame.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "platform/socket.h"
@@ -88,6 +90,69 @@ FixmlFrameRead readFixmlFrame(platform::TcpSocket& socket, FixmlFrameKind kind, 
     if (kind == FixmlFrameKind::Request && !result.text.empty() && result.text.back() == '\0') {
         result.text.pop_back();
     }
+    result.status = FixmlReadStatus::Ok;
+    return result;
+}
+
+namespace {
+constexpr std::size_t kReaderChunk = 64 * 1024;
+}  // namespace
+
+int FixmlFrameReader::fill(platform::TcpSocket& socket, std::size_t wanted, int& err) {
+    if (begin_ == end_) begin_ = end_ = 0;
+    const std::size_t room = std::max(wanted, kReaderChunk);
+    if (capacity_ - begin_ < room) {
+        // the bytes not handed out yet move to the front, of a larger buffer when needed
+        if (capacity_ < room) {
+            auto bigger = std::make_unique_for_overwrite<char[]>(room);
+            if (buffered() > 0) std::memcpy(bigger.get(), data_.get() + begin_, buffered());
+            data_ = std::move(bigger);
+            capacity_ = room;
+        } else if (buffered() > 0) {
+            std::memmove(data_.get(), data_.get() + begin_, buffered());
+        }
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    platform::Received n = socket.recvSome(data_.get() + end_, capacity_ - end_);
+    if (!n) {
+        err = n.errnum;
+        return -1;
+    }
+    if (n.size == 0) return 0;
+    end_ += static_cast<std::size_t>(n.size);
+    return 1;
+}
+
+FixmlFrameRead FixmlFrameReader::next(platform::TcpSocket& socket) {
+    FixmlFrameRead result;
+    int err = 0;
+    while (buffered() < 4) {
+        const int rc = fill(socket, 4, err);
+        if (rc == 1) continue;
+        // a clean close between frames ends the stream; a close inside a header breaks it
+        result.status = rc == 0 && buffered() == 0 ? FixmlReadStatus::Closed : FixmlReadStatus::Failed;
+        if (rc < 0) result.error = err;
+        return result;
+    }
+    std::array<std::uint8_t, 4> header;
+    std::memcpy(header.data(), data_.get() + begin_, 4);
+    result.length = fixmlFrameLength(header, kind_);
+    if (result.length > cap_) {
+        result.status = FixmlReadStatus::TooLarge;
+        return result;
+    }
+    begin_ += 4;
+    while (buffered() < result.length) {
+        const int rc = fill(socket, result.length, err);
+        if (rc == 1) continue;
+        if (rc < 0) result.error = err;
+        result.status = FixmlReadStatus::Failed;
+        return result;
+    }
+    result.text.assign(data_.get() + begin_, result.length);
+    begin_ += result.length;
+    if (kind_ == FixmlFrameKind::Request && !result.text.empty() && result.text.back() == '\0') result.text.pop_back();
     result.status = FixmlReadStatus::Ok;
     return result;
 }

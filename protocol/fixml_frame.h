@@ -5,7 +5,9 @@
 // only the three low length bytes (the top byte is ignored); a notification on the asynchronous
 // port uses all four. Announced lengths are checked against a cap before anything is allocated.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,5 +53,27 @@ struct FixmlFrameRead {
 // Reads one frame of `kind` from the socket (blocking, honouring the socket's receive time-out).
 FixmlFrameRead readFixmlFrame(platform::TcpSocket& socket, FixmlFrameKind kind,
                               std::uint32_t cap = kFixmlFrameCap);
+
+// Reads frames of one kind from one socket through a buffer of its own, for a reader that takes
+// every frame of its connection: a burst of frames costs one receive, not two a frame. For the
+// same bytes it answers what readFixmlFrame answers, frame by frame, up to the first frame that is
+// not Ok (what the buffer holds past that frame is not looked at again).
+class FixmlFrameReader {
+public:
+    explicit FixmlFrameReader(FixmlFrameKind kind, std::uint32_t cap = kFixmlFrameCap) : kind_(kind), cap_(cap) {}
+    FixmlFrameRead next(platform::TcpSocket& socket);
+
+private:
+    std::size_t buffered() const { return end_ - begin_; }
+    // Receives at least one more byte, with room for `wanted` in all: 1, 0 (closed) or -1 (err).
+    int fill(platform::TcpSocket& socket, std::size_t wanted, int& err);
+
+    FixmlFrameKind kind_;
+    std::uint32_t cap_;
+    std::unique_ptr<char[]> data_;
+    std::size_t capacity_ = 0;
+    std::size_t begin_ = 0;  // the first byte not handed out yet
+    std::size_t end_ = 0;    // one past the last byte received
+};
 
 }  // namespace zelvo::protocol

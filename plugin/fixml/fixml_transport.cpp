@@ -287,8 +287,10 @@ void FixmlTransport::readerMain(std::promise<int> connected) {
     }
     connected.set_value(0);
 
+    // a burst of notifications is taken with one receive
+    protocol::FixmlFrameReader frames(FixmlFrameKind::Notification, kNotificationCap);
     while (!stopFlag.load()) {
-        auto frame = protocol::readFixmlFrame(asyncSocket_, FixmlFrameKind::Notification, kNotificationCap);
+        auto frame = frames.next(asyncSocket_);
         if (stopFlag.load()) break;  // woken by a stop: not a failure
         if (frame.status != FixmlReadStatus::Ok) {
             state_.initialised.store(false);  // down before the link state says so, as above

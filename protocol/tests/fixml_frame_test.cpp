@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/socket.h"
 
@@ -147,6 +149,86 @@ TEST(FixmlFrame, ReceiveTimeOutIsAFailure) {
     FixmlFrameRead got = readFixmlFrame(pair.reader, FixmlFrameKind::SyncAnswer);
     EXPECT_EQ(got.status, FixmlReadStatus::Failed);
     EXPECT_NE(got.error, 0);
+}
+
+// Every frame a stream holds, as one reader takes them, up to the first that is not Ok.
+template <class Read>
+std::vector<FixmlFrameRead> framesOf(const std::string& stream, Read read) {
+    SocketPair pair;
+    EXPECT_TRUE(pair.reader.valid());
+    pair.write(stream);
+    pair.writer.shutdownBoth();
+    std::vector<FixmlFrameRead> frames;
+    for (;;) {
+        frames.push_back(read(pair.reader));
+        if (frames.back().status != FixmlReadStatus::Ok) return frames;
+    }
+}
+
+TEST(FixmlFrame, TheBufferedReaderTakesEveryStreamAsTheFrameByFrameReader) {
+    const std::string big(100 * 1024, 'b');  // more than one receive of the reader
+    struct Case {
+        const char* name;
+        FixmlFrameKind kind;
+        std::string stream;
+        std::size_t okFrames;
+        FixmlReadStatus last;
+    } cases[] = {
+        {"a burst", FixmlFrameKind::Notification,
+         encodeFixmlFrame("<a/>", FixmlFrameKind::Notification) + encodeFixmlFrame("", FixmlFrameKind::Notification) +
+             encodeFixmlFrame("<bb/>", FixmlFrameKind::Notification),
+         3, FixmlReadStatus::Closed},
+        {"a body larger than the buffer", FixmlFrameKind::Notification,
+         encodeFixmlFrame(big, FixmlFrameKind::Notification) + encodeFixmlFrame("<a/>", FixmlFrameKind::Notification), 2,
+         FixmlReadStatus::Closed},
+        {"closed inside a header", FixmlFrameKind::Notification,
+         encodeFixmlFrame("<a/>", FixmlFrameKind::Notification) + bytes({8, 0}), 1, FixmlReadStatus::Failed},
+        {"closed inside a body", FixmlFrameKind::Notification,
+         encodeFixmlFrame("<a/>", FixmlFrameKind::Notification) + bytes({8, 0, 0, 0}) + "half", 1,
+         FixmlReadStatus::Failed},
+        {"above the cap", FixmlFrameKind::Notification,
+         encodeFixmlFrame("<a/>", FixmlFrameKind::Notification) + bytes({0x10, 0, 0, 0x01}) + "body", 1,
+         FixmlReadStatus::TooLarge},
+        {"requests lose their NUL", FixmlFrameKind::Request,
+         encodeFixmlFrame("<a/>", FixmlFrameKind::Request) + encodeFixmlFrame("<b/>", FixmlFrameKind::Request), 2,
+         FixmlReadStatus::Closed},
+        {"answers ignore the top length byte", FixmlFrameKind::SyncAnswer,
+         bytes({4, 0, 0, 0x7F}) + "<a/>" + bytes({2, 0, 0, 0}) + "ok", 2, FixmlReadStatus::Closed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixmlFrameReader buffered(c.kind);
+        const auto got = framesOf(c.stream, [&](TcpSocket& s) { return buffered.next(s); });
+        const auto expected = framesOf(c.stream, [&](TcpSocket& s) { return readFixmlFrame(s, c.kind); });
+        ASSERT_EQ(got.size(), c.okFrames + 1);
+        EXPECT_EQ(got.back().status, c.last);
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].status, expected[i].status) << i;
+            EXPECT_EQ(got[i].text, expected[i].text) << i;
+            EXPECT_EQ(got[i].length, expected[i].length) << i;
+            EXPECT_EQ(got[i].error, expected[i].error) << i;
+        }
+    }
+}
+
+TEST(FixmlFrame, TheBufferedReaderWaitsForTheRestOfAFrameSentInPieces) {
+    SocketPair pair;
+    ASSERT_TRUE(pair.reader.valid());
+    FixmlFrameReader frames(FixmlFrameKind::Notification);
+    const std::string stream = encodeFixmlFrame("<first/>", FixmlFrameKind::Notification) +
+                               encodeFixmlFrame("<second/>", FixmlFrameKind::Notification);
+    std::thread writer([&] {
+        // one byte at a time: every split of header and body
+        for (char c : stream) pair.write(std::string(1, c));
+    });
+    const FixmlFrameRead first = frames.next(pair.reader);
+    const FixmlFrameRead second = frames.next(pair.reader);
+    writer.join();
+    EXPECT_EQ(first.status, FixmlReadStatus::Ok);
+    EXPECT_EQ(first.text, "<first/>");
+    EXPECT_EQ(second.status, FixmlReadStatus::Ok);
+    EXPECT_EQ(second.text, "<second/>");
 }
 
 }  // namespace
