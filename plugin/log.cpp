@@ -1,11 +1,11 @@
 #include "plugin/log.h"
 
-#include <cstdio>
 
 #include "plugin/host/host_site.h"
 #include "plugin/log_batch.h"
 #include "plugin/module_state.h"
 #include "plugin/panel_lines.h"
+#include "protocol/numbers.h"
 
 namespace zelvo {
 
@@ -14,12 +14,39 @@ Log::Log(const ModuleState& state, PanelLines& panel, const HostSite& host)
 
 std::filesystem::path Log::filePath() const { return state_.workFile(kFileName); }
 
+namespace {
+
+// printf's "%02d".
+void appendTwoDigits(std::string& out, int v) {
+    if (v >= 0 && v < 100) {
+        out += static_cast<char>('0' + v / 10);
+        out += static_cast<char>('0' + v % 10);
+        return;
+    }
+    protocol::appendInt(out, v);  // "-5" and "123" are two characters or more already
+}
+
+}  // namespace
+
 std::string Log::prefix() const {
-    auto t = state_.clock().localNow();
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "[%d-%02d-%02d %02d:%02d:%02d] ", t.year - 2000, t.month, t.day,
-                  t.hour, t.minute, t.second);
-    return buf;
+    // "[%d-%02d-%02d %02d:%02d:%02d] ", written by hand: it is formatted for every entry
+    const auto t = state_.clock().localNow();
+    std::string out;
+    out.reserve(24);
+    out += '[';
+    protocol::appendInt(out, t.year - 2000);
+    out += '-';
+    appendTwoDigits(out, t.month);
+    out += '-';
+    appendTwoDigits(out, t.day);
+    out += ' ';
+    appendTwoDigits(out, t.hour);
+    out += ':';
+    appendTwoDigits(out, t.minute);
+    out += ':';
+    appendTwoDigits(out, t.second);
+    out += "] ";
+    return out;
 }
 
 void Log::appendFileLine(std::string& out, std::string_view stamp, std::string_view text,

@@ -1,6 +1,7 @@
 // The log file, the LOG lines for the panel, and trace output.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -37,6 +38,20 @@ TEST_F(LogTest, PrefixAndDetailForms) {
               "[26-01-05 09:03:07] absent\r\n"
               "[26-01-05 09:03:07] empty \r\n"
               "[26-01-05 09:03:07] with detail\r\n");
+}
+
+TEST_F(LogTest, PrefixIsThePrintfFormOfTheLocalTime) {
+    const platform::LocalTime times[] = {
+        {2026, 12, 31, 23, 59, 59}, {2000, 1, 1, 0, 0, 0}, {2009, 10, 9, 10, 9, 8}, {2126, 2, 3, 4, 5, 6},
+        {1999, 7, 1, 12, 0, 0},
+    };
+    for (const auto& t : times) {
+        clock.setLocal(t);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "[%d-%02d-%02d %02d:%02d:%02d] ", t.year - 2000, t.month, t.day,
+                      t.hour, t.minute, t.second);
+        EXPECT_EQ(plugin.log.prefix(), expected);
+    }
 }
 
 TEST_F(LogTest, LevelsAgainstLogLevel) {
