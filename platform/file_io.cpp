@@ -67,35 +67,72 @@ Outcome readWholeFile(const fs::path& path, std::string& content) {
     return {};
 }
 
-Outcome replaceFileAtomically(const fs::path& path, std::string_view content,
-                              std::optional<mode_t> mode) {
+Outcome writeTempBeside(const fs::path& path, std::string_view content, std::optional<mode_t> mode,
+                       TempFile& temp) {
+    temp = TempFile{};
     struct stat old{};
     if (!mode && ::stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
 
-    fs::path temp;
-    UniqueFd fd = createTemp(path, temp, mode ? *mode : 0666);
+    UniqueFd fd = createTemp(path, temp.path, mode ? *mode : 0666);
     if (!fd.valid()) {
-        return failure("cannot create a temporary file for", path, errno);
+        const int err = errno;
+        temp.path.clear();
+        return failure("cannot create a temporary file for", path, err);
     }
     auto fail = [&](const char* what) {
-        int err = errno;
+        const int err = errno;
         fd.reset();
-        ::unlink(temp.c_str());
-        return failure(what, temp, err);
+        ::unlink(temp.path.c_str());
+        Outcome outcome = failure(what, temp.path, err);
+        temp.path.clear();
+        return outcome;
     };
     if (mode && ::fchmod(fd.get(), *mode) != 0) return fail("cannot set the mode of");
     if (!writeAll(fd.get(), content)) return fail("cannot write");
-    if (::fsync(fd.get()) != 0) return fail("cannot flush");
-    if (::close(fd.release()) != 0) return fail("cannot close");
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        return failure("cannot replace", path, err);
+    temp.fd = std::move(fd);
+    return {};
+}
+
+void discardTemp(TempFile& temp) {
+    temp.fd.reset();
+    if (!temp.path.empty()) ::unlink(temp.path.c_str());
+    temp.path.clear();
+}
+
+Outcome renameOver(const fs::path& from, const fs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return failure("cannot replace", to, errno);
+    return {};
+}
+
+Outcome syncData(int fd) {
+    if (::fsync(fd) != 0) return Outcome::failure("cannot flush a file: " + errnoText(errno), errno);
+    return {};
+}
+
+Outcome syncFolderOf(const fs::path& path) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) return failure("cannot open", folder, errno);
+    if (::fsync(dir.get()) != 0) return failure("cannot flush", folder, errno);
+    return {};
+}
+
+Outcome replaceFileAtomically(const fs::path& path, std::string_view content,
+                              std::optional<mode_t> mode) {
+    TempFile temp;
+    if (Outcome written = writeTempBeside(path, content, mode, temp); !written) return written;
+    if (::fsync(temp.fd.get()) != 0 || ::close(temp.fd.release()) != 0) {
+        const int err = errno;
+        Outcome outcome = failure("cannot flush", temp.path, err);
+        discardTemp(temp);
+        return outcome;
+    }
+    if (Outcome renamed = renameOver(temp.path, path); !renamed) {
+        discardTemp(temp);
+        return renamed;
     }
     // the rename itself reaches the disk with the folder
-    fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid()) ::fsync(dir.get());
+    syncFolderOf(path);
     return {};
 }
 

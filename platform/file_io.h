@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/outcome.h"
+#include "platform/unique_fd.h"
 
 namespace zelvo::platform {
 
@@ -21,5 +22,22 @@ Outcome readWholeFile(const std::filesystem::path& path, std::string& content);
 // the umask. The folder must exist. On failure the old file stays.
 Outcome replaceFileAtomically(const std::filesystem::path& path, std::string_view content,
                               std::optional<mode_t> mode);
+
+// The steps of that replacement, for a writer that puts the file in place first and flushes it
+// later: a temporary file beside `path` with `content` written (mode as above, no fsync), its
+// descriptor still open; on failure nothing is left behind.
+struct TempFile {
+    UniqueFd fd;
+    std::filesystem::path path;
+};
+Outcome writeTempBeside(const std::filesystem::path& path, std::string_view content, std::optional<mode_t> mode,
+                       TempFile& temp);
+// Closes the temporary file and removes it.
+void discardTemp(TempFile& temp);
+// rename(2): a reader of `to` sees the old or the new file, never a part.
+Outcome renameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+// fsync(2) of an open file's data, and of the folder holding `path` (which makes a rename durable).
+Outcome syncData(int fd);
+Outcome syncFolderOf(const std::filesystem::path& path);
 
 }  // namespace zelvo::platform

@@ -10,17 +10,20 @@
 //                     waits inside it. A flag taken with try_lock: the next request is refused,
 //                     never made to wait.
 //   3. exchange       FixmlTransport::exchangeMutex_: one synchronous FIXML exchange at a time.
+//   3a. order file    OrderFileWriter::writeMutex_: one write of the order file at a time, in
+//                     the order of the snapshots. Never taken with the state lock held: a save
+//                     takes its snapshot under 4, lets 4 go, then writes under 3a.
 //   4. state lock     ModuleState::stateMutex: the order book, the instrument list, the accounts,
 //                     the client filters, the link state with its KIV line, the current date,
-//                     file saves. Recursive: a step that must be one under the lock (a statement
-//                     refilling the accounts, a request's merge with its save, the change of day
-//                     with its save, reset and load of the book) calls public functions of the
-//                     book, the accounts and the securities, which take it again on that thread.
+//                     the snapshot of a save. Recursive: a step that must be one under the lock
+//                     (a statement refilling the accounts, a request's merge with its snapshot,
+//                     reset and load of the book) calls public functions of the book, the
+//                     accounts and the securities, which take it again on that thread.
 //   5. command queue  PanelLink::queueMutex_: held only to append, look at the head or remove
 //                     it, and, for a queued line or a batch of log entries (LogBatch), to append
 //                     their entries to the log file first, so the log shows lines in queue order.
 //                     The log takes it too (entries of level 1 and 2 queue a LOG line): the log
-//                     may be written with 1 to 4 held, never with 5 or 6.
+//                     may be written with 1 to 4 (3a included) held, never with 5 or 6.
 //   6. panel send     PanelLink::sendMutex_: one write on the panel socket at a time; never held
 //                     together with 5.
 // Thread control of the panel link, taken before 5 (killPanelThreads never runs with 1 held: the
@@ -39,6 +42,11 @@
 //   LogFile::mutex_                  the log file's descriptor: the look-up of the path and one
 //                                    append
 //   Plugin::messageBoxMutex_         the message-box handler (copied, then called without it)
+//   OrderFileWriter::slotMutex_      the newest order-file snapshot waiting for a write
+//   OrderFileWriter::syncMutex_      the renamed file waiting for its flush, and the waits for it
+// Thread control of the order file's flushing thread:
+//   OrderFileWriter::controlMutex_   starting it (under 3a) and stopping it (Release, with none of
+//                                    1 to 6 held); held across its join, never taken by it
 // The state lock is never held across a socket exchange, a host call or a sleep.
 #include <atomic>
 #include <filesystem>
@@ -69,6 +77,7 @@ using MessageBoxHandler = std::function<void(std::string_view caption, std::stri
 struct PluginConfig {
     std::filesystem::path workDir;          // empty: the process's current folder at each use
     platform::Clock* clock = nullptr;       // null: the system clock
+    OrderFileOps* orderFileOps = nullptr;   // null: the platform's file operations (tests slow them)
 };
 
 // Builds the components and wires each to what it uses. Members are built in the order below: a

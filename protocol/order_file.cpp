@@ -177,20 +177,18 @@ OrderFileLoad loadOrderFile(const std::filesystem::path& path, int today, OrderF
     return parseOrderFile(text, today, reader);
 }
 
-std::string formatOrderFile(int date, int countActions, std::span<const zelvoOrder> orders,
-                            std::span<const TickerEntry> tickers) {
-    std::string out;
-    out.reserve(64 + orders.size() * 128 + tickers.size() * 48);
-    appendInt(out, static_cast<std::int64_t>(orders.size()));
+namespace {
+
+void appendHeader(std::string& out, std::size_t orderCount, int date, int countActions) {
+    appendInt(out, static_cast<std::int64_t>(orderCount));
     out += ' ';
     appendInt(out, date);
     out += ' ';
     appendInt(out, countActions);
     appendLineEnd(out);
-    for (const zelvoOrder& order : orders) {
-        appendOrderFileLine(out, order);
-        appendLineEnd(out);
-    }
+}
+
+void appendTickerBlock(std::string& out, std::span<const TickerEntry> tickers) {
     std::size_t writable = 0;
     for (const TickerEntry& entry : tickers) {
         writable += isOrderToken(entry.ticker) ? 1 : 0;
@@ -210,6 +208,30 @@ std::string formatOrderFile(int date, int countActions, std::span<const zelvoOrd
         }
         appendLineEnd(out);
     }
+}
+
+}  // namespace
+
+std::string formatOrderFile(int date, int countActions, std::span<const zelvoOrder> orders,
+                            std::span<const TickerEntry> tickers) {
+    std::string out;
+    out.reserve(64 + orders.size() * 128 + tickers.size() * 48);
+    appendHeader(out, orders.size(), date, countActions);
+    for (const zelvoOrder& order : orders) {
+        appendOrderFileLine(out, order);
+        appendLineEnd(out);
+    }
+    appendTickerBlock(out, tickers);
+    return out;
+}
+
+std::string formatOrderFile(int date, int countActions, std::size_t orderCount, std::string_view orderLines,
+                            std::span<const TickerEntry> tickers) {
+    std::string out;
+    out.reserve(64 + orderLines.size() + tickers.size() * 48);
+    appendHeader(out, orderCount, date, countActions);
+    out += orderLines;
+    appendTickerBlock(out, tickers);
     return out;
 }
 

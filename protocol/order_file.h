@@ -80,6 +80,9 @@ OrderFileLoad loadOrderFile(const std::filesystem::path& path, int today,
 std::string formatOrderFile(int date, int countActions, std::span<const zelvoOrder> orders,
                             std::span<const TickerEntry> tickers);
 std::string formatOrderFile(const OrderFileContents& contents);
+// The same from order lines already formatted, each with its CR LF (orderList::appendFileLines).
+std::string formatOrderFile(int date, int countActions, std::size_t orderCount, std::string_view orderLines,
+                            std::span<const TickerEntry> tickers);
 
 struct OrderFileSave {
     bool ok = false;

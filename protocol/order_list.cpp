@@ -10,6 +10,7 @@ void orderList::Clear() {
     lines_.clear();
     byId_.clear();
     byId2_.clear();
+    ++era_;
     countActions_ = 0;
 }
 
@@ -93,6 +94,7 @@ void orderList::adoptLoaded(OrderFileContents contents) {
     orders_ = std::move(contents.orders);
     lines_.assign(orders_.size(), std::string());
     rebuildIndex();
+    ++era_;
     countActions_ = contents.countActions;
     for (const zelvoOrder& order : orders_) {
         if (order.has(orderBit::localId)) {

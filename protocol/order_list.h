@@ -2,6 +2,7 @@
 // The book of today's orders. No lock of its own: the library guards it with its state lock,
 // the panel uses it on its UI thread only.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ public:
     }
 
     std::size_t count() const { return orders_.size(); }
+    // Changes whenever the list is emptied or replaced (Clear, adoptLoaded): a position taken in
+    // one era names the same order for as long as the era lasts.
+    std::uint64_t era() const { return era_; }
     const std::vector<zelvoOrder>& orders() const { return orders_; }
 
     // Today's count of order operations.
@@ -101,6 +105,7 @@ private:
     IdIndex byId2_;
     // The file line of each order without its line end; empty: not formatted since its last change.
     mutable std::vector<std::string> lines_;
+    std::uint64_t era_ = 0;
     int countActions_ = 0;
     int lastID_ = 0;
 };

@@ -51,6 +51,9 @@ void keepWritableTexts(zelvoOrder& order) {
 
 }  // namespace
 
+OrderBook::OrderBook(ModuleState& state, Log& log, PanelLines& panel, Securities& securities)
+    : state_(state), log_(log), panel_(panel), securities_(securities), writer_(log, panel, state.orderFileOps()) {}
+
 bool OrderBook::exists() const {
     std::lock_guard lock(state_.stateMutex);
     return exists_;
@@ -169,22 +172,32 @@ void OrderBook::applyReport(const protocol::zelvoOrder& report, std::string_view
 }
 
 std::optional<OrderBook::MergeOutcome> OrderBook::applyAnswer(const zelvoOrder& fresh, std::string_view detail) {
-    std::lock_guard lock(state_.stateMutex);
-    auto position = list_.positionOfID(fresh.ordId);
-    if (!position) position = list_.positionOfID2(fresh.ordId2);
-    if (!position) {
-        log_.write(keepEarlyLocked(fresh) ? kEarlyReportText : kUnknownOrderText, detail, loglevel::kFile);
-        return std::nullopt;
-    }
     MergeOutcome outcome;
-    list_.modify(*position, [&](zelvoOrder& order) {
-        outcome.result = mergeLocked(order, fresh);
-        outcome.order = order;
-    });
-    if (outcome.result.changed) {
-        save();
-        reportOrder(outcome.order);
+    std::optional<OrderFileSnapshot> pending;
+    std::size_t at = 0;
+    std::uint64_t era = 0;
+    {
+        std::lock_guard lock(state_.stateMutex);
+        auto position = list_.positionOfID(fresh.ordId);
+        if (!position) position = list_.positionOfID2(fresh.ordId2);
+        if (!position) {
+            log_.write(keepEarlyLocked(fresh) ? kEarlyReportText : kUnknownOrderText, detail, loglevel::kFile);
+            return std::nullopt;
+        }
+        list_.modify(*position, [&](zelvoOrder& order) {
+            outcome.result = mergeLocked(order, fresh);
+            outcome.order = order;
+        });
+        if (!outcome.result.changed) return outcome;
+        pending = prepareSave();
+        at = *position;
+        era = list_.era();
     }
+    commitSave(std::move(pending));
+    // the ORDER line after the file, with the order as it stands now: a change another thread
+    // made meanwhile has queued its own line already, and this one must not take it back
+    std::lock_guard lock(state_.stateMutex);
+    if (list_.era() == era && at < list_.count()) reportOrder(list_.orders()[at]);
     return outcome;
 }
 

@@ -7,6 +7,12 @@
 // socket exchange and look the order up again afterwards. Nothing here makes a host call, a
 // socket exchange or a sleep; lines for the panel are queued (lock 5) while the state lock is
 // held, which keeps them in the order of the changes.
+//
+// Saves leave the state lock: under it only a snapshot is taken (prepareSave: the cached order
+// lines, the header's numbers and the ticker block); the file is written and renamed by
+// commitSave once the lock is released, and flushed in the background (durability:
+// order_file_writer.h). A function that changes the book and saves answers only after the
+// rename, so a process that reads the file then finds the change.
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -17,6 +23,7 @@
 
 #include "plugin/fixml/execution_reports.h"
 #include "plugin/orders/order_file_saver.h"
+#include "plugin/orders/order_file_writer.h"
 #include "protocol/order_list.h"
 #include "protocol/zelvo_order.h"
 
@@ -38,7 +45,7 @@ class OrderBook : public ExecutionReports, public OrderFileSaver {
 public:
     static constexpr std::string_view kFileName = "orders_list.txt";
     static constexpr std::string_view kUnknownOrderText = "Nieznane zlecenie";
-    static constexpr std::string_view kSaveFailedText = "Błąd zapisu listy zleceń";
+    static constexpr std::string_view kSaveFailedText = OrderFileWriter::kSaveFailedText;
     static constexpr std::string_view kDayClearedText = "Wyczyszczono zabezpieczenia czasowe";
     static constexpr std::string_view kEarlyReportText = "Zlecenie jeszcze nieznane - raport zachowany";
     // Execution reports kept for orders that are not in the book yet: the last ones only.
@@ -51,8 +58,7 @@ public:
     };
 
     // The ticker block of the file is `securities`' instrument list.
-    OrderBook(ModuleState& state, Log& log, PanelLines& panel, Securities& securities)
-        : state_(state), log_(log), panel_(panel), securities_(securities) {}
+    OrderBook(ModuleState& state, Log& log, PanelLines& panel, Securities& securities);
     OrderBook(const OrderBook&) = delete;
     OrderBook& operator=(const OrderBook&) = delete;
 
@@ -72,7 +78,8 @@ public:
     // reset() and load() under one hold of the state lock: no other thread sees the empty book.
     int createAndLoad();
     // Release: when the book exists, every order and the instrument list go, today's count is 0
-    // and the book no longer exists (saves write nothing until the next reset()).
+    // and the book no longer exists (saves write nothing until the next reset()). Returns once
+    // every file written so far is flushed to the disk and the flushing thread has ended.
     void release();
     bool exists() const;
 
@@ -132,20 +139,29 @@ public:
     std::size_t earlyReportCount() const;
 
     // --- the file and the panel ----------------------------------------------------------------
-    // Writes "orders_list.txt" (temporary file, fsync, rename) with the orders, currentDate,
-    // today's count and the ticker block of the instrument list, then queues "ACTIONS n". Answers
-    // the number of orders written; 0 when the book does not exist (nothing written) or the save
-    // failed (logged at level 1, the previous file left whole, no ACTIONS line).
+    // Writes "orders_list.txt" with the orders, currentDate, today's count and the ticker block of
+    // the instrument list (temporary file, rename; flushed in the background), then queues
+    // "ACTIONS n". Answers the number of orders written; 0 when the book does not exist (nothing
+    // written) or the save failed (logged at level 1 once for a run of failures, the previous
+    // file left whole, no ACTIONS line). Never with the state lock held: prepareSave() under it,
+    // commitSave() after it.
     int save() override;
+    // What a save writes, taken under the state lock (the caller's hold or its own); nothing
+    // when the book does not exist.
+    std::optional<OrderFileSnapshot> prepareSave();
+    // Writes a prepared snapshot (or a newer one) as save() does; 0 for nothing. Never with the
+    // state lock held.
+    int commitSave(std::optional<OrderFileSnapshot> snapshot);
     // Logs and queues the order's ORDER line.
     void reportOrder(const protocol::zelvoOrder& order);
 
     // --- change of day (guard thread, every pass) ------------------------------------------------
     // When `today` (YYYYMMDD) is later than currentDate: every ticker's last order time logged and
     // set to 0, the book and the kept reports emptied (the instrument list kept), currentDate set
-    // to today, the file
-    // saved with today's date, "Wyczyszczono zabezpieczenia czasowe" logged and the CLR line
-    // queued; answers true. Otherwise currentDate is set to `today` and nothing else happens.
+    // to today, the file saved with today's date, "Wyczyszczono zabezpieczenia czasowe" logged
+    // and the CLR line queued (after the file: the panel reads it again); answers true. The last
+    // file of the old day is flushed to the disk before the new one replaces it, and the new one
+    // before this returns. Otherwise currentDate is set to `today` and nothing else happens.
     bool checkDayChange(int today) override;
     // A pushed report (ExecutionReports): applyAnswer while the book exists.
     void applyReport(const protocol::zelvoOrder& report, std::string_view detail) override;
@@ -172,7 +188,11 @@ private:
     // Guarded by state_.stateMutex.
     protocol::orderList list_;
     bool exists_ = false;
+    std::uint64_t saveGeneration_ = 0;  // snapshots taken so far
+    std::size_t lastLinesSize_ = 0;     // the order lines of the last snapshot: room for the next
     std::deque<protocol::zelvoOrder> early_;  // oldest first
+    // Not under the state lock: it orders the snapshots by their generation.
+    OrderFileWriter writer_;
 };
 
 }  // namespace zelvo

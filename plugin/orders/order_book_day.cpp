@@ -12,19 +12,34 @@
 namespace zelvo {
 
 bool OrderBook::checkDayChange(int today) {
-    std::lock_guard lock(state_.stateMutex);
-    if (today <= state_.currentDate.load()) {
+    const auto sameDay = [&] {
+        if (today > state_.currentDate.load()) return false;
         state_.currentDate.store(today);
-        return false;
+        return true;
+    };
+    {
+        std::lock_guard lock(state_.stateMutex);
+        if (sameDay()) return false;
     }
-    securities_.clearOrderTimes();
-    if (exists_) list_.Clear();
-    // a report kept for an order that never came belongs to the day that ended
-    early_.clear();
-    // the date first, so the emptied file is one of today and its ticker block survives a restart
-    state_.currentDate.store(today);
-    save();
+    // the old day's last file is on the disk before the new day's replaces it
+    writer_.waitSynced();
+    std::optional<OrderFileSnapshot> pending;
+    {
+        std::lock_guard lock(state_.stateMutex);
+        if (sameDay()) return false;
+        securities_.clearOrderTimes();
+        if (exists_) list_.Clear();
+        // a report kept for an order that never came belongs to the day that ended
+        early_.clear();
+        // the date first, so the emptied file is one of today and its ticker block survives a
+        // restart
+        state_.currentDate.store(today);
+        pending = prepareSave();
+    }
+    commitSave(std::move(pending));
+    writer_.waitSynced();
     log_.write(kDayClearedText);
+    // after the file: the panel reads it again on this line
     panel_.queueCommand(protocol::cmd::clr());
     return true;
 }

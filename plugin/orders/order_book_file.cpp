@@ -70,32 +70,44 @@ int OrderBook::loadLocked() {
 }
 
 void OrderBook::release() {
-    std::lock_guard lock(state_.stateMutex);
-    if (!exists_) return;
-    list_.Clear();
-    early_.clear();
-    securities_.clear();
-    exists_ = false;
+    {
+        std::lock_guard lock(state_.stateMutex);
+        if (exists_) {
+            list_.Clear();
+            early_.clear();
+            securities_.clear();
+            exists_ = false;
+        }
+    }
+    // what was saved reaches the disk before the host may unload the library
+    writer_.stop();
 }
 
-int OrderBook::save() {
+std::optional<OrderFileSnapshot> OrderBook::prepareSave() {
     std::lock_guard lock(state_.stateMutex);
     // before the start path created the book, a save would replace today's file by an empty one
-    if (!exists_) return 0;
+    if (!exists_) return std::nullopt;
 
-    std::vector<protocol::TickerEntry> tickers;
+    OrderFileSnapshot snapshot;
+    snapshot.generation = ++saveGeneration_;
+    snapshot.path = state_.workFile(kFileName);
+    snapshot.date = state_.currentDate.load();
+    snapshot.countActions = list_.countActions();
+    snapshot.orderCount = static_cast<int>(list_.count());
+    snapshot.orderLines.reserve(lastLinesSize_ + 256);
+    list_.appendFileLines(snapshot.orderLines);
+    lastLinesSize_ = snapshot.orderLines.size();
     for (const SecurityInfo& s : securities_.list())
-        tickers.push_back({s.name, s.time, s.side, s.reverse, s.interval, s.date});
-    const protocol::OrderFileSave saved =
-        protocol::saveOrderFile(state_.workFile(kFileName), state_.currentDate.load(), list_.countActions(),
-                                list_.orders(), tickers);
-    if (!saved.ok) {
-        log_.write(kSaveFailedText, saved.error, loglevel::kUser);
-        return 0;
-    }
-    panel_.queueCommand(protocol::cmd::actions(list_.countActions()));
-    return saved.ordersWritten;
+        snapshot.tickers.push_back({s.name, s.time, s.side, s.reverse, s.interval, s.date});
+    return snapshot;
 }
+
+int OrderBook::commitSave(std::optional<OrderFileSnapshot> snapshot) {
+    if (!snapshot) return 0;
+    return writer_.write(std::move(*snapshot));
+}
+
+int OrderBook::save() { return commitSave(prepareSave()); }
 
 void OrderBook::reportOrder(const zelvoOrder& order) {
     LogBatch batch(log_, panel_);

@@ -5,7 +5,8 @@ namespace zelvo {
 
 class OrderFileSaver {
 public:
-    // Writes the file from the current state; answers the number of orders written.
+    // Writes the file from the current state; answers the number of orders written. Never with
+    // the state lock held: the file is written outside it.
     virtual int save() = 0;
 
 protected:

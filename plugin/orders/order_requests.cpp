@@ -80,8 +80,9 @@ int OrderRequests::sendOrder(zelvoOrder& order) {
     const Exchanged answer = exchange(std::move(busy), buildOrder(order, state_.clock().localNow()), course);
     if (answer.code != 0) return answer.code;
 
+    std::optional<OrderFileSnapshot> pending;
     {
-        // the book, the ticker's last order and the file change in one step
+        // the book, the ticker's last order and the file's snapshot change in one step
         std::lock_guard state(state_.stateMutex);
         const bool changed = book_.mergeInto(order, *answer.fresh).changed;
         order = book_.add(order);
@@ -92,8 +93,10 @@ int OrderRequests::sendOrder(zelvoOrder& order) {
             s.side = order.side;
         });
         book_.addAction();
-        book_.save();
+        pending = book_.prepareSave();
     }
+    // the file is renamed in place before the order function answers
+    book_.commitSave(std::move(pending));
     state_.lastError.clear();
     return 0;
 }
@@ -122,18 +125,21 @@ int OrderRequests::sendCancel(const std::optional<zelvoOrder>& order) {
         log_.write(course.invalidText, std::string_view{}, course.invalidLevel);
         return fail(err::kNoOrderId);
     }
-    {
-        std::lock_guard state(state_.stateMutex);
-        mergeAndSave(orderHandle(*order), *answer.fresh, true);
-    }
+    mergeAndSave(orderHandle(*order), *answer.fresh, true);
     state_.lastError.clear();
     return 0;
 }
 
 std::optional<zelvoOrder> OrderRequests::mergeAndSave(std::string_view id, const zelvoOrder& fresh, bool counted) {
-    const auto merged = book_.mergeAnswer(id, fresh);
-    if (counted) book_.addAction();
-    if (merged && merged->result.changed) book_.save();
+    std::optional<OrderBook::MergeOutcome> merged;
+    std::optional<OrderFileSnapshot> pending;
+    {
+        std::lock_guard state(state_.stateMutex);
+        merged = book_.mergeAnswer(id, fresh);
+        if (counted) book_.addAction();
+        if (merged && merged->result.changed) pending = book_.prepareSave();
+    }
+    book_.commitSave(std::move(pending));
     if (!merged) return std::nullopt;
     return merged->order;
 }
@@ -155,11 +161,8 @@ int OrderRequests::sendStatusRequest(const std::optional<zelvoOrder>& order, zel
     const Exchanged answer = exchange(std::move(busy), buildStatusRequest(*order, book_.nextID()), course);
     if (answer.code != 0) return answer.code;
 
-    {
-        std::lock_guard state(state_.stateMutex);
-        const auto merged = mergeAndSave(orderHandle(*order), *answer.fresh, false);
-        if (answered) *answered = merged ? *merged : *order;
-    }
+    const auto merged = mergeAndSave(orderHandle(*order), *answer.fresh, false);
+    if (answered) *answered = merged ? *merged : *order;
     state_.lastError.clear();
     return 0;
 }
@@ -184,11 +187,11 @@ int OrderRequests::sendModify(const zelvoOrder& order, const ModifyFields& field
 
     if (answer.rejected) {
         // refused: the order stands as the report says, with the values accepted before
-        std::lock_guard state(state_.stateMutex);
         mergeAndSave(orderHandle(order), *answer.fresh, true);
         log_.write(course.invalidText, std::string_view{}, course.invalidLevel);
         return fail(err::kNoOrderId);
     }
+    std::optional<OrderFileSnapshot> pending;
     {
         std::lock_guard state(state_.stateMutex);
         book_.update(orderHandle(order), [&fields](zelvoOrder& stored) { applyModification(stored, fields); });
@@ -199,9 +202,10 @@ int OrderRequests::sendModify(const zelvoOrder& order, const ModifyFields& field
             s.date = now.tradeDate;
         });
         book_.addAction();
-        book_.save();
+        pending = book_.prepareSave();
         if (answered) *answered = now;
     }
+    book_.commitSave(std::move(pending));
     state_.lastError.clear();
     return 0;
 }

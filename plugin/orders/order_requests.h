@@ -86,8 +86,9 @@ private:
     // syncBusy taken in one step, or not owned when another request holds it.
     BusyHold tryBusy();
     // The answer merged into the stored order `id` names, counted as an operation when
-    // `counted`, and the file saved when the merge changed the order. The caller holds the
-    // state lock. The stored order after the merge, or nothing when it has left the book.
+    // `counted`, in one hold of the state lock; the file saved after it when the merge changed
+    // the order. The caller does not hold the state lock. The stored order after the merge, or
+    // nothing when it has left the book.
     std::optional<protocol::zelvoOrder> mergeAndSave(std::string_view id, const protocol::zelvoOrder& fresh,
                                                      bool counted);
 

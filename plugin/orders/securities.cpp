@@ -98,14 +98,17 @@ std::int32_t Securities::getTrading(std::string_view ticker) const {
 
 void Securities::setField(std::string_view ticker, std::string_view label, std::int32_t SecurityInfo::*field,
                           std::int32_t value, SaveWhen when) {
-    std::lock_guard lock(state_.stateMutex);
-    const int i = locateLocked(ticker, label);
     bool changed = false;
-    if (i >= 0) {
-        std::int32_t& stored = list_[static_cast<std::size_t>(i)].*field;
-        changed = stored != value;
-        stored = value;
+    {
+        std::lock_guard lock(state_.stateMutex);
+        const int i = locateLocked(ticker, label);
+        if (i >= 0) {
+            std::int32_t& stored = list_[static_cast<std::size_t>(i)].*field;
+            changed = stored != value;
+            stored = value;
+        }
     }
+    // the file is written outside the state lock; it holds this change or a later state
     if (when == SaveWhen::always || changed) saveOrderFile();
 }
 
@@ -224,9 +227,13 @@ void Securities::setSaveObserver(std::function<void()> observer) {
 }
 
 void Securities::saveOrderFile() {
-    // the caller holds the state lock, so the file shows the change just made and nothing later
     orderFile_.save();
-    if (saveObserver_) saveObserver_();
+    std::function<void()> observer;
+    {
+        std::lock_guard lock(state_.stateMutex);
+        observer = saveObserver_;
+    }
+    if (observer) observer();
 }
 
 }  // namespace zelvo
