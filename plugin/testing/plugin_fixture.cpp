@@ -5,7 +5,8 @@
 
 namespace zelvo::test {
 
-PluginFixture::PluginFixture(const std::string& tag) : dir(tag), plugin(PluginConfig{dir.path(), &clock}) {}
+PluginFixture::PluginFixture(const std::string& tag, OrderFileOps* orderFileOps)
+    : dir(tag), plugin(PluginConfig{dir.path(), &clock, orderFileOps}) {}
 
 std::string PluginFixture::logText() const {
     std::ifstream in(dir.path() / "KivAmi.log", std::ios::binary);

@@ -12,7 +12,8 @@
 namespace zelvo::test {
 
 struct PluginFixture {
-    explicit PluginFixture(const std::string& tag = "plugin");
+    // `orderFileOps`: the order file's operations when a test watches them (null: the platform).
+    explicit PluginFixture(const std::string& tag = "plugin", OrderFileOps* orderFileOps = nullptr);
     TempDir dir;
     platform::ManualClock clock{1000, {2026, 12, 14, 9, 0, 0}};
     Plugin plugin;

@@ -2,6 +2,10 @@
 // order, against the trading application's stand-in over loopback.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -18,6 +22,8 @@
 #include "plugin/testing/afl_fixture.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/standin_support.h"
+#include "platform/file_io.h"
+#include "protocol/order_file.h"
 #include "standins/tradeapp/simulator.h"
 
 using namespace zelvo;
@@ -31,6 +37,26 @@ constexpr const char* kShares = "00-22-000001";
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
+
+// What another process finds in `file`: `cat` copies it to `copy`, which is then read here.
+std::string readByAnotherProcess(const std::filesystem::path& file, const std::filesystem::path& copy) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string path = file.string();
+    std::string name = "cat";
+    char* argv[] = {name.data(), path.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, "/bin/cat", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return {};
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::string text;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !platform::readWholeFile(copy, text)) return {};
+    return text;
+}
 
 // A module object logged in to a running stand-in, with the shares account's statement, "KGHM"
 // registered and trading, and a chart whose last bar the test sets.
@@ -204,6 +230,23 @@ TEST_F(OrderFunctions, TestModeCountsReportsAndSendsNothing) {
     EXPECT_EQ(orderRequests().size(), sent);
     EXPECT_EQ(plugin.book.count(), 1u);
     EXPECT_EQ(commands("SND").size(), sndBefore + 1);  // the unknown order's SND 1024 only
+}
+
+// The file is renamed into place before the order function answers: a process that reads it then
+// finds the new order and its count (the flush to the disk comes later, in the background).
+TEST_F(OrderFunctions, AnotherProcessReadsTheNewOrderOnceTheCallReturns) {
+    for (int i = 1; i <= 4; ++i) {
+        const std::string id = text(i % 2 ? afl::kivBuy : afl::kivSell, {"KGHM", "", i, 150 + i});
+        ASSERT_FALSE(id.empty());
+        const auto load = protocol::parseOrderFile(
+            readByAnotherProcess(dir.path() / "orders_list.txt", dir.path() / "copy.txt"), kToday);
+        ASSERT_EQ(load.status, protocol::OrderFileStatus::Read);
+        EXPECT_EQ(load.contents.countActions, i);
+        ASSERT_EQ(load.contents.orders.size(), static_cast<std::size_t>(i));
+        const auto& last = load.contents.orders.back();
+        EXPECT_TRUE(last.ordId == id || last.ordId2 == id) << id;
+        EXPECT_EQ(last.quantity, i);
+    }
 }
 
 TEST_F(OrderFunctions, TestCountIsOneCounterForEveryThread) {

@@ -1,0 +1,350 @@
+// Saves of the order file outside the state lock: the file holds a change once the call that made
+// it returns, an older snapshot never replaces a newer one, failed writes, and the flushes that
+// Release and the change of day wait for. The file operations are watched (and slowed down or
+// broken) through the book's injectable file layer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plugin/orders/order_book.h"
+#include "plugin/orders/order_file_ops.h"
+#include "plugin/testing/plugin_fixture.h"
+#include "plugin/testing/sample_order.h"
+#include "protocol/order_file.h"
+#include "testsupport/wait.h"
+
+using namespace zelvo;
+using protocol::zelvoOrder;
+
+namespace {
+
+constexpr int kToday = 20261214;
+constexpr int kTomorrow = 20261215;
+
+// The platform's file operations, watched: what was renamed into place, which of those files
+// reached the disk, and on demand slower steps or failures.
+class WatchedOps : public OrderFileOps {
+public:
+    platform::Outcome writeTemp(const std::filesystem::path& path, std::string_view content,
+                                platform::TempFile& temp) override {
+        spin();
+        if (failWrites.load() > 0) {
+            --failWrites;
+            return platform::Outcome::failure("no space left on device", ENOSPC);
+        }
+        platform::Outcome outcome = OrderFileOps::writeTemp(path, content, temp);
+        if (outcome) {
+            std::lock_guard lock(mutex_);
+            written_[temp.fd.get()] = std::string(content);
+            byPath_[temp.path] = std::string(content);
+        }
+        return outcome;
+    }
+    platform::Outcome rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        spin();
+        if (failRenames.load() > 0) {
+            --failRenames;
+            return platform::Outcome::failure("input/output error", EIO);
+        }
+        platform::Outcome outcome = OrderFileOps::rename(from, to);
+        std::lock_guard lock(mutex_);
+        if (outcome) {
+            ++renames_;
+            oldDurableAtRename_.push_back(durableLocked());
+            inPlace_ = byPath_[from];
+            dataSynced_ = false;
+            folderSynced_ = false;
+        }
+        return outcome;
+    }
+    platform::Outcome syncData(int fd) override {
+        {
+            std::unique_lock lock(mutex_);
+            syncEntered_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return !holdSyncs_; });
+        }
+        platform::Outcome outcome = OrderFileOps::syncData(fd);
+        std::lock_guard lock(mutex_);
+        if (outcome && written_[fd] == inPlace_) dataSynced_ = true;
+        written_.erase(fd);
+        return outcome;
+    }
+    platform::Outcome syncFolder(const std::filesystem::path& path) override {
+        platform::Outcome outcome = OrderFileOps::syncFolder(path);
+        std::lock_guard lock(mutex_);
+        if (outcome && dataSynced_) folderSynced_ = true;
+        return outcome;
+    }
+
+    // The file in place has its data and its folder entry on the disk.
+    bool durable() const {
+        std::lock_guard lock(mutex_);
+        return durableLocked();
+    }
+    int renames() const {
+        std::lock_guard lock(mutex_);
+        return renames_;
+    }
+    // For each rename: whether the file it replaced had reached the disk.
+    std::vector<bool> oldDurableAtRename() const {
+        std::lock_guard lock(mutex_);
+        return oldDurableAtRename_;
+    }
+    // Flushes wait until released; the first one that waits is reported.
+    void holdSyncs(bool hold) {
+        std::lock_guard lock(mutex_);
+        holdSyncs_ = hold;
+        syncEntered_ = false;
+        changed_.notify_all();
+    }
+    bool syncEntered() const {
+        std::lock_guard lock(mutex_);
+        return syncEntered_;
+    }
+
+    std::atomic<int> failWrites{0};
+    std::atomic<int> failRenames{0};
+    std::atomic<int> spins{0};  // yields before each write and rename: a slower writer
+
+private:
+    void spin() const {
+        for (int i = spins.load(); i > 0; --i) std::this_thread::yield();
+    }
+    bool durableLocked() const { return renames_ == 0 || folderSynced_; }
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<int, std::string> written_;
+    std::map<std::filesystem::path, std::string> byPath_;
+    std::string inPlace_;
+    int renames_ = 0;
+    bool dataSynced_ = false;
+    bool folderSynced_ = false;
+    bool holdSyncs_ = false;
+    bool syncEntered_ = false;
+    std::vector<bool> oldDurableAtRename_;
+};
+
+struct WatchedOpsHolder {
+    WatchedOps ops;
+};
+
+class OrderFileSaveTest : public ::testing::Test, protected WatchedOpsHolder, public test::PluginFixture {
+protected:
+    OrderFileSaveTest() : PluginFixture("ordersave", &ops) { plugin.currentDate = kToday; }
+
+    OrderBook& book() { return plugin.book; }
+    std::filesystem::path filePath() const { return dir.path() / "orders_list.txt"; }
+    std::string fileText() const {
+        std::ifstream in(filePath(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // The file as a new reader finds it.
+    protocol::OrderFileLoad readFile() const { return protocol::loadOrderFile(filePath(), kToday); }
+    static const zelvoOrder* orderIn(const protocol::OrderFileLoad& load, const std::string& ordId) {
+        for (const zelvoOrder& o : load.contents.orders)
+            if (o.ordId == ordId) return &o;
+        return nullptr;
+    }
+    // Entries of the log file holding `text` (a LOG line sent to the panel is logged too, with
+    // two blanks after its time).
+    std::size_t logged(std::string_view text) const {
+        const std::string log = logText();
+        std::size_t count = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+        return count;
+    }
+    zelvoOrder placed(const std::string& ordId) {
+        return test::sampleOrder().ordId(ordId).localId(book().nextID()).status(1).account("ACC1").ticker("ABC");
+    }
+    static zelvoOrder fill(const std::string& ordId, int filled) {
+        return test::bareOrder().ordId(ordId).status(4).filled(filled);
+    }
+};
+
+}  // namespace
+
+// Threads that change orders at once, with a slowed writer: every call answers only once the file
+// holds its change, and a reader meanwhile never sees the file go back to an older state.
+TEST_F(OrderFileSaveTest, ChangesFromSeveralThreadsNeverLeaveAnOlderFile) {
+    book().reset();
+    plugin.securities.add("ABC");
+    constexpr int kFillers = 3;
+    constexpr int kFills = 40;
+    constexpr int kAdds = 40;
+    for (int t = 0; t < kFillers; ++t) book().add(placed("F" + std::to_string(t)));
+    ASSERT_EQ(book().save(), kFillers);
+    ops.spins = 200;
+
+    std::atomic<bool> done{false};
+    std::vector<std::thread> threads;
+    // execution reports: the filled quantity of one order grows with every report
+    for (int t = 0; t < kFillers; ++t) {
+        threads.emplace_back([this, t] {
+            const std::string id = "F" + std::to_string(t);
+            for (int k = 1; k <= kFills; ++k) {
+                ASSERT_TRUE(book().applyAnswer(fill(id, k), "ASYNC"));
+                const auto load = readFile();
+                const zelvoOrder* stored = orderIn(load, id);
+                ASSERT_NE(stored, nullptr);
+                EXPECT_GE(stored->filled, k) << "the report's change is not in the file after it returned";
+            }
+        });
+    }
+    // new orders, as an order function stores them: each counted, the file saved
+    threads.emplace_back([this] {
+        for (int i = 0; i < kAdds; ++i) {
+            std::optional<OrderFileSnapshot> pending;
+            {
+                std::lock_guard state(plugin.stateMutex);
+                book().add(placed("N" + std::to_string(i)));
+                book().addAction();
+                pending = book().prepareSave();
+            }
+            EXPECT_GT(book().commitSave(std::move(pending)), 0);
+            const auto load = readFile();
+            EXPECT_NE(orderIn(load, "N" + std::to_string(i)), nullptr);
+            EXPECT_GE(load.contents.countActions, i + 1);
+        }
+    });
+    // a reader: whole files only, and nothing ever goes back
+    std::thread reader([&] {
+        std::map<std::string, int> filled;
+        int actions = 0;
+        std::size_t orders = 0;
+        while (!done.load()) {
+            const auto load = readFile();
+            ASSERT_EQ(load.status, protocol::OrderFileStatus::Read);
+            ASSERT_FALSE(load.truncated);
+            ASSERT_FALSE(load.tickerBlockMissing);
+            EXPECT_GE(load.contents.countActions, actions);
+            EXPECT_GE(load.contents.orders.size(), orders);
+            actions = load.contents.countActions;
+            orders = load.contents.orders.size();
+            for (const zelvoOrder& o : load.contents.orders) {
+                EXPECT_GE(o.filled, filled[o.ordId]) << o.ordId << " went back to an older file";
+                filled[o.ordId] = o.filled;
+            }
+        }
+    });
+    for (auto& th : threads) th.join();
+    done = true;
+    reader.join();
+
+    const auto load = readFile();
+    EXPECT_EQ(load.contents.orders.size(), static_cast<std::size_t>(kFillers + kAdds));
+    EXPECT_EQ(load.contents.countActions, kAdds);
+    for (int t = 0; t < kFillers; ++t) EXPECT_EQ(orderIn(load, "F" + std::to_string(t))->filled, kFills);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 2u);  // the order file and the log: no temporary file left behind
+}
+
+// A run of failed writes (a full disk, a rename refused): the previous file stays whole, no
+// ACTIONS line goes out, the failure is logged once for the run; the next write that succeeds
+// holds everything, and a later run of failures is logged again.
+TEST_F(OrderFileSaveTest, FailedWritesAreLoggedOnceAndTheNextSaveCatchesUp) {
+    book().reset();
+    plugin.securities.add("ABC");
+    book().add(placed("101"));
+    ASSERT_EQ(book().save(), 1);
+    std::string before = fileText();
+    std::size_t actionsBefore = commands("ACTIONS").size();
+
+    struct Failure {
+        const char* what;
+        int writes;
+        int renames;
+    };
+    const std::vector<Failure> failures = {{"full disk", 3, 0}, {"rename refused", 0, 2}, {"both", 1, 1}};
+    std::size_t runs = 0;
+    int orders = 1;
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.what);
+        ops.failWrites = f.writes;
+        ops.failRenames = f.renames;
+        for (int i = 0; i < f.writes + f.renames; ++i) {
+            book().add(placed("X" + std::to_string(orders)));
+            ++orders;
+            EXPECT_EQ(book().save(), 0);
+            EXPECT_EQ(fileText(), before);
+        }
+        ++runs;
+        EXPECT_EQ(logged("] Błąd zapisu listy zleceń"), runs);
+        EXPECT_EQ(commands("ACTIONS").size(), actionsBefore);
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+        EXPECT_EQ(files, 2u);  // no temporary file left behind
+
+        // a setter's save succeeds and brings everything in
+        plugin.securities.setSide("ABC", 2);
+        const auto load = readFile();
+        EXPECT_EQ(load.contents.orders.size(), static_cast<std::size_t>(orders));
+        EXPECT_EQ(commands("ACTIONS").size(), actionsBefore + 1);
+        ASSERT_EQ(book().save(), orders);
+        EXPECT_EQ(logged("] Błąd zapisu listy zleceń"), runs);  // success logs nothing
+        ops.failWrites = 0;
+        ops.failRenames = 0;
+        EXPECT_TRUE(book().find("X" + std::to_string(orders - 1)));
+        // the next round compares against this file
+        before = fileText();
+        actionsBefore = commands("ACTIONS").size();
+    }
+}
+
+// Release returns only once the file in place, with the folder entry that names it, is on the
+// disk; so does the change of day, which also flushes the old day's file before replacing it.
+TEST_F(OrderFileSaveTest, ReleaseAndTheChangeOfDayLeaveTheFileOnTheDisk) {
+    // the flushes are held back until one of them has started: the book must wait for them
+    const auto releaseFlushesOnceStarted = [this] {
+        return std::thread([this] {
+            EXPECT_TRUE(test::waitUntil([this] { return ops.syncEntered(); }));
+            ops.holdSyncs(false);
+        });
+    };
+
+    book().reset();
+    plugin.securities.add("ABC");
+    book().add(placed("101"));
+    ops.holdSyncs(true);
+    ASSERT_EQ(book().save(), 1);
+    EXPECT_FALSE(ops.durable());  // renamed, not yet flushed: the save did not wait
+    std::thread opener = releaseFlushesOnceStarted();
+    EXPECT_TRUE(book().checkDayChange(kTomorrow));
+    opener.join();
+    EXPECT_TRUE(ops.durable());
+    // the rename of the new day's file came after the old day's file was on the disk
+    ASSERT_EQ(ops.oldDurableAtRename().size(), 2u);
+    EXPECT_TRUE(ops.oldDurableAtRename()[1]);
+    EXPECT_EQ(fileText().rfind("0 20261215 0\r\n", 0), 0u);
+
+    plugin.currentDate = kTomorrow;
+    book().add(placed("201"));
+    ops.holdSyncs(true);
+    ASSERT_EQ(book().save(), 1);
+    EXPECT_FALSE(ops.durable());
+    opener = releaseFlushesOnceStarted();
+    plugin.release();
+    opener.join();
+    EXPECT_TRUE(ops.durable());
+    EXPECT_NE(fileText().find(" 201 "), std::string::npos);
+
+    // a later start path saves again: the flushing starts again
+    book().reset();
+    book().add(placed("301"));
+    ASSERT_EQ(book().save(), 1);
+    plugin.release();
+    EXPECT_TRUE(ops.durable());
+}
