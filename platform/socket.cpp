@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -114,6 +115,12 @@ Outcome TcpSocket::sendAll(const void* data, std::size_t size) {
         size -= std::size_t(n);
     } while (size > 0);
     return {};
+}
+
+std::size_t TcpSocket::pendingBytes() const {
+    int pending = 0;
+    if (fd_ < 0 || ::ioctl(fd_, FIONREAD, &pending) != 0 || pending < 0) return 0;
+    return static_cast<std::size_t>(pending);
 }
 
 Received TcpSocket::recvSome(void* data, std::size_t size) {

@@ -41,6 +41,8 @@ public:
     Received recvSome(void* data, std::size_t size);
     // Reads exactly size bytes; fails on error, time-out or close (errnum 0).
     Outcome recvExact(void* data, std::size_t size);
+    // Bytes received and not read yet (FIONREAD); 0 when none or when it cannot be told.
+    std::size_t pendingBytes() const;
     // Receive time-out in ms (0 = none).
     Outcome setRecvTimeoutMs(unsigned ms);
 

@@ -62,9 +62,10 @@ class FixmlFrameReader {
 public:
     explicit FixmlFrameReader(FixmlFrameKind kind, std::uint32_t cap = kFixmlFrameCap) : kind_(kind), cap_(cap) {}
     FixmlFrameRead next(platform::TcpSocket& socket);
+    // Bytes received and not handed out yet: the start of the next frame, when not 0.
+    std::size_t buffered() const { return end_ - begin_; }
 
 private:
-    std::size_t buffered() const { return end_ - begin_; }
     // Receives at least one more byte, with room for `wanted` in all: 1, 0 (closed) or -1 (err).
     int fill(platform::TcpSocket& socket, std::size_t wanted, int& err);
 

@@ -58,7 +58,12 @@ const tinyxml2::XMLElement* childOfRoot(tinyxml2::XMLDocument& doc, std::string_
 
 }  // namespace
 
-Dispatched FixmlSession::dispatchFixml(std::string_view text) {
+void FixmlSession::runEnded() {
+    orders_.settleReports(runChanged_);
+    runChanged_ = false;
+}
+
+Dispatched FixmlSession::dispatchFixml(std::string_view text, bool moreAtHand) {
     clientFilters.copyMatching(text);
 
     if (has(text, "UserStat=\"1")) {
@@ -86,7 +91,7 @@ Dispatched FixmlSession::dispatchFixml(std::string_view text) {
         return Dispatched::Statement;
     }
     if (has(text, "ExecRpt")) {
-        applyExecutionReport(text);
+        applyExecutionReport(text, moreAtHand);
         return Dispatched::ExecutionReport;
     }
     if (has(text, "TrdgSesStat")) {
@@ -104,12 +109,12 @@ Dispatched FixmlSession::dispatchFixml(std::string_view text) {
     return Dispatched::Ignored;
 }
 
-void FixmlSession::applyExecutionReport(std::string_view text) {
+void FixmlSession::applyExecutionReport(std::string_view text, bool moreAtHand) {
     auto order = parseExecRpt(log_, text);
     log_.write(maskPassword(text), "ASYNC");
     // found by OrdID, else OrdID2: merged, saved and reported on a change; "Nieznane zlecenie"
     // logged when the book does not hold it
-    if (order) orders_.applyReport(*order, "ASYNC");
+    if (order && orders_.applyReport(*order, "ASYNC", moreAtHand) && moreAtHand) runChanged_ = true;
 }
 
 void FixmlSession::applySessionState(std::string_view text) {

@@ -289,10 +289,14 @@ void FixmlTransport::readerMain(std::promise<int> connected) {
 
     // a burst of notifications is taken with one receive
     protocol::FixmlFrameReader frames(FixmlFrameKind::Notification, kNotificationCap);
+    // reports that arrive together are saved together: the file is renamed once for a run of
+    // them, before the reader waits for more, and at least every kReportRun notifications
+    std::size_t run = 0;
     while (!stopFlag.load()) {
         auto frame = frames.next(asyncSocket_);
         if (stopFlag.load()) break;  // woken by a stop: not a failure
         if (frame.status != FixmlReadStatus::Ok) {
+            session_.runEnded();
             state_.initialised.store(false);  // down before the link state says so, as above
             if (headerFailed(frame)) {
                 if (frame.error != 0) log_.write("ASYNC SOCKET ERROR", protocol::formatInt(frame.error));
@@ -308,12 +312,18 @@ void FixmlTransport::readerMain(std::promise<int> connected) {
             return;
         }
         std::string text = untilNul(frame.text);
+        const bool moreAtHand =
+            (frames.buffered() > 0 || asyncSocket_.pendingBytes() > 0) && ++run < kReportRun;
+        if (!moreAtHand) run = 0;
         if (text.find("Heart") != std::string::npos) {
             heartbeatFlag.store(false);
         } else {
-            session_.notify(text);
+            session_.notify(text, moreAtHand);
         }
+        // the run may end on any kind of message: the reports before it are settled all the same
+        if (!moreAtHand) session_.runEnded();
     }
+    session_.runEnded();
     // a stop leaves the socket to the thread that stops us
     finish(0);
 }

@@ -46,6 +46,8 @@ class FixmlTransport {
 public:
     // Largest notification the reader accepts; a longer announced length fails the read.
     static constexpr std::uint32_t kNotificationCap = 16u * 1024u * 1024u;
+    // Notifications read one after another before the reports among them are saved at the latest.
+    static constexpr std::size_t kReportRun = 64;
     // connectAsync: the asynchronous port took no connection.
     static constexpr int kNoConnection = -1;
 

@@ -1,6 +1,7 @@
 // The book's orders: lookups, additions, changes, numbers and the merging of answers.
 #include "plugin/orders/order_book.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -167,38 +168,63 @@ std::optional<OrderBook::MergeOutcome> OrderBook::mergeAnswer(std::string_view i
     return outcome;
 }
 
-void OrderBook::applyReport(const protocol::zelvoOrder& report, std::string_view detail) {
-    if (exists()) applyAnswer(report, detail);
+bool OrderBook::applyReport(const protocol::zelvoOrder& report, std::string_view detail, bool deferSave) {
+    if (!exists()) return false;
+    const auto outcome = mergeReport(report, detail);
+    const bool changed = outcome && outcome->result.changed;
+    if (!deferSave) settleReports(changed);
+    return changed;
 }
 
 std::optional<OrderBook::MergeOutcome> OrderBook::applyAnswer(const zelvoOrder& fresh, std::string_view detail) {
+    auto outcome = mergeReport(fresh, detail);
+    settleReports(outcome && outcome->result.changed);
+    return outcome;
+}
+
+std::optional<OrderBook::MergeOutcome> OrderBook::mergeReport(const zelvoOrder& fresh, std::string_view detail) {
+    std::lock_guard lock(state_.stateMutex);
+    auto position = list_.positionOfID(fresh.ordId);
+    if (!position) position = list_.positionOfID2(fresh.ordId2);
+    if (!position) {
+        log_.write(keepEarlyLocked(fresh) ? kEarlyReportText : kUnknownOrderText, detail, loglevel::kFile);
+        return std::nullopt;
+    }
     MergeOutcome outcome;
+    list_.modify(*position, [&](zelvoOrder& order) {
+        outcome.result = mergeLocked(order, fresh);
+        outcome.order = order;
+    });
+    if (outcome.result.changed) {
+        // positions of an emptied list name nothing any more
+        if (unsettledEra_ != list_.era()) unsettled_.clear();
+        unsettledEra_ = list_.era();
+        if (std::find(unsettled_.begin(), unsettled_.end(), *position) == unsettled_.end())
+            unsettled_.push_back(*position);
+    }
+    return outcome;
+}
+
+void OrderBook::settleReports(bool mustSave) {
     std::optional<OrderFileSnapshot> pending;
-    std::size_t at = 0;
+    std::vector<std::size_t> changed;
     std::uint64_t era = 0;
     {
         std::lock_guard lock(state_.stateMutex);
-        auto position = list_.positionOfID(fresh.ordId);
-        if (!position) position = list_.positionOfID2(fresh.ordId2);
-        if (!position) {
-            log_.write(keepEarlyLocked(fresh) ? kEarlyReportText : kUnknownOrderText, detail, loglevel::kFile);
-            return std::nullopt;
-        }
-        list_.modify(*position, [&](zelvoOrder& order) {
-            outcome.result = mergeLocked(order, fresh);
-            outcome.order = order;
-        });
-        if (!outcome.result.changed) return outcome;
+        // another thread may have taken our lines; its save may still be under way, so ours
+        // follows it, and the writer skips whichever is covered
+        if (unsettled_.empty() && !mustSave) return;
+        changed.swap(unsettled_);
+        era = unsettledEra_;
         pending = prepareSave();
-        at = *position;
-        era = list_.era();
     }
     commitSave(std::move(pending));
-    // the ORDER line after the file, with the order as it stands now: a change another thread
-    // made meanwhile has queued its own line already, and this one must not take it back
+    // the ORDER lines after the file, with each order as it stands now: a change another thread
+    // made meanwhile has queued its own line already, and these must not take it back
     std::lock_guard lock(state_.stateMutex);
-    if (list_.era() == era && at < list_.count()) reportOrder(list_.orders()[at]);
-    return outcome;
+    if (list_.era() != era) return;
+    for (const std::size_t at : changed)
+        if (at < list_.count()) reportOrder(list_.orders()[at]);
 }
 
 }  // namespace zelvo

@@ -152,6 +152,9 @@ public:
     // Writes a prepared snapshot (or a newer one) as save() does; 0 for nothing. Never with the
     // state lock held.
     int commitSave(std::optional<OrderFileSnapshot> snapshot);
+    // Waits until every file saved so far has reached the disk (data and folder flushed in the
+    // background); false when a flush failed (logged). Never with the state lock held.
+    bool waitFlushed();
     // Logs and queues the order's ORDER line.
     void reportOrder(const protocol::zelvoOrder& order);
 
@@ -163,10 +166,18 @@ public:
     // file of the old day is flushed to the disk before the new one replaces it, and the new one
     // before this returns. Otherwise currentDate is set to `today` and nothing else happens.
     bool checkDayChange(int today) override;
-    // A pushed report (ExecutionReports): applyAnswer while the book exists.
-    void applyReport(const protocol::zelvoOrder& report, std::string_view detail) override;
+    // A pushed report (ExecutionReports): applyAnswer while the book exists; with `deferSave`,
+    // the save and the ORDER line wait for settleReports(), so a run of reports that came
+    // together is saved once and each changed order gets one ORDER line with its last state.
+    bool applyReport(const protocol::zelvoOrder& report, std::string_view detail, bool deferSave) override;
+    // Saves the changes of deferred reports and queues the ORDER lines of the orders they
+    // changed, in the order of their first change; nothing when there are none and not
+    // `mustSave`.
+    void settleReports(bool mustSave) override;
 
 private:
+    // The merge of applyAnswer; a changed order is remembered for settleReports().
+    std::optional<MergeOutcome> mergeReport(const protocol::zelvoOrder& fresh, std::string_view detail);
     // Both with the state lock held.
     int loadLocked();
     // reportOrder into the caller's batch.
@@ -191,6 +202,10 @@ private:
     std::uint64_t saveGeneration_ = 0;  // snapshots taken so far
     std::size_t lastLinesSize_ = 0;     // the order lines of the last snapshot: room for the next
     std::deque<protocol::zelvoOrder> early_;  // oldest first
+    // Positions of orders that reports changed and whose save and ORDER line are still to come,
+    // in the list's era unsettledEra_.
+    std::vector<std::size_t> unsettled_;
+    std::uint64_t unsettledEra_ = 0;
     // Not under the state lock: it orders the snapshots by their generation.
     OrderFileWriter writer_;
 };

@@ -22,7 +22,7 @@ bool OrderBook::checkDayChange(int today) {
         if (sameDay()) return false;
     }
     // the old day's last file is on the disk before the new day's replaces it
-    writer_.waitSynced();
+    waitFlushed();
     std::optional<OrderFileSnapshot> pending;
     {
         std::lock_guard lock(state_.stateMutex);
@@ -37,7 +37,7 @@ bool OrderBook::checkDayChange(int today) {
         pending = prepareSave();
     }
     commitSave(std::move(pending));
-    writer_.waitSynced();
+    waitFlushed();
     log_.write(kDayClearedText);
     // after the file: the panel reads it again on this line
     panel_.queueCommand(protocol::cmd::clr());

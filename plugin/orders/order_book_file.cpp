@@ -109,6 +109,8 @@ int OrderBook::commitSave(std::optional<OrderFileSnapshot> snapshot) {
 
 int OrderBook::save() { return commitSave(prepareSave()); }
 
+bool OrderBook::waitFlushed() { return writer_.waitSynced(); }
+
 void OrderBook::reportOrder(const zelvoOrder& order) {
     LogBatch batch(log_, panel_);
     reportOrder(order, batch);

@@ -348,3 +348,58 @@ TEST_F(OrderFileSaveTest, ReleaseAndTheChangeOfDayLeaveTheFileOnTheDisk) {
     plugin.release();
     EXPECT_TRUE(ops.durable());
 }
+
+// Reports the reader has at hand are merged one by one (SND at once) and saved together: one
+// file for the run, then one ORDER line per changed order with its last state, in the order of
+// their first change. Positions kept across a change of day name nothing.
+TEST_F(OrderFileSaveTest, ARunOfReportsIsSavedOnceWhenItEnds) {
+    book().reset();
+    plugin.securities.add("ABC");
+    for (const char* id : {"101", "102", "103"}) book().add(placed(id));
+    ASSERT_EQ(book().save(), 3);
+    const std::string before = fileText();
+    const int renames = ops.renames();
+    const std::size_t from = plugin.panel.pendingCommands().size();
+
+    book().applyReport(fill("102", 5), "ASYNC", true);
+    book().applyReport(fill("101", 1), "ASYNC", true);
+    book().applyReport(fill("102", 7), "ASYNC", true);
+    book().applyReport(fill("999", 1), "ASYNC", true);  // kept for later: no change
+    EXPECT_EQ(fileText(), before);
+    EXPECT_EQ(book().find("102")->filled, 7);  // the book has them at once
+
+    book().settleReports(false);
+    EXPECT_EQ(ops.renames(), renames + 1);
+    const auto load = readFile();
+    EXPECT_EQ(orderIn(load, "102")->filled, 7);
+    EXPECT_EQ(orderIn(load, "101")->filled, 1);
+    std::vector<std::string> lines;  // ORDER lines by their ID alone
+    const auto queued = plugin.panel.pendingCommands();
+    for (std::size_t i = from; i < queued.size(); ++i) {
+        const std::string& line = queued[i];
+        if (line.rfind("ORDER ", 0) == 0)
+            lines.push_back(line.substr(0, line.find(' ', 6)));
+        else if (line.rfind("LOG ", 0) != 0)
+            lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"SND 4", "SND 4", "ACTIONS 0", "ORDER 102", "ORDER 101"}));
+    const auto orderLine = commands("ORDER");
+    EXPECT_EQ(orderLine.at(orderLine.size() - 2), protocol::orderCommandText(*book().find("102")));
+
+    // nothing left: a second settle does nothing
+    book().settleReports(false);
+    EXPECT_EQ(ops.renames(), renames + 1);
+
+    // a report without deferral settles the deferred ones with it
+    book().applyReport(fill("103", 2), "ASYNC", true);
+    book().applyReport(fill("101", 3), "ASYNC", false);
+    EXPECT_EQ(ops.renames(), renames + 2);
+    EXPECT_EQ(orderIn(readFile(), "103")->filled, 2);
+
+    // deferred across a change of day: the orders are gone, no ORDER line names them
+    book().applyReport(fill("103", 4), "ASYNC", true);
+    const std::size_t orderLines = commands("ORDER").size();
+    EXPECT_TRUE(book().checkDayChange(kTomorrow));
+    book().settleReports(false);
+    EXPECT_EQ(commands("ORDER").size(), orderLines);
+}

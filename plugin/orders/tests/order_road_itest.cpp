@@ -15,6 +15,7 @@
 #include "plugin/testing/afl_fixture.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/standin_support.h"
+#include "protocol/fixml_frame.h"
 #include "protocol/order_file.h"
 #include "standins/fakepanel/fake_panel.h"
 #include "standins/tradeapp/simulator.h"
@@ -200,4 +201,52 @@ TEST_F(OrderRoad, LimitBuyModifiedCancelledThenAMarketSellThatFills) {
         EXPECT_NE(line, "SND 1024");
         EXPECT_EQ(line.find("nie złożono"), std::string::npos);
     }
+}
+
+// Reports pushed together are read one after another; the file is saved when the run ends, and
+// every order they changed gets its ORDER line with the state it ended in.
+TEST_F(OrderRoad, ReportsThatArriveTogetherEndInTheFileAndInTheLastOrderLines) {
+    constexpr int kOrders = 5;
+    constexpr int kFills = 20;
+    for (int i = 0; i < kOrders; ++i) {
+        protocol::zelvoOrder order = protocol::makeNewOrder(
+            {"KGHM", kShares, 1, 100, 150.0f, 0.0f, kToday, 93000, 0}, plugin.book.nextID(), kToday);
+        order.setText(protocol::orderBit::ordId, "R" + std::to_string(i));
+        order.status = st::accepted;
+        order.present |= protocol::orderBit::status;
+        plugin.book.add(order);
+    }
+    std::string bytes;
+    for (int k = 1; k <= kFills; ++k) {
+        for (int i = 0; i < kOrders; ++i) {
+            const std::string id = "R" + std::to_string(i);
+            bytes += protocol::encodeFixmlFrame(
+                R"(<FIXML v="5.0"><ExecRpt ExecID="E)" + id + "-" + std::to_string(k) + R"(" OrdID=")" + id +
+                    R"(" Stat="1" TrdDt="20261214" CumQty=")" + std::to_string(k) +
+                    R"("><Instrmt Sym="KGHM"/></ExecRpt></FIXML>)",
+                protocol::FixmlFrameKind::Notification);
+        }
+    }
+    sim->pushRawBytes(bytes);
+
+    for (int i = 0; i < kOrders; ++i) {
+        const std::string id = "R" + std::to_string(i);
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const auto order = fileOrder(id);
+                return order && order->status == st::active && order->filled == kFills;
+            }, std::chrono::milliseconds(kWaitMs))) << id;
+        // the last ORDER line of the order shows where it ended
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                std::optional<protocol::zelvoOrder> last;
+                for (const auto& line : panel->lineTexts()) {
+                    if (line.rfind("ORDER " + id + " ", 0) != 0) continue;
+                    const auto filled = protocol::fillFromOrderCommand(split(line.substr(6)));
+                    if (filled.ok) last = filled.order;
+                }
+                return last && last->status == st::active && last->filled == kFills;
+            }, std::chrono::milliseconds(kWaitMs))) << id;
+    }
+    EXPECT_TRUE(panelGot("SND 4"));
 }
