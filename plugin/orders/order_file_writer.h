@@ -3,7 +3,7 @@
 // in the background.
 //
 // Durability of "orders_list.txt":
-// - When write() returns true for a snapshot, the file holds that snapshot or a newer one: it
+// - When write() answers success for a snapshot, the file holds that snapshot or a newer one: it
 //   was written to a temporary file and renamed over the old one, so another process that opens
 //   the file from then on reads the change. No fsync is on that path.
 // - The data and the folder are flushed (fsync) by a thread of the writer right after; renames
@@ -12,9 +12,10 @@
 //   and after the change of day writes the new day's file.
 // - A reader never sees a half or an empty file: the file is replaced only by a rename of a
 //   complete one. A crash of the host loses nothing that was renamed (the data is in the
-//   system's cache); a crash of the whole machine may lose the renames of the last moment
-//   before their flush, and then the file is the previous one, whole (the folder entry is
-//   flushed after the data it points to).
+//   system's cache). A crash of the whole machine (power, kernel) may lose the renames of the
+//   moment before their flush; what the disk then holds depends on the file system: ext4 in its
+//   default mode writes the data of a file renamed over another before the rename, so the file
+//   is an older whole one; a file system without that ordering may show it empty.
 // - An older snapshot never replaces a newer one: snapshots are numbered under the state lock;
 //   the writer lock puts them in place in that order, and a writer whose snapshot a newer one
 //   already covers writes nothing. Writers that wait together are served by one write of the
