@@ -69,7 +69,8 @@ void OrderFileWriter::handOver(platform::UniqueFd fd, const std::filesystem::pat
     {
         std::lock_guard lock(syncMutex_);
         // a file renamed earlier and not flushed yet is replaced on the disk by this one: its
-        // flush would be wasted
+        // flush would be wasted; the flushing thread closes it (see syncMain)
+        if (syncFd_.valid()) toClose_.push_back(std::move(syncFd_));
         syncFd_ = std::move(fd);
         syncPath_ = path;
         renamed_ = generation;
@@ -80,11 +81,17 @@ void OrderFileWriter::handOver(platform::UniqueFd fd, const std::filesystem::pat
 }
 
 void OrderFileWriter::syncMain() {
+    // The file in place stays open here until a newer one has replaced it: the system frees a
+    // replaced file's blocks when its last name and descriptor go, and that work is then done
+    // here rather than inside the next save's rename.
+    platform::UniqueFd inPlace;
+    std::vector<platform::UniqueFd> replaced;
     std::unique_lock lock(syncMutex_);
     for (;;) {
         syncChanged_.wait(lock, [this] { return stopping_ || syncFd_.valid(); });
         if (!syncFd_.valid()) return;  // stopping, and everything is flushed
         platform::UniqueFd fd = std::move(syncFd_);
+        replaced.swap(toClose_);
         const std::filesystem::path path = syncPath_;
         const std::uint64_t generation = renamed_;
         lock.unlock();
@@ -92,7 +99,8 @@ void OrderFileWriter::syncMain() {
         // the data first, then the folder entry that points to it
         platform::Outcome outcome = ops_.syncData(fd.get());
         if (outcome) outcome = ops_.syncFolder(path);
-        fd.reset();
+        replaced.clear();
+        inPlace = std::move(fd);
         if (outcome)
             syncFailing_ = false;
         else

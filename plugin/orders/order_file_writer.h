@@ -108,6 +108,7 @@ private:
     std::mutex syncMutex_;
     std::condition_variable syncChanged_;
     platform::UniqueFd syncFd_;  // the newest renamed file waiting for its flush
+    std::vector<platform::UniqueFd> toClose_;  // renamed files replaced before their flush
     std::filesystem::path syncPath_;
     std::uint64_t renamed_ = 0;  // generation of the newest file renamed
     std::uint64_t synced_ = 0;   // generation of the newest file whose flush is over
