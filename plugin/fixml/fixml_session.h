@@ -76,16 +76,16 @@ public:
     // "KIV <state>" for the panel. Each event is one step under the state lock, so the KIV lines
     // follow the order of the changes.
     void setStatus(LinkEvent event) override;
-    // A notification of the reader: dispatchFixml. While more are at hand, an execution
-    // report's save and ORDER line wait for the end of the run, which settles them all.
-    void notify(std::string_view text, bool moreAtHand) override { dispatchFixml(text, moreAtHand); }
+    // A notification of the reader: dispatchFixml. An execution report's save waits for the
+    // end of the reader's run, which saves the run's changes once (its ORDER lines go at once).
+    void notify(std::string_view text) override { dispatchFixml(text, true); }
     void runEnded() override;
 
     // Handles one message of the trading application (a notification, or a login or logout
     // answer). Runs on the reader or the caller's thread; takes the state lock where it changes
-    // shared state, never across a socket exchange. A report's change is saved and its ORDER
-    // line queued before this returns, unless `moreAtHand`.
-    Dispatched dispatchFixml(std::string_view text, bool moreAtHand = false);
+    // shared state, never across a socket exchange. A report's ORDER line is queued at its
+    // change, and the change saved before this returns, unless `deferSave` (runEnded() saves).
+    Dispatched dispatchFixml(std::string_view text, bool deferSave = false);
 
     // The guard thread's body: a pass every kGuardPassMs on the plugin's clock until a stop, the
     // first one kGuardPassMs after `startTick`.
@@ -102,7 +102,7 @@ private:
     // The UserReq text; `forLog` puts asterisks in place of the password.
     static std::string userRequest(int type, std::int32_t id, const FixmlLogin& login, bool forLog);
     bool orderRequestUnderWay();
-    void applyExecutionReport(std::string_view text, bool moreAtHand);
+    void applyExecutionReport(std::string_view text, bool deferSave);
     void applySessionState(std::string_view text);
     void applyLinkQuality(std::string_view text);
     void queueBusinessReject(std::string_view text);

@@ -63,7 +63,7 @@ void FixmlSession::runEnded() {
     runChanged_ = false;
 }
 
-Dispatched FixmlSession::dispatchFixml(std::string_view text, bool moreAtHand) {
+Dispatched FixmlSession::dispatchFixml(std::string_view text, bool deferSave) {
     clientFilters.copyMatching(text);
 
     if (has(text, "UserStat=\"1")) {
@@ -91,7 +91,7 @@ Dispatched FixmlSession::dispatchFixml(std::string_view text, bool moreAtHand) {
         return Dispatched::Statement;
     }
     if (has(text, "ExecRpt")) {
-        applyExecutionReport(text, moreAtHand);
+        applyExecutionReport(text, deferSave);
         return Dispatched::ExecutionReport;
     }
     if (has(text, "TrdgSesStat")) {
@@ -109,12 +109,12 @@ Dispatched FixmlSession::dispatchFixml(std::string_view text, bool moreAtHand) {
     return Dispatched::Ignored;
 }
 
-void FixmlSession::applyExecutionReport(std::string_view text, bool moreAtHand) {
+void FixmlSession::applyExecutionReport(std::string_view text, bool deferSave) {
     auto order = parseExecRpt(log_, text);
     log_.write(maskPassword(text), "ASYNC");
     // found by OrdID, else OrdID2: merged, saved and reported on a change; "Nieznane zlecenie"
     // logged when the book does not hold it
-    if (order && orders_.applyReport(*order, "ASYNC", moreAtHand) && moreAtHand) runChanged_ = true;
+    if (order && orders_.applyReport(*order, "ASYNC", deferSave) && deferSave) runChanged_ = true;
 }
 
 void FixmlSession::applySessionState(std::string_view text) {

@@ -318,7 +318,7 @@ void FixmlTransport::readerMain(std::promise<int> connected) {
         if (text.find("Heart") != std::string::npos) {
             heartbeatFlag.store(false);
         } else {
-            session_.notify(text, moreAtHand);
+            session_.notify(text);
         }
         // the run may end on any kind of message: the reports before it are settled all the same
         if (!moreAtHand) session_.runEnded();

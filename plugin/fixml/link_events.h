@@ -22,12 +22,12 @@ class LinkEvents {
 public:
     // Applies a link event to the link state (see FixmlSession::setStatus).
     virtual void setStatus(LinkEvent event) = 0;
-    // One notification, as read from the asynchronous port, on the reader thread. `moreAtHand`:
-    // the next one has already arrived, so the saving of what the reports changed may wait for
-    // the end of the run (the reader bounds the run).
-    virtual void notify(std::string_view text, bool moreAtHand) = 0;
+    // One notification, as read from the asynchronous port, on the reader thread. The saving of
+    // what reports change may wait for runEnded(), which the reader calls before it waits for
+    // more (and at least every few notifications).
+    virtual void notify(std::string_view text) = 0;
     // The reader has no further notification at hand, or stops: what the run's reports changed
-    // is saved and reported now.
+    // is saved now.
     virtual void runEnded() = 0;
 
 protected:

@@ -1,7 +1,6 @@
 // The book's orders: lookups, additions, changes, numbers and the merging of answers.
 #include "plugin/orders/order_book.h"
 
-#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -196,35 +195,28 @@ std::optional<OrderBook::MergeOutcome> OrderBook::mergeReport(const zelvoOrder& 
         outcome.order = order;
     });
     if (outcome.result.changed) {
-        // positions of an emptied list name nothing any more
-        if (unsettledEra_ != list_.era()) unsettled_.clear();
-        unsettledEra_ = list_.era();
-        if (std::find(unsettled_.begin(), unsettled_.end(), *position) == unsettled_.end())
-            unsettled_.push_back(*position);
+        // the ORDER line of every change, queued at the merge under the state lock: the panel
+        // follows the book by these lines (the file only at its start and on CLR), so each
+        // change shows in the order the changes were made, also across threads, while the
+        // file may be saved once for a run of reports
+        reportOrder(outcome.order);
+        unsaved_ = true;
     }
     return outcome;
 }
 
 void OrderBook::settleReports(bool mustSave) {
     std::optional<OrderFileSnapshot> pending;
-    std::vector<std::size_t> changed;
-    std::uint64_t era = 0;
     {
         std::lock_guard lock(state_.stateMutex);
-        // another thread may have taken our lines; its save may still be under way, so ours
-        // follows it, and the writer skips whichever is covered
-        if (unsettled_.empty() && !mustSave) return;
-        changed.swap(unsettled_);
-        era = unsettledEra_;
+        // another thread may have taken our change into its snapshot; its save may still be
+        // under way, so ours follows it, and the writer skips whichever is covered
+        if (!unsaved_ && !mustSave) return;
+        unsaved_ = false;
         pending = prepareSave();
     }
+    // ACTIONS goes out after this save's rename
     commitSave(std::move(pending));
-    // the ORDER lines after the file, with each order as it stands now: a change another thread
-    // made meanwhile has queued its own line already, and these must not take it back
-    std::lock_guard lock(state_.stateMutex);
-    if (list_.era() != era) return;
-    for (const std::size_t at : changed)
-        if (at < list_.count()) reportOrder(list_.orders()[at]);
 }
 
 }  // namespace zelvo

@@ -120,8 +120,8 @@ public:
 
     // --- answers -----------------------------------------------------------------------------
     // An execution report for an order of the book: looked up by its ordId, then by its ordId2;
-    // merged; "SND n" queued when the merge asks for it; on a change the file is saved and the
-    // order's ORDER line queued. Not found: a report of today that names an order is kept (the
+    // merged; "SND n" queued when the merge asks for it; on a change the order's ORDER line
+    // queued, then the file saved. Not found: a report of today that names an order is kept (the
     // trading application may report an order before its answer has reached us; the oldest goes
     // beyond kEarlyReportLimit) and kEarlyReportText logged; any other is dropped with
     // "Nieznane zlecenie" logged. Both at level 0 with `detail`.
@@ -167,16 +167,16 @@ public:
     // before this returns. Otherwise currentDate is set to `today` and nothing else happens.
     bool checkDayChange(int today) override;
     // A pushed report (ExecutionReports): applyAnswer while the book exists; with `deferSave`,
-    // the save and the ORDER line wait for settleReports(), so a run of reports that came
-    // together is saved once and each changed order gets one ORDER line with its last state.
+    // the save waits for settleReports(), so a run of reports that came together is saved once;
+    // the ORDER line of each change is queued at its merge all the same.
     bool applyReport(const protocol::zelvoOrder& report, std::string_view detail, bool deferSave) override;
-    // Saves the changes of deferred reports and queues the ORDER lines of the orders they
-    // changed, in the order of their first change; nothing when there are none and not
-    // `mustSave`.
+    // Saves the changes of deferred reports (then "ACTIONS n" is queued); nothing when there are
+    // none and not `mustSave`.
     void settleReports(bool mustSave) override;
 
 private:
-    // The merge of applyAnswer; a changed order is remembered for settleReports().
+    // The merge of applyAnswer: on a change the order's ORDER line is queued and the change
+    // left for settleReports() to save.
     std::optional<MergeOutcome> mergeReport(const protocol::zelvoOrder& fresh, std::string_view detail);
     // Both with the state lock held.
     int loadLocked();
@@ -202,10 +202,8 @@ private:
     std::uint64_t saveGeneration_ = 0;  // snapshots taken so far
     std::size_t lastLinesSize_ = 0;     // the order lines of the last snapshot: room for the next
     std::deque<protocol::zelvoOrder> early_;  // oldest first
-    // Positions of orders that reports changed and whose save and ORDER line are still to come,
-    // in the list's era unsettledEra_.
-    std::vector<std::size_t> unsettled_;
-    std::uint64_t unsettledEra_ = 0;
+    // A report changed the book and no snapshot has been taken since (settleReports() saves).
+    bool unsaved_ = false;
     // Not under the state lock: it orders the snapshots by their generation.
     OrderFileWriter writer_;
 };

@@ -213,7 +213,7 @@ TEST_F(OrderBookTest, AnswersMergeSaveAndTellThePanel) {
     other.ordId2 = "B7";
     book().add(other);
 
-    // status 1 -> 2: SND 2, the file saved (ACTIONS), the ORDER line
+    // status 1 -> 2: SND 2 and the ORDER line at the merge, then the file saved (ACTIONS)
     std::size_t from = queued();
     auto outcome = book().applyAnswer(answer("101", "", 2, 100), "ASYNC");
     ASSERT_TRUE(outcome);
@@ -221,7 +221,7 @@ TEST_F(OrderBookTest, AnswersMergeSaveAndTellThePanel) {
     EXPECT_EQ(outcome->order.status, 2);
     EXPECT_EQ(outcome->order.filled, 100);
     EXPECT_EQ(queuedSince(from),
-              (std::vector<std::string>{"SND 2", "ACTIONS 0", protocol::orderCommandText(outcome->order)}));
+              (std::vector<std::string>{"SND 2", protocol::orderCommandText(outcome->order), "ACTIONS 0"}));
     EXPECT_NE(fileText().find(" 100 100 2 20261214 "), std::string::npos);  // quantity, filled, status
 
     // the same answer again: nothing changes, nothing is sent, nothing saved
@@ -247,7 +247,7 @@ TEST_F(OrderBookTest, AnswersMergeSaveAndTellThePanel) {
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->result.changed);
     EXPECT_EQ(outcome->order.status, 1);
-    EXPECT_EQ(queuedSince(from), (std::vector<std::string>{"ACTIONS 0", protocol::orderCommandText(outcome->order)}));
+    EXPECT_EQ(queuedSince(from), (std::vector<std::string>{protocol::orderCommandText(outcome->order), "ACTIONS 0"}));
 
     // an order the book does not hold, of another day: logged with the caller's detail, nothing
     // else, nothing kept

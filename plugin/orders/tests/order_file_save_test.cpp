@@ -349,9 +349,10 @@ TEST_F(OrderFileSaveTest, ReleaseAndTheChangeOfDayLeaveTheFileOnTheDisk) {
     EXPECT_TRUE(ops.durable());
 }
 
-// Reports the reader has at hand are merged one by one (SND at once) and saved together: one
-// file for the run, then one ORDER line per changed order with its last state, in the order of
-// their first change. Positions kept across a change of day name nothing.
+// Reports the reader has at hand are merged one by one, each change with its SND and ORDER lines
+// at once (the state that report produced), and saved together: one file for the run, its
+// ACTIONS line after it. A change of day between a deferred report and the settle leaves nothing
+// to add.
 TEST_F(OrderFileSaveTest, ARunOfReportsIsSavedOnceWhenItEnds) {
     book().reset();
     plugin.securities.add("ABC");
@@ -361,10 +362,12 @@ TEST_F(OrderFileSaveTest, ARunOfReportsIsSavedOnceWhenItEnds) {
     const int renames = ops.renames();
     const std::size_t from = plugin.panel.pendingCommands().size();
 
-    book().applyReport(fill("102", 5), "ASYNC", true);
-    book().applyReport(fill("101", 1), "ASYNC", true);
-    book().applyReport(fill("102", 7), "ASYNC", true);
-    book().applyReport(fill("999", 1), "ASYNC", true);  // kept for later: no change
+    std::vector<std::string> states;  // the ORDER line each change must give
+    for (const auto& [id, filled] : std::vector<std::pair<std::string, int>>{{"102", 5}, {"101", 1}, {"102", 7}}) {
+        EXPECT_TRUE(book().applyReport(fill(id, filled), "ASYNC", true));
+        states.push_back(protocol::orderCommandText(*book().find(id)));
+    }
+    EXPECT_FALSE(book().applyReport(fill("999", 1), "ASYNC", true));  // kept for later: no change
     EXPECT_EQ(fileText(), before);
     EXPECT_EQ(book().find("102")->filled, 7);  // the book has them at once
 
@@ -373,33 +376,31 @@ TEST_F(OrderFileSaveTest, ARunOfReportsIsSavedOnceWhenItEnds) {
     const auto load = readFile();
     EXPECT_EQ(orderIn(load, "102")->filled, 7);
     EXPECT_EQ(orderIn(load, "101")->filled, 1);
-    std::vector<std::string> lines;  // ORDER lines by their ID alone
+    std::vector<std::string> lines;  // without the LOG lines
     const auto queued = plugin.panel.pendingCommands();
-    for (std::size_t i = from; i < queued.size(); ++i) {
-        const std::string& line = queued[i];
-        if (line.rfind("ORDER ", 0) == 0)
-            lines.push_back(line.substr(0, line.find(' ', 6)));
-        else if (line.rfind("LOG ", 0) != 0)
-            lines.push_back(line);
-    }
-    EXPECT_EQ(lines, (std::vector<std::string>{"SND 4", "SND 4", "ACTIONS 0", "ORDER 102", "ORDER 101"}));
-    const auto orderLine = commands("ORDER");
-    EXPECT_EQ(orderLine.at(orderLine.size() - 2), protocol::orderCommandText(*book().find("102")));
+    for (std::size_t i = from; i < queued.size(); ++i)
+        if (queued[i].rfind("LOG ", 0) != 0) lines.push_back(queued[i]);
+    EXPECT_EQ(lines, (std::vector<std::string>{"SND 4", states[0], "SND 4", states[1], states[2], "ACTIONS 0"}));
+    EXPECT_NE(states[0], states[2]);
+    // each logged as its entry and as the queued line
+    for (const std::string& state : states) EXPECT_EQ(logged(state), 2u) << state;
 
     // nothing left: a second settle does nothing
     book().settleReports(false);
     EXPECT_EQ(ops.renames(), renames + 1);
 
-    // a report without deferral settles the deferred ones with it
+    // a report without deferral saves the deferred ones with it
     book().applyReport(fill("103", 2), "ASYNC", true);
     book().applyReport(fill("101", 3), "ASYNC", false);
     EXPECT_EQ(ops.renames(), renames + 2);
     EXPECT_EQ(orderIn(readFile(), "103")->filled, 2);
 
-    // deferred across a change of day: the orders are gone, no ORDER line names them
+    // deferred across a change of day: its ORDER line went at once, the new day's file is saved,
+    // and the settle adds no line
     book().applyReport(fill("103", 4), "ASYNC", true);
     const std::size_t orderLines = commands("ORDER").size();
     EXPECT_TRUE(book().checkDayChange(kTomorrow));
     book().settleReports(false);
     EXPECT_EQ(commands("ORDER").size(), orderLines);
+    EXPECT_EQ(readFile().contents.orders.size(), 0u);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "plugin/plugin.h"
@@ -203,50 +204,126 @@ TEST_F(OrderRoad, LimitBuyModifiedCancelledThenAMarketSellThatFills) {
     }
 }
 
-// Reports pushed together are read one after another; the file is saved when the run ends, and
-// every order they changed gets its ORDER line with the state it ended in.
-TEST_F(OrderRoad, ReportsThatArriveTogetherEndInTheFileAndInTheLastOrderLines) {
-    constexpr int kOrders = 5;
-    constexpr int kFills = 20;
-    for (int i = 0; i < kOrders; ++i) {
+// Reports pushed in one write, read one after another by the library's reader: the book
+// follows each at once; the panel (and the log) get one ORDER line per change, in the order of
+// the changes and with the state each produced; the file is saved when a run ends, with its
+// ACTIONS line after the run's ORDER lines.
+class ReportRun : public OrderRoad {
+protected:
+    // An order of the book, accepted, known by `ordId`.
+    void placeAccepted(const std::string& ordId) {
         protocol::zelvoOrder order = protocol::makeNewOrder(
             {"KGHM", kShares, 1, 100, 150.0f, 0.0f, kToday, 93000, 0}, plugin.book.nextID(), kToday);
-        order.setText(protocol::orderBit::ordId, "R" + std::to_string(i));
+        order.setText(protocol::orderBit::ordId, ordId);
         order.status = st::accepted;
         order.present |= protocol::orderBit::status;
         plugin.book.add(order);
     }
+    static std::string report(const std::string& ordId, const std::string& execId, int stat, int filled) {
+        return protocol::encodeFixmlFrame(
+            R"(<FIXML v="5.0"><ExecRpt ExecID=")" + execId + R"(" OrdID=")" + ordId + R"(" Stat=")" +
+                std::to_string(stat) + R"(" TrdDt="20261214" CumQty=")" + std::to_string(filled) +
+                R"("><Instrmt Sym="KGHM"/></ExecRpt></FIXML>)",
+            protocol::FixmlFrameKind::Notification);
+    }
+    // The ORDER and ACTIONS lines the panel got from the `from`th line on, once `orderLines`
+    // ORDER lines and an ACTIONS line after the last of them are there (fewer on a time-out).
+    std::vector<std::string> orderAndActionLines(std::size_t from, std::size_t orderLines) const {
+        std::vector<std::string> out;
+        waitUntil(
+            [&] {
+                out.clear();
+                std::size_t orders = 0;
+                const auto lines = panel->lineTexts();
+                for (std::size_t i = from; i < lines.size(); ++i) {
+                    if (lines[i].rfind("ORDER ", 0) == 0) ++orders;
+                    else if (lines[i].rfind("ACTIONS ", 0) != 0) continue;
+                    out.push_back(lines[i]);
+                }
+                return orders >= orderLines && !out.empty() && out.back().rfind("ACTIONS ", 0) == 0;
+            }, std::chrono::milliseconds(kWaitMs));
+        return out;
+    }
+    struct Change {
+        std::string id;
+        int status;
+        int filled;
+    };
+    static Change changeOf(const std::string& orderLine) {
+        const auto filled = protocol::fillFromOrderCommand(split(orderLine.substr(6)));
+        return {filled.order.ordId, filled.order.status, filled.order.filled};
+    }
+};
+
+// Two orders interleaved, each new → partly filled → filled: five ORDER lines, one save.
+TEST_F(ReportRun, EveryChangeGivesItsOrderLineAndTheRunOneSave) {
+    placeAccepted("A");
+    placeAccepted("B");
+    const std::size_t from = panel->lineTexts().size();
+    sim->pushRawBytes(report("A", "EA1", 1, 40) + report("B", "EB1", 1, 10) + report("A", "EA2", 2, 100) +
+                      report("B", "EB2", 1, 60) + report("B", "EB3", 2, 100));
+
+    const auto lines = orderAndActionLines(from, 5);
+    ASSERT_EQ(lines.size(), 6u) << ::testing::PrintToString(lines);
+    const std::vector<std::tuple<std::string, int, int>> expected = {
+        {"A", st::active, 40}, {"B", st::active, 10}, {"A", st::executed, 100}, {"B", st::active, 60},
+        {"B", st::executed, 100}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Change change = changeOf(lines[i]);
+        EXPECT_EQ(std::tie(change.id, change.status, change.filled), expected[i]) << lines[i];
+    }
+    // one save for the run, after its ORDER lines
+    EXPECT_EQ(lines.back().rfind("ACTIONS ", 0), 0u);
+    for (const char* id : {"A", "B"}) {
+        const auto stored = fileOrder(id);
+        ASSERT_TRUE(stored) << id;
+        EXPECT_EQ(stored->status, st::executed);
+        EXPECT_EQ(stored->filled, 100);
+    }
+    // the log holds every ORDER line
+    const std::string log = logText();
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_NE(log.find(lines[i]), std::string::npos) << lines[i];
+}
+
+// A hundred reports, five orders interleaved, twenty fills each: every fill's ORDER line in the
+// order the reports came, each order's file copy at its end state, fewer saves than reports.
+TEST_F(ReportRun, AHundredReportsGiveAHundredOrderLinesInTheirOrder) {
+    constexpr int kOrders = 5;
+    constexpr int kFills = 20;
+    for (int i = 0; i < kOrders; ++i) placeAccepted("R" + std::to_string(i));
+    const std::size_t from = panel->lineTexts().size();
     std::string bytes;
     for (int k = 1; k <= kFills; ++k) {
         for (int i = 0; i < kOrders; ++i) {
             const std::string id = "R" + std::to_string(i);
-            bytes += protocol::encodeFixmlFrame(
-                R"(<FIXML v="5.0"><ExecRpt ExecID="E)" + id + "-" + std::to_string(k) + R"(" OrdID=")" + id +
-                    R"(" Stat="1" TrdDt="20261214" CumQty=")" + std::to_string(k) +
-                    R"("><Instrmt Sym="KGHM"/></ExecRpt></FIXML>)",
-                protocol::FixmlFrameKind::Notification);
+            bytes += report(id, "E" + id + "-" + std::to_string(k), 1, k);
         }
     }
     sim->pushRawBytes(bytes);
 
+    const auto lines = orderAndActionLines(from, kOrders * kFills);
+    std::size_t next = 0;  // the report the next ORDER line must show
+    std::size_t saves = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("ACTIONS ", 0) == 0) {
+            ++saves;
+            continue;
+        }
+        ASSERT_LT(next, static_cast<std::size_t>(kOrders * kFills)) << line;
+        const Change change = changeOf(line);
+        EXPECT_EQ(change.id, "R" + std::to_string(next % kOrders)) << line;
+        EXPECT_EQ(change.filled, static_cast<int>(next / kOrders) + 1) << line;
+        EXPECT_EQ(change.status, st::active) << line;
+        ++next;
+    }
+    EXPECT_EQ(next, static_cast<std::size_t>(kOrders * kFills));
+    EXPECT_GE(saves, 1u);
+    EXPECT_LT(saves, static_cast<std::size_t>(kOrders * kFills));
     for (int i = 0; i < kOrders; ++i) {
-        const std::string id = "R" + std::to_string(i);
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                const auto order = fileOrder(id);
-                return order && order->status == st::active && order->filled == kFills;
-            }, std::chrono::milliseconds(kWaitMs))) << id;
-        // the last ORDER line of the order shows where it ended
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                std::optional<protocol::zelvoOrder> last;
-                for (const auto& line : panel->lineTexts()) {
-                    if (line.rfind("ORDER " + id + " ", 0) != 0) continue;
-                    const auto filled = protocol::fillFromOrderCommand(split(line.substr(6)));
-                    if (filled.ok) last = filled.order;
-                }
-                return last && last->status == st::active && last->filled == kFills;
-            }, std::chrono::milliseconds(kWaitMs))) << id;
+        const auto stored = fileOrder("R" + std::to_string(i));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->status, st::active);
+        EXPECT_EQ(stored->filled, kFills);
     }
     EXPECT_TRUE(panelGot("SND 4"));
 }
