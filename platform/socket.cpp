@@ -102,7 +102,8 @@ Outcome TcpSocket::connect(std::uint16_t port) {
     return {};
 }
 
-Outcome TcpSocket::sendAll(const void* data, std::size_t size) {
+Outcome TcpSocket::sendAll(const void* data, std::size_t size, std::size_t* sent) {
+    if (sent) *sent = 0;
     if (fd_ < 0) return systemFailure("cannot send", EBADF);
     const char* p = static_cast<const char*>(data);
     do {
@@ -113,8 +114,15 @@ Outcome TcpSocket::sendAll(const void* data, std::size_t size) {
         }
         p += n;
         size -= std::size_t(n);
+        if (sent) *sent += std::size_t(n);
     } while (size > 0);
     return {};
+}
+
+bool TcpSocket::peerClosed() const {
+    if (fd_ < 0) return true;
+    pollfd p{fd_, POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 std::size_t TcpSocket::pendingBytes() const {

@@ -35,8 +35,12 @@ public:
 
     Outcome connect(std::uint16_t port);  // 127.0.0.1
     // One send call for all the bytes (loops only on partial sends); fails on any error.
-    // A send of zero bytes reports whether the socket is still usable.
-    Outcome sendAll(const void* data, std::size_t size);
+    // A send of zero bytes reports whether the socket is still usable. `sent`, when given, is
+    // set to the bytes that went out (all of them on success, fewer on a failure).
+    Outcome sendAll(const void* data, std::size_t size, std::size_t* sent = nullptr);
+    // The peer has closed its end (or the connection failed): anything sent now would be lost.
+    // Looks without waiting and without reading.
+    bool peerClosed() const;
     // Reads what is there, up to size (see Received); a time-out fails with EAGAIN.
     Received recvSome(void* data, std::size_t size);
     // Reads exactly size bytes; fails on error, time-out or close (errnum 0).

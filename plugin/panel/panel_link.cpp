@@ -10,6 +10,8 @@ namespace zelvo {
 
 namespace {
 constexpr const char* kSendFailed = "Błąd wysyłania komendy do Interfejsu";
+// One write of the sender takes the waiting lines up to about this much text (one line at least).
+constexpr std::size_t kSendBatchText = 64 * 1024;
 }  // namespace
 
 PanelLink::PanelLink(ModuleState& state, Log& log) : state_(state), log_(log) {}
@@ -68,22 +70,45 @@ std::vector<std::string> PanelLink::pendingCommands() const {
 }
 
 void PanelLink::panelSender() {
+    std::vector<std::string> texts;
+    protocol::FramedCommandLines framed;
     for (;;) {
-        std::string text;
+        texts.clear();
         {
             std::unique_lock lock(queueMutex_);
             queueChanged_.wait(lock, [&] { return stopSender_ || !commandQueue_.empty(); });
             if (stopSender_) return;
-            text = commandQueue_.front();  // stays queued until it went out
+            // the lines waiting go out in one write; they stay queued until they went out
+            std::size_t text = 0;
+            for (const std::string& line : commandQueue_) {
+                if (!texts.empty() && text >= kSendBatchText) break;
+                texts.push_back(line);
+                text += line.size();
+            }
         }
-        log_.write(text + " \n");
-        const std::string bytes = protocol::frameCommandLine(text);
+        {
+            // each line logged before its send, as always; the lines' entries in one append
+            LogBatch batch(log_, *this);
+            for (const std::string& line : texts) batch.write(line + " \n");
+        }
+        framed.clear();
+        for (const std::string& line : texts) framed.add(line);
         bool sent = false;
+        std::size_t sentBytes = 0;
         {
             std::lock_guard send(sendMutex_);
             auto socket = currentSocket();
-            // the whole line in one call, however long; partial sends are continued
-            sent = socket && socket->sendAll(bytes.data(), bytes.size());
+            // a panel that closed its end gets nothing more: the lines wait for the next one
+            // rather than go into a socket the peer no longer reads
+            sent = socket && !socket->peerClosed() && socket->sendAll(framed.bytes().data(), framed.bytes().size(), &sentBytes);
+        }
+        // the lines that went out whole leave the queue; a line cut by a failed send waits for
+        // the next sender and goes out whole then
+        const std::size_t whole = sent ? texts.size() : framed.wholeWithin(sentBytes);
+        if (whole > 0) {
+            std::lock_guard lock(queueMutex_);
+            // only this thread removes texts, so the head is still the lines just sent
+            commandQueue_.erase(commandQueue_.begin(), commandQueue_.begin() + static_cast<std::ptrdiff_t>(whole));
         }
         if (!sent) {
             closePanelSocket();
@@ -91,9 +116,6 @@ void PanelLink::panelSender() {
             senderHandle_.store(false);
             return;
         }
-        std::lock_guard lock(queueMutex_);
-        // only this thread removes texts, so the head is still the line just sent
-        commandQueue_.pop_front();
     }
 }
 

@@ -104,3 +104,37 @@ TEST(CommandTexts, PeerTextsLoseLineBreaks) {
     EXPECT_EQ(cmd::err("Odrzucono\r\nzlecenie"), "ERR Odrzucono  zlecenie");
     EXPECT_EQ(cmd::log("p", "a\nb", "c\rd"), "LOG p a b c dX");
 }
+
+// Lines of plain ASCII are framed without the general conversion: the same bytes as through it,
+// for every ASCII character, and appended lines are the lines framed one by one.
+TEST(CommandLineFraming, AsciiLinesAreTheBytesOfTheGeneralConversion) {
+    for (int c = 0; c < 0x80; ++c) {
+        const std::string text = std::string("TCK a") + static_cast<char>(c) + "b";
+        std::string general;
+        appendUtf16LE(general, utf8ToUtf16(sanitizeCommandText(text)));
+        appendUtf16LE(general, std::u16string_view(u" \n\0", 3));
+        EXPECT_EQ(frameCommandLine(text), general) << c;
+    }
+    std::string appended;
+    for (const char* text : {"SND 2", "ERR łóż", "", "KIV 4"}) appendCommandLine(appended, text);
+    EXPECT_EQ(appended, frameCommandLine("SND 2") + frameCommandLine("ERR łóż") + frameCommandLine("") +
+                            frameCommandLine("KIV 4"));
+}
+
+// A write cut off after some bytes delivered the lines whose every byte went: none before the
+// first line's last byte, each one from its last byte on.
+TEST(CommandLineFraming, AWriteCutOffDeliversTheLinesWhoseEveryByteWent) {
+    FramedCommandLines framed;
+    for (const char* text : {"SND 2", "KIV 4", "ERR łóż"}) framed.add(text);
+    const std::size_t first = frameCommandLine("SND 2").size();
+    const std::size_t second = first + frameCommandLine("KIV 4").size();
+    const std::size_t all = framed.bytes().size();
+    EXPECT_EQ(framed.count(), 3u);
+    EXPECT_EQ(all, second + frameCommandLine("ERR łóż").size());
+    const std::vector<std::pair<std::size_t, std::size_t>> cases = {
+        {0, 0}, {1, 0}, {first - 1, 0}, {first, 1}, {first + 1, 1}, {second - 1, 1}, {second, 2}, {all - 1, 2}, {all, 3}};
+    for (const auto& [sent, whole] : cases) EXPECT_EQ(framed.wholeWithin(sent), whole) << sent;
+    framed.clear();
+    EXPECT_EQ(framed.count(), 0u);
+    EXPECT_TRUE(framed.bytes().empty());
+}

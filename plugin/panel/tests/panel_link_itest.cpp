@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
 #include "platform/clock.h"
 #include "platform/registry.h"
+#include "plugin/log_batch.h"
 #include "plugin/plugin.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "protocol/command_reply.h"
@@ -156,6 +159,68 @@ TEST_F(PanelWireTest, EndlessPieceWithoutNulIsDroppedAndTheNextMessageStillHandl
               std::string::npos);
 }
 
+// Lines queued from several threads at once, one by one and in batches, reach the panel whole,
+// each thread's in its order and a batch's next to each other; the log shows every line as sent,
+// in the order the panel got them.
+TEST_F(PanelWireTest, LinesFromSeveralThreadsGoWholeInOrderAndAreLoggedAsSent) {
+    connect();
+    constexpr int kThreads = 4;
+    constexpr int kLines = 300;
+    std::vector<std::vector<std::string>> queued(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t, &queued] {
+            for (int i = 0; i < kLines; ++i) {
+                const std::string id = std::to_string(t) + "-" + std::to_string(i);
+                if (i % 3 == 0) {
+                    LogBatch batch(plugin.log, plugin.panel);
+                    for (const char* half : {"a", "b"}) {
+                        batch.queueCommand("TCK " + id + half);
+                        queued[t].push_back("TCK " + id + half);
+                    }
+                } else {
+                    queued[t].push_back("NAME " + id + std::string((i % 7) * 300, 'x'));
+                    plugin.panel.queueCommand(queued[t].back());
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    std::size_t total = 0;
+    for (const auto& lines : queued) total += lines.size();
+    ASSERT_TRUE(panel.waitForLines(total, kLimit));
+    ASSERT_TRUE(waitUntil([&] { return plugin.panel.pendingCommands().empty(); }));
+    const auto lines = panel.lineTexts();
+    ASSERT_EQ(lines.size(), total);
+    for (int t = 0; t < kThreads; ++t) {
+        const std::string head = std::to_string(t) + "-";
+        std::vector<std::string> got;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (lines[k].find(" " + head) == std::string::npos) continue;
+            got.push_back(lines[k]);
+            if (lines[k].rfind("TCK ", 0) == 0 && lines[k].back() == 'a') {
+                ASSERT_LT(k + 1, lines.size());
+                EXPECT_EQ(lines[k + 1], lines[k].substr(0, lines[k].size() - 1) + "b");
+            }
+        }
+        EXPECT_EQ(got, queued[t]) << "thread " << t;
+    }
+    // a sent line's entry: the text, the blank and line end it is sent with (a blank in the log),
+    // and the blank before the empty detail
+    std::vector<std::string> logged;
+    const std::string log = readWholeFile(dir.path() / "KivAmi.log");
+    for (std::size_t at = 0; at < log.size();) {
+        const std::size_t end = log.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string entry = log.substr(at, end - at);
+        at = end + 2;
+        if (entry.size() < 3 || entry.compare(entry.size() - 3, 3, "   ") != 0) continue;
+        const std::size_t text = entry.find("] ") + 2;
+        logged.push_back(entry.substr(text, entry.size() - 3 - text));
+    }
+    EXPECT_EQ(logged, lines);
+}
+
 // A fake panel that publishes and is connected by the receiver thread.
 class PanelReceiverTest : public ::testing::Test {
 protected:
@@ -290,4 +355,90 @@ TEST_F(PanelReceiverTest, StalledPanelNeverHoldsUpQueueingThreads) {
     // and the stop wakes the blocked sender
     plugin.panel.killPanelThreads();
     EXPECT_FALSE(plugin.panel.senderRunning());
+}
+
+// A panel that reads the start of a long run of lines and closes while the sender is in the
+// middle of a write: the sender stops; the lines it could not hand over whole stay queued, in
+// order and behind every line the panel read; the next panel gets exactly them, whole.
+TEST_F(PanelReceiverTest, AWriteCutOffByThePanelLeavesTheRestQueuedForTheNextPanel) {
+    // ASCII lines only: every character is its byte and a 0
+    const auto wholeLines = [](const std::string& bytes) {
+        std::vector<std::string> out;
+        std::string text;
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            if (bytes[i] != '\0') {
+                text += bytes[i];
+                continue;
+            }
+            out.push_back(text.substr(0, text.size() - 2));  // without the blank and LF
+            text.clear();
+        }
+        return out;
+    };
+    // a panel whose socket takes little at a time, so the sender is held inside its writes
+    const auto listen = [] {
+        platform::TcpListener listener = platform::TcpListener::listenLoopback(0);
+        const int small = 4096;
+        ::setsockopt(listener.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        platform::Registry registry;
+        registry.setDword(protocol::kPanelSettingsKey, "Port", listener.port());
+        registry.setDword(protocol::kPanelSettingsKey, "ready", 1);
+        return listener;
+    };
+    platform::TcpListener first = listen();
+    ASSERT_TRUE(first.valid());
+    ASSERT_EQ(plugin.panel.readPanelPort(), 1);
+    ASSERT_EQ(plugin.panel.connectPanel(), 0);
+    plugin.log.setLevel(0);  // many long lines: keep them out of the log file
+    platform::TcpSocket peer = first.acceptFor(20000);
+    ASSERT_TRUE(peer.valid());
+    ASSERT_TRUE(peer.setRecvTimeoutMs(20000));
+
+    // far more than the socket buffers hold, in many writes
+    std::vector<std::string> all;
+    for (int i = 0; i < 3000; ++i) all.push_back("TCK " + std::to_string(i) + " " + std::string(500, 'x'));
+    {
+        LogBatch batch(plugin.log, plugin.panel);
+        for (const auto& line : all) batch.queueCommand(line);
+    }
+    std::string bytes;
+    char buffer[8192];
+    while (bytes.size() < 20000) {
+        const auto got = peer.recvSome(buffer, sizeof buffer);
+        ASSERT_TRUE(got.ok && got.size > 0);
+        bytes.append(buffer, static_cast<std::size_t>(got.size));
+    }
+    peer.close();  // with bytes unread: the connection is reset
+    ASSERT_TRUE(waitUntil([&] { return !plugin.panel.senderRunning(); }, kLimit));
+
+    const auto read = wholeLines(bytes);
+    const auto pending = plugin.panel.pendingCommands();
+    ASSERT_FALSE(read.empty());
+    ASSERT_FALSE(pending.empty());
+    EXPECT_EQ(read, std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(read.size())));
+    const auto from = std::find(all.begin(), all.end(), pending.front());
+    ASSERT_NE(from, all.end());
+    EXPECT_GE(from - all.begin(), static_cast<std::ptrdiff_t>(read.size())) << "a line the panel read is queued again";
+    EXPECT_EQ(pending, std::vector<std::string>(from, all.end()));
+
+    // the next panel: the lines still queued, each once and whole
+    platform::TcpListener second = listen();
+    ASSERT_TRUE(second.valid());
+    ASSERT_EQ(plugin.panel.readPanelPort(), 1);
+    ASSERT_EQ(plugin.panel.connectPanel(), 0);
+    plugin.log.setLevel(0);
+    platform::TcpSocket next = second.acceptFor(20000);
+    ASSERT_TRUE(next.valid());
+    ASSERT_TRUE(next.setRecvTimeoutMs(20000));
+    bytes.clear();
+    std::size_t ends = 0;  // line ends (a 0 unit) read so far
+    for (std::size_t unit = 0; ends < pending.size();) {
+        const auto got = next.recvSome(buffer, sizeof buffer);
+        ASSERT_TRUE(got.ok && got.size > 0);
+        bytes.append(buffer, static_cast<std::size_t>(got.size));
+        for (; unit + 1 < bytes.size(); unit += 2)
+            if (bytes[unit] == '\0' && bytes[unit + 1] == '\0') ++ends;
+    }
+    EXPECT_EQ(wholeLines(bytes), pending);
+    ASSERT_TRUE(waitUntil([&] { return plugin.panel.pendingCommands().empty(); }, kLimit));
 }
