@@ -10,12 +10,15 @@ namespace zelvo {
 
 class ExecutionReports {
 public:
-    // A pushed report read into an order; nothing happens while no book exists. `detail` is the
-    // log detail of the report's entries. A change's ORDER line is queued at once. With
+    // A pushed report read into an order; nothing happens while no book exists. `entry` (when
+    // not empty) is the report's own log entry, written with `detail` before anything the report
+    // gives and in one append with its entries and lines. `detail` is the log detail of the
+    // report's entries. A change's ORDER line is queued at once. With
     // `deferSave`, the file's save waits for settleReports() (more reports are at hand); without
     // it, the file holds this report's change and every deferred one before this returns. True
     // when the report changed an order.
-    virtual bool applyReport(const protocol::zelvoOrder& report, std::string_view detail, bool deferSave) = 0;
+    virtual bool applyReport(const protocol::zelvoOrder& report, std::string_view entry, std::string_view detail,
+                             bool deferSave) = 0;
     // Saves the changes of deferred reports, if any; with `mustSave` (the caller deferred a
     // change) the file holds those changes when this returns, also when another thread's save
     // took them.

@@ -111,10 +111,14 @@ Dispatched FixmlSession::dispatchFixml(std::string_view text, bool deferSave) {
 
 void FixmlSession::applyExecutionReport(std::string_view text, bool deferSave) {
     auto order = parseExecRpt(log_, text);
-    log_.write(maskPassword(text), "ASYNC");
+    const std::string entry = maskPassword(text);
+    if (!order) {
+        log_.write(entry, "ASYNC");
+        return;
+    }
     // found by OrdID, else OrdID2: merged, saved and reported on a change; "Nieznane zlecenie"
-    // logged when the book does not hold it
-    if (order && orders_.applyReport(*order, "ASYNC", deferSave) && deferSave) runChanged_ = true;
+    // logged when the book does not hold it; the report's entry first, with what it gives
+    if (orders_.applyReport(*order, entry, "ASYNC", deferSave) && deferSave) runChanged_ = true;
 }
 
 void FixmlSession::applySessionState(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "plugin/log.h"
+#include "plugin/log_batch.h"
 #include "plugin/module_state.h"
 #include "plugin/orders/securities.h"
 #include "plugin/panel_lines.h"
@@ -167,39 +168,48 @@ std::optional<OrderBook::MergeOutcome> OrderBook::mergeAnswer(std::string_view i
     return outcome;
 }
 
-bool OrderBook::applyReport(const protocol::zelvoOrder& report, std::string_view detail, bool deferSave) {
-    if (!exists()) return false;
-    const auto outcome = mergeReport(report, detail);
+bool OrderBook::applyReport(const protocol::zelvoOrder& report, std::string_view entry, std::string_view detail,
+                            bool deferSave) {
+    if (!exists()) {
+        if (!entry.empty()) log_.write(entry, detail);
+        return false;
+    }
+    const auto outcome = mergeReport(report, entry, detail);
     const bool changed = outcome && outcome->result.changed;
     if (!deferSave) settleReports(changed);
     return changed;
 }
 
 std::optional<OrderBook::MergeOutcome> OrderBook::applyAnswer(const zelvoOrder& fresh, std::string_view detail) {
-    auto outcome = mergeReport(fresh, detail);
+    auto outcome = mergeReport(fresh, {}, detail);
     settleReports(outcome && outcome->result.changed);
     return outcome;
 }
 
-std::optional<OrderBook::MergeOutcome> OrderBook::mergeReport(const zelvoOrder& fresh, std::string_view detail) {
+std::optional<OrderBook::MergeOutcome> OrderBook::mergeReport(const zelvoOrder& fresh, std::string_view entry,
+                                                             std::string_view detail) {
     std::lock_guard lock(state_.stateMutex);
+    // the report's entry, its SND and ORDER lines and their entries in one append
+    LogBatch batch(log_, panel_);
+    if (!entry.empty()) batch.write(entry, detail);
     auto position = list_.positionOfID(fresh.ordId);
     if (!position) position = list_.positionOfID2(fresh.ordId2);
     if (!position) {
-        log_.write(keepEarlyLocked(fresh) ? kEarlyReportText : kUnknownOrderText, detail, loglevel::kFile);
+        batch.write(keepEarlyLocked(fresh) ? kEarlyReportText : kUnknownOrderText, detail, loglevel::kFile);
         return std::nullopt;
     }
     MergeOutcome outcome;
     list_.modify(*position, [&](zelvoOrder& order) {
-        outcome.result = mergeLocked(order, fresh);
+        outcome.result = protocol::merge(order, fresh);
         outcome.order = order;
     });
+    if (outcome.result.snd) batch.queueCommand(protocol::cmd::snd(outcome.result.sndCode));
     if (outcome.result.changed) {
         // the ORDER line of every change, queued at the merge under the state lock: the panel
         // follows the book by these lines (the file only at its start and on CLR), so each
         // change shows in the order the changes were made, also across threads, while the
         // file may be saved once for a run of reports
-        reportOrder(outcome.order);
+        reportOrder(outcome.order, batch);
         unsaved_ = true;
     }
     return outcome;

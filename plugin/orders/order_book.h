@@ -169,7 +169,8 @@ public:
     // A pushed report (ExecutionReports): applyAnswer while the book exists; with `deferSave`,
     // the save waits for settleReports(), so a run of reports that came together is saved once;
     // the ORDER line of each change is queued at its merge all the same.
-    bool applyReport(const protocol::zelvoOrder& report, std::string_view detail, bool deferSave) override;
+    bool applyReport(const protocol::zelvoOrder& report, std::string_view entry, std::string_view detail,
+                     bool deferSave) override;
     // Saves the changes of deferred reports (then "ACTIONS n" is queued); nothing when there are
     // none and not `mustSave`.
     void settleReports(bool mustSave) override;
@@ -177,7 +178,9 @@ public:
 private:
     // The merge of applyAnswer: on a change the order's ORDER line is queued and the change
     // left for settleReports() to save.
-    std::optional<MergeOutcome> mergeReport(const protocol::zelvoOrder& fresh, std::string_view detail);
+    // `entry`, when not empty, is logged first (see applyReport).
+    std::optional<MergeOutcome> mergeReport(const protocol::zelvoOrder& fresh, std::string_view entry,
+                                            std::string_view detail);
     // Both with the state lock held.
     int loadLocked();
     // reportOrder into the caller's batch.

@@ -364,10 +364,11 @@ TEST_F(OrderFileSaveTest, ARunOfReportsIsSavedOnceWhenItEnds) {
 
     std::vector<std::string> states;  // the ORDER line each change must give
     for (const auto& [id, filled] : std::vector<std::pair<std::string, int>>{{"102", 5}, {"101", 1}, {"102", 7}}) {
-        EXPECT_TRUE(book().applyReport(fill(id, filled), "ASYNC", true));
+        const std::string entry = "ExecRpt " + id + " " + std::to_string(filled);
+        EXPECT_TRUE(book().applyReport(fill(id, filled), entry, "ASYNC", true));
         states.push_back(protocol::orderCommandText(*book().find(id)));
     }
-    EXPECT_FALSE(book().applyReport(fill("999", 1), "ASYNC", true));  // kept for later: no change
+    EXPECT_FALSE(book().applyReport(fill("999", 1), "ExecRpt 999 1", "ASYNC", true));  // kept for later: no change
     EXPECT_EQ(fileText(), before);
     EXPECT_EQ(book().find("102")->filled, 7);  // the book has them at once
 
@@ -382,22 +383,31 @@ TEST_F(OrderFileSaveTest, ARunOfReportsIsSavedOnceWhenItEnds) {
         if (queued[i].rfind("LOG ", 0) != 0) lines.push_back(queued[i]);
     EXPECT_EQ(lines, (std::vector<std::string>{"SND 4", states[0], "SND 4", states[1], states[2], "ACTIONS 0"}));
     EXPECT_NE(states[0], states[2]);
-    // each logged as its entry and as the queued line
+    // each logged as its entry and as the queued line, after the entry of the report that gave it
     for (const std::string& state : states) EXPECT_EQ(logged(state), 2u) << state;
+    const std::string log = logText();
+    const auto report = log.find("] ExecRpt 102 5 ASYNC\r\n");
+    const auto snd = log.find("] SND 4 \r\n", report);
+    const auto order = log.find("] " + states[0] + " \r\n", snd);
+    EXPECT_NE(report, std::string::npos);
+    EXPECT_NE(snd, std::string::npos);
+    EXPECT_NE(order, std::string::npos);
+    EXPECT_LT(order, log.find("] ExecRpt 101 1 ASYNC\r\n"));
+    EXPECT_EQ(logged("] ExecRpt 999 1 ASYNC\r\n"), 1u);
 
     // nothing left: a second settle does nothing
     book().settleReports(false);
     EXPECT_EQ(ops.renames(), renames + 1);
 
     // a report without deferral saves the deferred ones with it
-    book().applyReport(fill("103", 2), "ASYNC", true);
-    book().applyReport(fill("101", 3), "ASYNC", false);
+    book().applyReport(fill("103", 2), "", "ASYNC", true);
+    book().applyReport(fill("101", 3), "", "ASYNC", false);
     EXPECT_EQ(ops.renames(), renames + 2);
     EXPECT_EQ(orderIn(readFile(), "103")->filled, 2);
 
     // deferred across a change of day: its ORDER line went at once, the new day's file is saved,
     // and the settle adds no line
-    book().applyReport(fill("103", 4), "ASYNC", true);
+    book().applyReport(fill("103", 4), "", "ASYNC", true);
     const std::size_t orderLines = commands("ORDER").size();
     EXPECT_TRUE(book().checkDayChange(kTomorrow));
     book().settleReports(false);
