@@ -70,7 +70,10 @@ std::vector<std::string> PanelLink::pendingCommands() const {
 }
 
 void PanelLink::panelSender() {
-    std::vector<std::string> texts;
+    // The lines being sent, read in place: they stay queued until they went out, only this thread
+    // removes lines while it runs, and appending to the queue moves none of them.
+    std::vector<const std::string*> texts;
+    std::vector<std::string> sentLines;
     protocol::FramedCommandLines framed;
     for (;;) {
         texts.clear();
@@ -78,21 +81,21 @@ void PanelLink::panelSender() {
             std::unique_lock lock(queueMutex_);
             queueChanged_.wait(lock, [&] { return stopSender_ || !commandQueue_.empty(); });
             if (stopSender_) return;
-            // the lines waiting go out in one write; they stay queued until they went out
+            // the lines waiting go out in one write
             std::size_t text = 0;
             for (const std::string& line : commandQueue_) {
                 if (!texts.empty() && text >= kSendBatchText) break;
-                texts.push_back(line);
+                texts.push_back(&line);
                 text += line.size();
             }
         }
         {
             // each line logged before its send, as always; the lines' entries in one append
             LogBatch batch(log_, *this);
-            for (const std::string& line : texts) batch.write(line + " \n");
+            for (const std::string* line : texts) batch.write(*line + " \n");
         }
         framed.clear();
-        for (const std::string& line : texts) framed.add(line);
+        for (const std::string* line : texts) framed.add(*line);
         bool sent = false;
         std::size_t sentBytes = 0;
         {
@@ -107,9 +110,13 @@ void PanelLink::panelSender() {
         const std::size_t whole = sent ? texts.size() : framed.wholeWithin(sentBytes);
         if (whole > 0) {
             std::lock_guard lock(queueMutex_);
-            // only this thread removes texts, so the head is still the lines just sent
-            commandQueue_.erase(commandQueue_.begin(), commandQueue_.begin() + static_cast<std::ptrdiff_t>(whole));
+            // the head is still the lines just sent; they are freed after the lock
+            for (std::size_t i = 0; i < whole; ++i) {
+                sentLines.push_back(std::move(commandQueue_.front()));
+                commandQueue_.pop_front();
+            }
         }
+        sentLines.clear();
         if (!sent) {
             closePanelSocket();
             log_.write(kSendFailed);
