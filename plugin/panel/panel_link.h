@@ -7,9 +7,10 @@
 // Locks of this class (numbers as in plugin.h):
 //   5. queueMutex_  the command queue; held only to append, look at the head or remove it
 //   6. sendMutex_   one write on the socket at a time, so lines never interleave
-//   The two are never held together: the sender copies the head under 5, sends under 6, and
-//   removes the head under 5 once it went out. A stalled panel therefore holds up only the
-//   sender, never a thread that queues a line.
+//   The two are never held together: the sender notes the lines waiting under 5 (up to about
+//   64 KB of text; they stay queued), sends them in one write under 6, and removes those that
+//   went out whole under 5. A stalled panel therefore holds up only the sender, never a thread
+//   that queues a line.
 //   socketMutex_ (copying or swapping the socket pointer) is a leaf.
 //   Thread control comes before 5: controlMutex_ (starting and stopping the threads; never
 //   taken by the link's own threads), then senderCtl_ (starting or joining the sender; the
