@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/wait.h"
+
 namespace zelvo::platform {
 namespace {
 
@@ -96,11 +98,8 @@ TEST(SocketTest, SendingToAClosedPeerFailsWithoutSigpipe) {
 
     // the first send may still be taken; the peer's reset fails a later one
     platform::Outcome sent;
-    for (int i = 0; i < 2000 && sent; ++i) {
-        const char data[] = "frame";
-        sent = p.client.sendAll(data, sizeof data);
-        if (sent) std::this_thread::sleep_for(1ms);
-    }
+    const char data[] = "frame";
+    EXPECT_TRUE(test::waitUntil([&] { return !(sent = p.client.sendAll(data, sizeof data)); }, test::kWaitLimit, 1ms));
     EXPECT_FALSE(sent);
     EXPECT_TRUE(sent.errnum == EPIPE || sent.errnum == ECONNRESET) << sent.errnum;
     EXPECT_FALSE(p.client.sendAll(nullptr, 0));  // no longer usable

@@ -8,8 +8,8 @@ namespace zelvo::test {
 PluginFixture::PluginFixture(const std::string& tag, OrderFileOps* orderFileOps)
     : dir(tag), plugin(PluginConfig{dir.path(), &clock, orderFileOps}) {}
 
-std::string PluginFixture::logText() const {
-    std::ifstream in(dir.path() / "KivAmi.log", std::ios::binary);
+std::string PluginFixture::workFileText(const std::string& name) const {
+    std::ifstream in(dir.path() / name, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();

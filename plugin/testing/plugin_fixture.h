@@ -18,8 +18,10 @@ struct PluginFixture {
     platform::ManualClock clock{1000, {2026, 12, 14, 9, 0, 0}};
     Plugin plugin;
 
+    // A file of the working folder as written so far (empty when none).
+    std::string workFileText(const std::string& name) const;
     // The log file as written so far (empty when none).
-    std::string logText() const;
+    std::string logText() const { return workFileText("KivAmi.log"); }
     // Queued command lines that start with `word` followed by a blank or the end of the line.
     std::vector<std::string> commands(std::string_view word) const;
     // Writes a file of the working folder byte for byte.

@@ -209,7 +209,9 @@ TEST_F(LogTest, AMovedOrReplacedLogFileSendsTheNextEntryToTheFileAtThePath) {
         c.change(log);
         p.log.write("second");
         EXPECT_EQ(readWholeFile(log), c.atPath + "[26-01-05 09:03:07] second \r\n");
-        if (!c.movedTo.empty()) EXPECT_EQ(readWholeFile(d.path() / "KivAmi_kopia.log"), c.movedTo);
+        if (!c.movedTo.empty()) {
+            EXPECT_EQ(readWholeFile(d.path() / "KivAmi_kopia.log"), c.movedTo);
+        }
     }
 }
 

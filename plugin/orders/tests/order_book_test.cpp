@@ -46,12 +46,7 @@ protected:
 
     OrderBook& book() { return plugin.book; }
     std::filesystem::path filePath() const { return dir.path() / "orders_list.txt"; }
-    std::string fileText() const {
-        std::ifstream in(filePath(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string fileText() const { return workFileText("orders_list.txt"); }
     std::size_t queued() const { return plugin.panel.pendingCommands().size(); }
     // Command lines queued since `from`.
     std::vector<std::string> queuedSince(std::size_t from) const {

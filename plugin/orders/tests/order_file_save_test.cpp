@@ -145,12 +145,7 @@ protected:
 
     OrderBook& book() { return plugin.book; }
     std::filesystem::path filePath() const { return dir.path() / "orders_list.txt"; }
-    std::string fileText() const {
-        std::ifstream in(filePath(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string fileText() const { return workFileText("orders_list.txt"); }
     // The file as a new reader finds it.
     protocol::OrderFileLoad readFile() const { return protocol::loadOrderFile(filePath(), kToday); }
     static const zelvoOrder* orderIn(const protocol::OrderFileLoad& load, const std::string& ordId) {
