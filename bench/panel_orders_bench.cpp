@@ -25,7 +25,7 @@
 #include <unistd.h>
 
 #include "bench/ratio_lines.h"
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "common/message_boxes.h"
 #include "panel/core/command_dispatcher.h"
 #include "panel/core/log_memo.h"
@@ -172,7 +172,7 @@ void BM_PanelOrdersView(benchmark::State& state) {
         QString::fromStdString(panel::orderItemText(report(kOrders - 1, kReports - 1)));
     Folder folder;
     common::RecordingMessageBoxes boxes;
-    common::Definicje definicje;
+    common::ControlStateStore controlStates;
     panel::PanelSettings settings;
     platform::ManualClock clock{1000, {2026, 12, 14, 9, 30, 0}};
     panel::RecordingSoundPlayer player;
@@ -188,7 +188,7 @@ void BM_PanelOrdersView(benchmark::State& state) {
     double base = 0;
     for (auto _ : state) {
         auto window = std::make_unique<panel::TfmTarvisor>(
-            panel::TfmTarvisor::Modules{boxes, definicje, settings, clock, player});
+            panel::TfmTarvisor::Modules{boxes, controlStates, settings, clock, player});
         window->show();
         auto* cmbOrder = window->findChild<QComboBox*>(QStringLiteral("cmbOrder"));
         auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));

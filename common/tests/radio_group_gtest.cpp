@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QWidget>
 
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "common/radio_group.h"
 #include "platform/ini_file.h"
 
-using zelvo::common::Definicje;
+using zelvo::common::ControlStateStore;
 using zelvo::common::RadioGroup;
 
 namespace {
@@ -85,15 +85,15 @@ TEST(RadioGroupChange, ColumnsPutItemsSideBySide) {
 }
 
 TEST(RadioGroupChange, AStoredIndexOutsideTheItemsLoadsAsNoChoice) {
-    Definicje defs;
-    defs.inifile = "radio.ini";
-    ASSERT_TRUE(zelvo::platform::IniFile(defs.inifile).writeString("DATA", "rgOrders", "2"));
+    ControlStateStore defs;
+    defs.iniFile = "radio.ini";
+    ASSERT_TRUE(zelvo::platform::IniFile(defs.iniFile).writeString("DATA", "rgOrders", "2"));
     QWidget form;
     auto* group = new RadioGroup(&form);
     group->setObjectName("rgOrders");
     group->addItems({"Bez limitu", "Z limitem (zł/pkt.) "});
     group->setItemIndex(1);
-    defs.LoadComponentsState(form, 0, "DATA");
+    defs.load(form, 0, "DATA");
     EXPECT_EQ(group->itemIndex(), -1);
 }
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "common/message_boxes.h"
 #include "panel/core/panel_colours.h"
 #include "panel/core/panel_settings.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "common/message_boxes.h"
 #include "panel/core/panel_settings.h"
 #include "panel/core/sound_player.h"
@@ -55,14 +55,14 @@ protocol::zelvoOrder order(const char* ordId, int side, int quantity, double pri
 // The main window with the boxes and the sound player each test chooses.
 class PanelLines : public ::testing::Test {
 protected:
-    common::Definicje definicje;
+    common::ControlStateStore controlStates;
     panel::PanelSettings settings;
     platform::ManualClock clock{1000, {2026, 12, 14, 9, 0, 0}};
     std::unique_ptr<TfmTarvisor> window;
     std::unique_ptr<LibraryPeer> peer;
 
     TfmTarvisor& open(common::MessageBoxes& boxes, panel::SoundPlayer& sounds) {
-        window = std::make_unique<TfmTarvisor>(TfmTarvisor::Modules{boxes, definicje, settings, clock, sounds});
+        window = std::make_unique<TfmTarvisor>(TfmTarvisor::Modules{boxes, controlStates, settings, clock, sounds});
         window->show();
         peer = std::make_unique<LibraryPeer>(pump);
         EXPECT_TRUE(peer->connect());

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "common/file_dialogs.h"
 #include "common/labeled_edit.h"
 #include "common/message_boxes.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
 #include "panel/core/library_link.h"
@@ -291,11 +291,11 @@ TEST_F(MainWindow, TheWindowCreationMovesTheLogWhenAWeekHasPassed) {
 
 TEST(MainWindowBoxes, TheSendFailureBoxOfTheRealBoxesRunsNoLoopOfItsOwn) {
     common::QtMessageBoxes boxes;
-    common::Definicje definicje;
+    common::ControlStateStore controlStates;
     panel::PanelSettings settings;
     platform::ManualClock clock;
     panel::RecordingSoundPlayer sounds;
-    TfmTarvisor w(TfmTarvisor::Modules{boxes, definicje, settings, clock, sounds});
+    TfmTarvisor w(TfmTarvisor::Modules{boxes, controlStates, settings, clock, sounds});
     w.show();
     // a modal box would run its own event loop inside send(): this timer would fire in it
     bool nestedLoop = false;

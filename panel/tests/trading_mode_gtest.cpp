@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "common/message_boxes.h"
 #include "common/radio_group.h"
 #include "panel/core/panel_settings.h"

@@ -24,7 +24,7 @@ bool PanelProgram::start() {
         return false;
     }
     fmTarvisor_ = std::make_unique<TfmTarvisor>(
-        TfmTarvisor::Modules{boxes_, definicje_, settings_, clock_, sounds_});
+        TfmTarvisor::Modules{boxes_, controlStates_, settings_, clock_, sounds_});
     TfmTarvisor& main = *fmTarvisor_;
     const auto send = [&main](std::string_view message) { main.send(message); };
     fmInfo_ = std::make_unique<TfmInfo>(main.state().fmInfo, dialogs_, boxes_);
@@ -33,7 +33,7 @@ bool PanelProgram::start() {
     fmSecurity_ = new TfmSecurity(main.state().lvAktywne, send, &main);
     main.setSecurityDialog(fmSecurity_);
     // hidden until its menu item; it loads the settings now, before the window is first shown
-    fmSetup_ = new TfmSetup(definicje_, settings_, dialogs_, &main);
+    fmSetup_ = new TfmSetup(controlStates_, settings_, dialogs_, &main);
     main.setSetupDialog(fmSetup_);
     fmProgram_ = new TfmProgram(&main);
     main.setAboutBox(fmProgram_);

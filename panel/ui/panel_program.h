@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
 #include "panel/core/panel_settings.h"
@@ -55,7 +55,7 @@ private:
     common::FileDialogs& dialogs_;
     platform::Clock& clock_;
     std::unique_ptr<platform::InstanceLock> hMutex_;
-    common::Definicje definicje_;
+    common::ControlStateStore controlStates_;
     PanelSettings settings_;
     QtSoundPlayer sounds_;
     // created in this order, destroyed in the reverse one, before the lock is released; the

@@ -58,9 +58,9 @@ QSpinBox* spinEdit(QWidget* parent, const char* name, SettingRange range) {
 
 }  // namespace
 
-TfmSetup::TfmSetup(common::Definicje& definicje, PanelSettings& settings, common::FileDialogs& dialogs,
+TfmSetup::TfmSetup(common::ControlStateStore& controlStates, PanelSettings& settings, common::FileDialogs& dialogs,
                    QWidget* parent)
-    : QDialog(parent), definicje_(definicje), settings_(settings), dialogs_(dialogs) {
+    : QDialog(parent), controlStates_(controlStates), settings_(settings), dialogs_(dialogs) {
     buildForm();
     FormCreate();
     followControls();
@@ -154,9 +154,9 @@ QWidget* TfmSetup::buildSoundPage() {
 }
 
 void TfmSetup::FormCreate() {
-    definicje_.LoadComponentsState(*TabSheet2, kSoundTag, kSection);
-    definicje_.ini_section = kSection;
-    readGeneralSettings(definicje_.file(), definicje_.ini_section, settings_);
+    controlStates_.load(*TabSheet2, kSoundTag, kSection);
+    controlStates_.currentSection = kSection;
+    readGeneralSettings(controlStates_.file(), controlStates_.currentSection, settings_);
     showGeneralSettings();
     readControls();
 }
@@ -199,9 +199,9 @@ void TfmSetup::followControls() {
 }
 
 void TfmSetup::FormClose() {
-    definicje_.SaveComponentsState(*TabSheet2, kSoundTag, kSection);
-    platform::IniFile file = definicje_.file();
-    writeGeneralSettings(file, definicje_.ini_section, settings_);
+    controlStates_.save(*TabSheet2, kSoundTag, kSection);
+    platform::IniFile file = controlStates_.file();
+    writeGeneralSettings(file, controlStates_.currentSection, settings_);
 }
 
 void TfmSetup::Button1Click(QPushButton* sender) {

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "common/file_dialogs.h"
 #include "panel/core/panel_settings.h"
 
@@ -32,7 +32,7 @@ class TfmSetup : public QDialog {
 public:
     // Builds the dialog and loads the settings (the file is the persistence module's file). The
     // browse buttons ask `dialogs` for a sound file.
-    TfmSetup(common::Definicje& definicje, PanelSettings& settings, common::FileDialogs& dialogs, QWidget* parent);
+    TfmSetup(common::ControlStateStore& controlStates, PanelSettings& settings, common::FileDialogs& dialogs, QWidget* parent);
 
     // The one handler of the ten browse buttons: the file picked goes into the edit of the
     // clicked button's row; a cancel changes nothing.
@@ -64,7 +64,7 @@ private:
     void readControls();
     void followControls();
 
-    common::Definicje& definicje_;
+    common::ControlStateStore& controlStates_;
     PanelSettings& settings_;
     common::FileDialogs& dialogs_;
 

@@ -335,10 +335,10 @@ void TfmTarvisor::Ustawienia1Click(QObject* sender) {
 }
 
 void TfmTarvisor::FormCreate() {
-    common::Definicje& definicje = modules_.definicje;
-    definicje.inifile = kSettingsFile;
-    platform::IniFile settingsFile = definicje.file();
-    moveLogWeekly(settingsFile, definicje.ini_section, modules_.clock, {});
+    common::ControlStateStore& controlStates = modules_.controlStates;
+    controlStates.iniFile = kSettingsFile;
+    platform::IniFile settingsFile = controlStates.file();
+    moveLogWeekly(settingsFile, controlStates.currentSection, modules_.clock, {});
     state_.info.clear();
     // the box shows the list last-first; the texts come with the orders' ORDER lines
     state_.loadOrders();
@@ -356,8 +356,8 @@ void TfmTarvisor::FormShow() {
     if (const platform::Outcome published = setPortS(tcp_->port(), registry); !published)
         std::fprintf(stderr, "kivTarvisor64: the port cannot be published: %s\n", published.error.c_str());
     if (modules_.settings.SavePos) {
-        const platform::IniFile settingsFile = modules_.definicje.file();
-        const std::string& section = modules_.definicje.ini_section;
+        const platform::IniFile settingsFile = modules_.controlStates.file();
+        const std::string& section = modules_.controlStates.currentSection;
         move(settingsFile.readInt(section, "LEFT", 0), settingsFile.readInt(section, "TOP", 0));
     }
 }
@@ -375,8 +375,8 @@ void TfmTarvisor::closeEvent(QCloseEvent* event) {
 
 void TfmTarvisor::FormClose() {
     if (!modules_.settings.SavePos) return;
-    platform::IniFile settingsFile = modules_.definicje.file();
-    const std::string& section = modules_.definicje.ini_section;
+    platform::IniFile settingsFile = modules_.controlStates.file();
+    const std::string& section = modules_.controlStates.currentSection;
     settingsFile.writeInt(section, "LEFT", x());
     settingsFile.writeInt(section, "TOP", y());
 }

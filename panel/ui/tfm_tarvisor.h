@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "common/message_boxes.h"
 #include "panel/core/command_server.h"
 #include "panel/core/library_link.h"
@@ -59,7 +59,7 @@ public:
     // The program's module objects, which outlive the window.
     struct Modules {
         common::MessageBoxes& boxes;
-        common::Definicje& definicje;
+        common::ControlStateStore& controlStates;
         PanelSettings& settings;
         platform::Clock& clock;
         SoundPlayer& sounds;

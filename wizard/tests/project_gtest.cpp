@@ -374,7 +374,7 @@ TEST_F(Projects, ASaveThatFailsIsShownAndLeavesTheProjectAsItWas) {
         EXPECT_EQ(state().projectModified, 1);
         EXPECT_EQ(state().projectData.projectFile, path);
         EXPECT_EQ(window->windowTitle(), caption(path));
-        EXPECT_TRUE(definicje.inifile.empty());
+        EXPECT_TRUE(controlStates.iniFile.empty());
     }
     EXPECT_TRUE(fs::is_directory(projectPath("katalog.afp")));
     EXPECT_FALSE(fs::exists(projectPath("brak")));

@@ -154,7 +154,7 @@ TEST_F(Settings, CancelKeepsTheTypedFoldersForThisRunOnly) {
     menu("Zapiszjako1");
     EXPECT_EQ(dialogs.shown().back().folder, "/home/jan/wpisane/");
 
-    ui::TfmSetup fresh({definicje, boxes, dialogs}, program, nullptr);
+    ui::TfmSetup fresh({controlStates, boxes, dialogs}, program, nullptr);
     EXPECT_EQ(fresh.projectDir(), "/home/jan/zapisane/");
 }
 

@@ -11,7 +11,7 @@
 
 #include <regex>
 
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "platform/ini_file.h"
 #include "wizard/core/step_texts.h"
 #include "wizard/tests/wizard_window.h"
@@ -283,8 +283,8 @@ TEST_F(StartUp, TheAboutBoxShowsTheProgramAndItsAdviceAsABulletList) {
 // writes, panel by panel.
 TEST_F(StartUp, ThePagesKeepTheirAnswersInTheProjectFilesOrder) {
     open();
-    common::Definicje defs;
-    defs.inifile = zelvo::test::workDir() / "kolejnosc.afp";
+    common::ControlStateStore defs;
+    defs.iniFile = zelvo::test::workDir() / "kolejnosc.afp";
     const std::pair<const char*, std::vector<std::string>> panels[] = {
         {"Panel8", {"leAFL", "cbComments"}},
         {"Panel4", {"rgTicker", "edName", "rgSignals", "cbShow", "rgAccount", "edAccount", "cbRefresh", "csRefresh"}},
@@ -295,10 +295,10 @@ TEST_F(StartUp, ThePagesKeepTheirAnswersInTheProjectFilesOrder) {
     };
     std::vector<std::string> expected;
     for (const auto& [panel, keys] : panels) {
-        ASSERT_TRUE(defs.SaveComponentsState(*find<QWidget>(panel), 0, "DATA")) << panel;
+        ASSERT_TRUE(defs.save(*find<QWidget>(panel), 0, "DATA")) << panel;
         expected.insert(expected.end(), keys.begin(), keys.end());
     }
-    std::ifstream in(defs.inifile);
+    std::ifstream in(defs.iniFile);
     std::vector<std::string> written;
     for (std::string line; std::getline(in, line);) {
         std::smatch m;

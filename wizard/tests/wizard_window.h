@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "common/file_dialogs.h"
 #include "common/labeled_edit.h"
 #include "common/message_boxes.h"
@@ -49,7 +49,7 @@ public:
     common::RecordingMessageBoxes boxes;
     common::RecordingFileDialogs dialogs;
     platform::ManualClock clock{1000, {2026, 3, 14, 9, 0, 0}};
-    common::Definicje definicje;
+    common::ControlStateStore controlStates;
     // the file the settings dialog's menu entry starts
     QString program = QCoreApplication::applicationFilePath();
     std::unique_ptr<ui::TForm1> window;
@@ -80,8 +80,8 @@ public:
     // `withClock`: the clock the window reads today's date from (the test's fixed one when none).
     ui::TForm1& open(platform::Clock* withClock = nullptr) {
         platform::Clock& today = withClock != nullptr ? *withClock : clock;
-        window = std::make_unique<ui::TForm1>(ui::TForm1::Modules{boxes, dialogs, today, definicje});
-        setup = new ui::TfmSetup({definicje, boxes, dialogs}, program, window.get());
+        window = std::make_unique<ui::TForm1>(ui::TForm1::Modules{boxes, dialogs, today, controlStates});
+        setup = new ui::TfmSetup({controlStates, boxes, dialogs}, program, window.get());
         window->setSetupDialog(setup);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -69,8 +69,8 @@ void TfmSetup::on(QPushButton* button, void (TfmSetup::*handler)()) {
 }
 
 void TfmSetup::FormCreate() {
-    modules_.definicje.inifile = kSettingsFile;
-    modules_.definicje.LoadComponentsState(*this, 0, kSection);
+    modules_.controlStates.iniFile = kSettingsFile;
+    modules_.controlStates.load(*this, 0, kSection);
 }
 
 QString TfmSetup::projectDir() const { return leProjectDir->text(); }
@@ -96,11 +96,11 @@ void TfmSetup::BitBtn1Click() { chooseFolder(leProjectDir); }
 void TfmSetup::BitBtn2Click() { chooseFolder(leAFLDir); }
 
 void TfmSetup::Button1Click() {
-    common::Definicje& definicje = modules_.definicje;
-    definicje.inifile = kSettingsFile;
+    common::ControlStateStore& controlStates = modules_.controlStates;
+    controlStates.iniFile = kSettingsFile;
     // a folder not kept is no folder accepted: the dialog stays open to say so
-    if (!definicje.SaveComponentsState(*this, 0, kSection)) {
-        showErrorBox(modules_.boxes, QString::fromStdString(definicje.lastErrorText()), this);
+    if (!controlStates.save(*this, 0, kSection)) {
+        showErrorBox(modules_.boxes, QString::fromStdString(controlStates.lastErrorText()), this);
         return;
     }
     accept();

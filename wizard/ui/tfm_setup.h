@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
 
@@ -24,7 +24,7 @@ class TfmSetup : public QDialog {
     Q_OBJECT
 public:
     struct Modules {
-        common::Definicje& definicje;
+        common::ControlStateStore& controlStates;
         common::MessageBoxes& boxes;
         common::FileDialogs& dialogs;
     };

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
 #include "platform/clock.h"
@@ -56,7 +56,7 @@ public:
         common::FileDialogs& dialogs;
         platform::Clock& clock;
         // the control-state persistence: the settings file and the project files
-        common::Definicje& definicje;
+        common::ControlStateStore& controlStates;
     };
 
     explicit TForm1(Modules modules, QWidget* parent = nullptr);

@@ -38,24 +38,24 @@ std::optional<std::string> readSource(const std::string& path, std::string& erro
 }  // namespace
 
 bool TForm1::saveProject(const std::string& path) {
-    common::Definicje& definicje = modules_.definicje;
-    definicje.inifile = path;
-    platform::IniFile file = definicje.file();
+    common::ControlStateStore& controlStates = modules_.controlStates;
+    controlStates.iniFile = path;
+    platform::IniFile file = controlStates.file();
     const std::string_view section = kProjectSection;
     // the first write that fails ends the save: the project keeps its file and stays modified
     const platform::Outcome header = writeProjectHeader(file, section, state_.projectData);
     bool written = header.ok;
     std::string error = header.error;
     for (int page = 0; written && page < kKeptPages; ++page) {
-        written = definicje.SaveComponentsState(*pages_[page], 0, section);
-        error = definicje.lastErrorText();
+        written = controlStates.save(*pages_[page], 0, section);
+        error = controlStates.lastErrorText();
     }
     if (written) {
         const platform::Outcome flags = writePageFlags(file, section, state_.pageComplete);
         written = flags.ok;
         error = flags.error;
     }
-    definicje.inifile.clear();
+    controlStates.iniFile.clear();
     if (!written) {
         showErrorBox(modules_.boxes, QString::fromStdString(error), this);
         return false;
@@ -65,22 +65,22 @@ bool TForm1::saveProject(const std::string& path) {
 }
 
 int TForm1::loadProject(const std::string& path) {
-    common::Definicje& definicje = modules_.definicje;
-    definicje.inifile = path;
-    const platform::IniFile file = definicje.file();
+    common::ControlStateStore& controlStates = modules_.controlStates;
+    controlStates.iniFile = path;
+    const platform::IniFile file = controlStates.file();
     const std::string_view section = kProjectSection;
     if (!isProjectFile(file, section)) {
-        definicje.inifile.clear();
+        controlStates.iniFile.clear();
         return -1;
     }
     state_.projectData.projectFile = path;
     readProjectHeader(file, section, state_.projectData);
-    for (int page = 0; page < kKeptPages; ++page) definicje.LoadComponentsState(*pages_[page], 0, section);
+    for (int page = 0; page < kKeptPages; ++page) controlStates.load(*pages_[page], 0, section);
     // rgOrders comes before cbPEG: a PEG box loaded into another state than this run's replaced
     // the order kinds and cleared the stored one, which now fits the loaded items
     if (rgOrders->itemIndex() < 0) rgOrders->setItemIndex(file.readInt(section, rgOrders->objectName().toStdString(), 0));
     readPageFlags(file, section, state_.pageComplete);
-    definicje.inifile.clear();
+    controlStates.iniFile.clear();
     return 0;
 }
 

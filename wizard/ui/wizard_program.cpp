@@ -14,8 +14,8 @@ WizardProgram::~WizardProgram() {
 }
 
 void WizardProgram::start() {
-    Form1_ = std::make_unique<TForm1>(TForm1::Modules{boxes_, dialogs_, clock_, definicje_});
-    fmSetup_ = std::make_unique<TfmSetup>(TfmSetup::Modules{definicje_, boxes_, dialogs_}, program_, Form1_.get());
+    Form1_ = std::make_unique<TForm1>(TForm1::Modules{boxes_, dialogs_, clock_, controlStates_});
+    fmSetup_ = std::make_unique<TfmSetup>(TfmSetup::Modules{controlStates_, boxes_, dialogs_}, program_, Form1_.get());
     Form1_->setSetupDialog(fmSetup_.get());
     fmInfo_ = std::make_unique<TfmInfo>(Form1_.get());
     Form1_->setAboutBox(fmInfo_.get());

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
 #include "platform/clock.h"
@@ -33,7 +33,7 @@ private:
     common::FileDialogs& dialogs_;
     platform::Clock& clock_;
     QString program_;
-    common::Definicje definicje_;
+    common::ControlStateStore controlStates_;
     // created in this order, destroyed in the reverse one
     std::unique_ptr<TForm1> Form1_;
     std::unique_ptr<TfmSetup> fmSetup_;

@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 #include "common/labeled_edit.h"
 #include "common/radio_group.h"
 #include "platform/ini_file.h"
@@ -28,7 +28,7 @@
 #endif
 
 using namespace zelvo;
-using common::Definicje;
+using common::ControlStateStore;
 using common::LabeledEdit;
 using common::RadioGroup;
 
@@ -105,7 +105,7 @@ struct Form {
 class Persistence : public ::testing::Test {
 protected:
     Persistence() {
-        defs.inifile = kIniName;
+        defs.iniFile = kIniName;
         std::filesystem::remove(ini().path());  // each case starts without the file
     }
 
@@ -117,7 +117,7 @@ protected:
         ASSERT_TRUE(ini().writeString(section, key, value));
     }
 
-    Definicje defs;
+    ControlStateStore defs;
 };
 
 }  // namespace
@@ -125,13 +125,13 @@ protected:
 TEST_F(Persistence, EveryClassOfTheTableRoundTripsThroughTheFile) {
     Form saved;
     saved.fill();
-    ASSERT_TRUE(defs.SaveComponentsState(saved.root, 0, "DATA"));
+    ASSERT_TRUE(defs.save(saved.root, 0, "DATA"));
     EXPECT_TRUE(std::filesystem::exists(test::configDir() / "zelvo" / kIniName));
 
     Form loaded;
     loaded.edInner->setText("untouched");
     loaded.edDerived->setText("untouched");
-    defs.LoadComponentsState(loaded.root, 0, "DATA");
+    defs.load(loaded.root, 0, "DATA");
 
     EXPECT_EQ(loaded.edLimit->text(), "12,5 zł");
     EXPECT_EQ(loaded.leSndFile->text(), "/home/trader/dźwięki/alarm.wav");
@@ -162,7 +162,7 @@ TEST_F(Persistence, MissingKeysClearTextsUncheckAndSelectTheFirstItem) {
     store("unrelated", "1");  // the section exists, the form's keys do not
     Form form;
     form.fill();
-    defs.LoadComponentsState(form.root, 0, "DATA");
+    defs.load(form.root, 0, "DATA");
 
     EXPECT_EQ(form.edLimit->text(), "");
     EXPECT_EQ(form.leSndFile->text(), "");
@@ -207,7 +207,7 @@ TEST_F(Persistence, StoredValuesAreReadAsTheirClassReadsThem) {
         store(c.key, c.value);
         store("edAfter", "after");
         Form form;
-        defs.LoadComponentsState(form.root, 0, "DATA");
+        defs.load(form.root, 0, "DATA");
 
         std::string shown;
         if (std::string(c.key) == "dtpStart") shown = form.dtpStart->time().toString("HH:mm:ss").toStdString();
@@ -225,7 +225,7 @@ TEST_F(Persistence, AGrayedCheckBoxIsSavedUnchecked) {
     form.cbSndKIV->setTristate(true);
     form.cbSndKIV->setCheckState(Qt::PartiallyChecked);
     ASSERT_TRUE(form.cbSndKIV->isChecked());
-    defs.SaveComponentsState(form.root, 0, "DATA");
+    defs.save(form.root, 0, "DATA");
     EXPECT_EQ(stored("cbSndKIV"), "0");
 }
 
@@ -241,14 +241,14 @@ TEST_F(Persistence, WithATagOnlyThatTagsChildrenAreReadAndWritten) {
     untagged->setText("mine");
     plainBox->setChecked(true);
 
-    defs.LoadComponentsState(sheet, 1, "DATA");
+    defs.load(sheet, 1, "DATA");
     EXPECT_TRUE(tagged->isChecked());
     EXPECT_EQ(untagged->text(), "mine");
     EXPECT_TRUE(plainBox->isChecked());
     EXPECT_FALSE(otherTag->isChecked());
 
     tagged->setChecked(false);
-    ASSERT_TRUE(defs.SaveComponentsState(sheet, 1, "DATA"));
+    ASSERT_TRUE(defs.save(sheet, 1, "DATA"));
     EXPECT_EQ(stored("cbSndKIV"), "0");
     EXPECT_EQ(stored("edPlain"), "from file");
     EXPECT_EQ(stored("cbPlain"), kAbsent);
@@ -260,8 +260,8 @@ TEST_F(Persistence, TheCallsSectionIsCurrentOnlyForTheCall) {
     auto* edit = child<QLineEdit>(sheet, "edName");
     auto* after = child<QLineEdit>(sheet, "edAfter");
     edit->setText("project");
-    ASSERT_TRUE(defs.SaveComponentsState(sheet, 0, "Panel1"));
-    EXPECT_EQ(defs.ini_section, "DATA");
+    ASSERT_TRUE(defs.save(sheet, 0, "Panel1"));
+    EXPECT_EQ(defs.currentSection, "DATA");
     EXPECT_EQ(stored("edName", "Panel1"), "project");
     EXPECT_EQ(stored("edName"), kAbsent);
 
@@ -274,15 +274,15 @@ TEST_F(Persistence, TheCallsSectionIsCurrentOnlyForTheCall) {
     store("edAfter", "never read", "Panel1");
     std::string sectionSeen;
     QObject::connect(edit, &QLineEdit::textChanged, [&] {
-        sectionSeen = defs.ini_section;
+        sectionSeen = defs.currentSection;
         throw std::runtime_error("handler failed");
     });
     edit->blockSignals(true);
     edit->setText("other");
     edit->blockSignals(false);
-    EXPECT_THROW(defs.LoadComponentsState(sheet, 0, "Panel1"), std::runtime_error);
+    EXPECT_THROW(defs.load(sheet, 0, "Panel1"), std::runtime_error);
     EXPECT_EQ(sectionSeen, "Panel1");
-    EXPECT_EQ(defs.ini_section, "DATA");
+    EXPECT_EQ(defs.currentSection, "DATA");
     EXPECT_EQ(after->text(), "");
 }
 
@@ -295,21 +295,21 @@ TEST_F(Persistence, LongPathsAndEmptyTextsAreKeptWhole) {
     std::filesystem::path folder = test::workDir();
     while (folder.string().size() < 300) folder /= "ustawienia_panelu";
     std::filesystem::create_directories(folder);
-    defs.inifile = folder / kIniName;
+    defs.iniFile = folder / kIniName;
 
     QWidget sheet;
     auto* path = child<LabeledEdit>(sheet, "leSndFile");
     auto* empty = child<LabeledEdit>(sheet, "leSndOther");
     path->setText(QString::fromStdString(longPath));
-    ASSERT_TRUE(defs.SaveComponentsState(sheet, 0, "DATA"));
+    ASSERT_TRUE(defs.save(sheet, 0, "DATA"));
     path->clear();
     empty->setText("leftover");
-    defs.LoadComponentsState(sheet, 0, "DATA");
+    defs.load(sheet, 0, "DATA");
 
     EXPECT_EQ(path->text().toStdString(), longPath);
     EXPECT_EQ(empty->text(), "");
-    const platform::IniFile file(defs.inifile);
-    EXPECT_EQ(file.path(), defs.inifile);
+    const platform::IniFile file(defs.iniFile);
+    EXPECT_EQ(file.path(), defs.iniFile);
     EXPECT_EQ(file.readString("DATA", "leSndOther", kAbsent), "");
     EXPECT_EQ(file.readString("DATA", "leSndFile", kAbsent), longPath);
 }
@@ -320,13 +320,13 @@ TEST_F(Persistence, ASaveThatCannotWriteSaysWhyAndTheNextGoodSaveForgetsIt) {
     child<QCheckBox>(sheet, "cbSndKIV");
     const std::filesystem::path blocked = test::workDir() / "folder_in_place.ini";
     std::filesystem::create_directory(blocked);
-    defs.inifile = blocked;
-    EXPECT_FALSE(defs.SaveComponentsState(sheet, 0, "DATA"));
+    defs.iniFile = blocked;
+    EXPECT_FALSE(defs.save(sheet, 0, "DATA"));
     EXPECT_NE(defs.lastErrorText().find(blocked.string()), std::string::npos) << defs.lastErrorText();
-    EXPECT_EQ(defs.ini_section, "DATA");
+    EXPECT_EQ(defs.currentSection, "DATA");
 
-    defs.inifile = kIniName;
-    EXPECT_TRUE(defs.SaveComponentsState(sheet, 0, "DATA"));
+    defs.iniFile = kIniName;
+    EXPECT_TRUE(defs.save(sheet, 0, "DATA"));
     EXPECT_EQ(defs.lastErrorText(), "");
     EXPECT_EQ(stored("edLimit"), "12");
 }
@@ -360,4 +360,4 @@ TEST(RadioGroupWidget, ItemIndexFollowsTheUsersChoice) {
     EXPECT_FALSE(group.item(1)->isChecked());
 }
 
-#include "definicje_gtest.moc"
+#include "control_state_store_gtest.moc"

@@ -1,4 +1,4 @@
-#include "common/definicje.h"
+#include "common/control_state_store.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,7 +107,7 @@ const ClassEntry* entryFor(const QWidget& widget) {
     return nullptr;
 }
 
-// ini_section is the call's section until the call ends, however it ends.
+// currentSection is the call's section until the call ends, however it ends.
 class SectionScope {
 public:
     SectionScope(std::string& current, std::string_view section)
@@ -135,20 +135,20 @@ void forEachVisited(QWidget& container, int tag, Visit&& visit) {
 
 }  // namespace
 
-void Definicje::LoadComponentsState(QWidget& container, int tag, std::string_view section) {
-    SectionScope scope(ini_section, section);
+void ControlStateStore::load(QWidget& container, int tag, std::string_view section) {
+    SectionScope scope(currentSection, section);
     const platform::IniFile ini = file();
     forEachVisited(container, tag, [&](QWidget& child, const ClassEntry& entry, std::string name) {
-        entry.load(child, Key{ini, ini_section, std::move(name)});
+        entry.load(child, Key{ini, currentSection, std::move(name)});
     });
 }
 
-bool Definicje::SaveComponentsState(QWidget& container, int tag, std::string_view section) {
-    SectionScope scope(ini_section, section);
+bool ControlStateStore::save(QWidget& container, int tag, std::string_view section) {
+    SectionScope scope(currentSection, section);
     platform::IniFile ini = file();
     error_.clear();
     forEachVisited(container, tag, [&](QWidget& child, const ClassEntry& entry, const std::string& name) {
-        const platform::Outcome written = ini.writeString(ini_section, name, entry.value(child));
+        const platform::Outcome written = ini.writeString(currentSection, name, entry.value(child));
         if (!written && error_.empty()) error_ = written.error;
     });
     return error_.empty();
