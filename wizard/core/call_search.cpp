@@ -121,7 +121,9 @@ int removeCallsOf(AflDocument& doc, std::string_view name) {
         // A cut ending at the CR of a CR LF would leave a lone LF, which the editor makes a line break again.
         if (to < text.size() && text[to - 1] == '\r' && text[to] == '\n') --to;
         ++count;
-        pos = findText(t.text(), name, t.cut(p, to, joinSafe), true);
+        // The cut may rebuild the text, so the search runs on the text after the cut.
+        const std::size_t resume = t.cut(p, to, joinSafe);
+        pos = findText(t.text(), name, resume, true);
     }
     if (count > 0) doc.setText(t.finish());
     return count;

@@ -42,6 +42,8 @@ TEST(RemoveCalls, CutsRealCallsAndLeavesEverythingElse) {
         {"an assigned call leaves its left side", "bo = ApplyStop();\r\nx = 1;", "bo = x = 1;", 1},
         {"the last statement of a text with LF line ends keeps its line break", "Buy = 1;\nApplyStop(1);\n",
          "Buy = 1;\r\n\r\n", 1},
+        {"a cut that rebuilds the text (its argument holds a quote) is followed by the next one",
+         "Buy = 1;\r\nSell = 0;\r\nApplyStop(\"a\"); x;ApplyStop(1);\r\n", "Buy = 1;\r\nSell = 0;\r\nx;\r\n", 2},
     };
     for (const auto& c : cases) {
         AflDocument doc(c.source);
