@@ -26,11 +26,14 @@ bool sameLook(const AflDocument& a, const AflDocument& b) {
     return true;
 }
 
-// The comment state the cuts keep is what the colouring shows green.
-bool commentStateIsGreen(const AflDocument& coloured) {
-    const CommentState state = commentState(coloured.text());
-    for (int p = 0; p < coloured.length(); ++p)
-        if ((state.inComment[static_cast<std::size_t>(p)] != 0) != (coloured.colourAt(p) == colour::green)) return false;
+// The regions the cuts keep are what the colouring shows: comments green, strings marked.
+bool regionsAreColoured(const AflDocument& coloured) {
+    const TextRegions regions = findRegions(coloured.text());
+    for (int p = 0; p < coloured.length(); ++p) {
+        const auto at = static_cast<std::size_t>(p);
+        if (regions.insideComment(at) != (coloured.colourAt(p) == colour::green)) return false;
+        if (regions.insideString(at) != coloured.insideString(p)) return false;
+    }
     return true;
 }
 
@@ -52,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     colourEditor(ours, ourLists);
     literal::colourEditor(oracle, oracleLists);
     FUZZ_CHECK(sameLook(ours, oracle));
-    FUZZ_CHECK(commentStateIsGreen(ours));
+    FUZZ_CHECK(regionsAreColoured(ours));
     const bool accepted = checkSource(ours, ourLists);
     FUZZ_CHECK(accepted == (literal::findPluginCalls(oracle, oracleLists) == 0));
 
@@ -70,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(product.sourceLines == steps.sourceLines);
     FUZZ_CHECK(product.notes.text() == steps.notes.text());
     FUZZ_CHECK(product.insertPoint >= -2 && product.insertPoint <= static_cast<int>(product.sourceLines.size()));
-    FUZZ_CHECK(commentStateIsGreen(product.formula));
+    FUZZ_CHECK(regionsAreColoured(product.formula));
     // nothing the generator adds needs another encoding than the source's
     FUZZ_CHECK(fitsEncoding(product.formula.text(), source.encoding));
     return 0;
