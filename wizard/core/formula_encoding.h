@@ -25,6 +25,10 @@ SourceText decodeSource(std::string_view bytes);
 // a character has no place in it.
 std::optional<std::string> encodeText(std::string_view text, TextEncoding encoding);
 
+// Why a formula was not written.
+inline constexpr std::string_view kUnwritableCharacters =
+    "Wygenerowany AFL zawiera znaki, których nie można zapisać w kodowaniu skryptu źródłowego.";
+
 // Whether every character of `text` has a place in `encoding`.
 bool fitsEncoding(std::string_view text, TextEncoding encoding);
 

@@ -12,6 +12,7 @@
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
 #include "platform/sys_error.h"
+#include "wizard/core/formula_encoding.h"
 #include "wizard/core/project_file.h"
 #include "wizard/core/string_list.h"
 #include "wizard/ui/error_box.h"
@@ -26,13 +27,18 @@ namespace {
 // The pages whose controls a project keeps: Panel8, Panel4, Panel5, Panel6 and Panel7.
 constexpr int kKeptPages = 5;
 
-// The source a project names, as Open reads it; nothing with `error` set when it cannot be read.
-std::optional<std::string> readSource(const std::string& path, std::string& error) {
+// The source a project names, as Open reads it: its lines in the encoding it is written in;
+// nothing with `error` set when it cannot be read.
+std::optional<SourceText> readSource(const std::string& path, std::string& error) {
     std::string bytes;
     const platform::Outcome read = platform::readWholeFile(path, bytes);
-    if (read) return joinLines(splitLines(bytes));
-    error = read.error;
-    return std::nullopt;
+    if (!read) {
+        error = read.error;
+        return std::nullopt;
+    }
+    SourceText source = decodeSource(bytes);
+    source.text = joinLines(splitLines(source.text));
+    return source;
 }
 
 }  // namespace
@@ -136,20 +142,25 @@ void TForm1::Otwrz1Click() {
         state_.sourceLines->clear();
     else
         state_.sourceLines.emplace();
+    SourceText source;
     if (!state_.projectData.aflFile.empty()) {
         std::string error;
-        const std::optional<std::string> source = readSource(state_.projectData.aflFile, error);
-        if (!source) {
+        std::optional<SourceText> read = readSource(state_.projectData.aflFile, error);
+        if (!read) {
             // the record and the answers stay loaded, the editor shows what it showed
             showErrorBox(modules_.boxes, QString::fromStdString(error), this);
             return;
         }
-        *state_.sourceLines = *source;
+        source = std::move(*read);
     }
+    *state_.sourceLines = std::move(source.text);
+    state_.sourceEncoding = source.encoding;
     showSource();
     checkSource();
     if (state_.sourceAccepted == 0) return;
     pcEdits->setCurrentIndex(0);
+    // the answers loaded before the source was read: a name may not fit the source's encoding
+    recheckNamesEncoding();
 
     int last = kStartPage;
     {
