@@ -1,6 +1,7 @@
 #include "wizard/core/insert_point.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 #include <utility>
 
@@ -29,16 +30,32 @@ std::vector<BraceBlock> findBraceBlocks(const AflDocument& doc, std::string_view
 
 namespace {
 
-// The next whole-word "function" or "procedure" at or after `from` (the earlier of the two), with
-// its length; -1 when there is none.
-std::pair<int, int> nextRoutineKeyword(std::string_view t, int from) {
-    std::pair<int, int> next{-1, 0};
-    for (const std::string_view keyword : {std::string_view("function"), std::string_view("procedure")}) {
-        const int at = findText(t, keyword, static_cast<std::size_t>(from), true);
-        if (at >= 0 && (next.first < 0 || at < next.first)) next = {at, static_cast<int>(keyword.size())};
+// The whole-word keywords "function" and "procedure" in text order. Each keyword is searched on
+// only once the search has passed its last occurrence found, so a long formula is read once.
+class RoutineKeywords {
+public:
+    explicit RoutineKeywords(std::string_view text) : text_(text) {}
+
+    // The first keyword at or after `from` and its length; -1 when there is none.
+    std::pair<int, int> next(int from) {
+        std::pair<int, int> first{-1, 0};
+        for (auto& k : keywords_) {
+            if (k.at != kNone && k.at < from) k.at = findText(text_, k.word, static_cast<std::size_t>(from), true);
+            if (k.at >= 0 && (first.first < 0 || k.at < first.first)) first = {k.at, static_cast<int>(k.word.size())};
+        }
+        return first;
     }
-    return next;
-}
+
+private:
+    static constexpr int kNone = -1;         // no occurrence is left
+    static constexpr int kNotSearched = -2;  // below every position, so the first call searches
+    struct Keyword {
+        std::string_view word;
+        int at;  // the occurrence found last, kNone or kNotSearched
+    };
+    std::string_view text_;
+    std::array<Keyword, 2> keywords_{{{"function", kNotSearched}, {"procedure", kNotSearched}}};
+};
 
 }  // namespace
 
@@ -46,8 +63,9 @@ std::vector<UserFunction> findUserFunctions(const AflDocument& doc) {
     std::vector<UserFunction> functions;
     const std::string_view t = doc.text();
     const int n = doc.length();
+    RoutineKeywords keywords(t);
     int p = 0;
-    for (auto [at, length] = nextRoutineKeyword(t, p); at >= 0; std::tie(at, length) = nextRoutineKeyword(t, p)) {
+    for (auto [at, length] = keywords.next(p); at >= 0; std::tie(at, length) = keywords.next(p)) {
         p = at + length;
         if (outsideCode(doc, at)) continue;
         while (p < n && isAflSpace(t[static_cast<std::size_t>(p)])) ++p;
