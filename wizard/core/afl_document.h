@@ -2,7 +2,7 @@
 // The text model of the wizard's editors (the source, the generated formula): UTF-8 text whose
 // line breaks are all CR LF, with a text colour and a font style per character. Positions are
 // 0-based byte offsets (a line break counts as two characters); the colouring marks comments
-// green, and every search of the analysis reads that mark as "inside a comment".
+// green and string literals as strings, and every search of the analysis reads those marks.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,7 +32,7 @@ public:
     AflDocument() = default;
     explicit AflDocument(std::string text) { setText(std::move(text)); }
 
-    // Replaces the text (a lone CR or LF becomes CR LF) and clears every colour and style.
+    // Replaces the text (a lone CR or LF becomes CR LF) and clears every colour, style and mark.
     void setText(std::string text);
 
     const std::string& text() const { return text_; }
@@ -52,10 +52,19 @@ public:
 
     const std::vector<Rgb>& colours() const { return colours_; }
 
+    // String literals keep their mark when names in them are coloured over their colour.
+    void markString(int position, int length);
+    // false for any position outside the text.
+    bool insideString(int position) const;
+
 private:
+    // [first, last) of the characters of the range that lie in the text.
+    std::pair<long long, long long> clipped(int position, int length) const;
+
     std::string text_;
     std::vector<Rgb> colours_;
     std::vector<FontStyle> styles_;
+    std::vector<char> inString_;
 };
 
 }  // namespace zelvo::wizard

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "wizard/core/afl_text.h"
-#include "wizard/core/colouring.h"
 #include "wizard/core/string_list.h"
+#include "wizard/core/text_regions.h"
 #include "wizard/core/text_search.h"
 #include "wizard/core/wizard_lists.h"
 
@@ -18,10 +18,11 @@ namespace {
 bool isDelimiter(char a, char b) { return (a == '/' && (b == '/' || b == '*')) || (a == '*' && b == '/'); }
 
 // The text being cut, kept as the part already final (`done`) and the rest of `text` from
-// `rest` on, with the comment state of the text they make together. A cut that provably leaves
-// the comment state of the rest alone (no quote or comment delimiter in it or made at the join,
-// no line joined behind a "//", not so many lines gone that the block-comment count bites) only
-// moves `rest`; any other cut rebuilds the text and its state.
+// `rest` on, with the comments and string literals of the text they make together. A cut that
+// provably leaves the regions of the rest alone (no quote or comment delimiter in it or made at
+// the join, no line joined behind a "//", no quote left open before it on its line, not so many
+// lines gone that the block-comment count bites) only moves `rest`; any other cut rebuilds the
+// text and its regions.
 class CutText {
 public:
     explicit CutText(std::string text) : text_(std::move(text)) {
@@ -30,7 +31,9 @@ public:
     }
 
     const std::string& text() const { return text_; }
-    bool insideComment(std::size_t p) const { return state_.inComment[p] != 0; }
+    const std::vector<Region>& regions() const { return regions_.at; }
+    bool insideComment(std::size_t p) const { return regions_.insideComment(p); }
+    bool insideString(std::size_t p) const { return regions_.insideString(p); }
 
     // Cuts [from, to) of `text()` (from >= rest); answers where searching goes on in `text()`.
     // `joinSafe`: the searched name cannot be formed anew across the join (see below).
@@ -38,13 +41,13 @@ public:
         appendDone(from);
         const std::string_view removed = std::string_view(text_).substr(from, to - from);
         int breaks = 0;
-        bool neutral = joinSafe && removed.find('"') == std::string_view::npos;
+        bool neutral = joinSafe && !lineHasOpenQuote_ && removed.find('"') == std::string_view::npos;
         for (std::size_t i = 0; neutral && i < removed.size(); ++i) {
             if (removed[i] == '\n') ++breaks;
             if (i + 1 < removed.size() && isDelimiter(removed[i], removed[i + 1])) neutral = false;
         }
         if (!done_.empty() && to < text_.size() && isDelimiter(done_.back(), text_[to])) neutral = false;
-        if (breaks > 0 && (lineHasSlashes_ || state_.blockBoundReached || state_.blockComments > lines_ - breaks))
+        if (breaks > 0 && (lineHasSlashes_ || regions_.blockBoundReached || regions_.blockComments > lines_ - breaks))
             neutral = false;
         if (neutral) {
             lines_ -= breaks;
@@ -57,6 +60,7 @@ public:
         done_.clear();
         rest_ = 0;
         lineHasSlashes_ = false;
+        lineHasOpenQuote_ = false;
         recompute();
         return resume;
     }
@@ -68,28 +72,36 @@ public:
 
 private:
     void recompute() {
-        state_ = commentState(text_);
+        regions_ = findRegions(text_);
         lines_ = lineCount(text_);
     }
 
-    // Moves text_[rest_, upTo) to done_, keeping whether done_'s last line holds a "//".
+    // Moves text_[rest_, upTo) to done_, keeping whether done_'s last line holds a "//", and a
+    // quote in code: one that opened no string literal, which a quote joined onto its line (or
+    // a backslash taken away) could close.
     void appendDone(std::size_t upTo) {
         const std::string_view part = std::string_view(text_).substr(rest_, upTo - rest_);
         const std::size_t lastBreak = part.find_last_of('\n');
-        if (lastBreak != std::string_view::npos)
-            lineHasSlashes_ = part.find("//", lastBreak) != std::string_view::npos;
-        else if (part.find("//") != std::string_view::npos)
-            lineHasSlashes_ = true;
+        std::size_t lineStart = 0;
+        if (lastBreak != std::string_view::npos) {
+            lineStart = lastBreak + 1;
+            lineHasSlashes_ = false;
+            lineHasOpenQuote_ = false;
+        }
+        if (part.find("//", lineStart) != std::string_view::npos) lineHasSlashes_ = true;
+        for (std::size_t q = part.find('"', lineStart); q != std::string_view::npos; q = part.find('"', q + 1))
+            if (regions_.at[rest_ + q] == Region::code) lineHasOpenQuote_ = true;
         done_ += part;
         rest_ = upTo;
     }
 
     std::string text_;
-    CommentState state_;
+    TextRegions regions_;
     int lines_ = 0;
     std::string done_;
     std::size_t rest_ = 0;
     bool lineHasSlashes_ = false;
+    bool lineHasOpenQuote_ = false;
 };
 
 // Is the first character after `from` that is neither whitespace nor inside a comment a '('.
@@ -112,7 +124,8 @@ int removeCallsOf(AflDocument& doc, std::string_view name) {
     while (pos >= 0) {
         const auto p = static_cast<std::size_t>(pos);
         const std::string& text = t.text();
-        const int end = (t.insideComment(p) || !callFollows(t, p + name.size())) ? -1 : statementEnd(text, pos + 1, '(');
+        const bool call = !t.insideComment(p) && !t.insideString(p) && callFollows(t, p + name.size());
+        const int end = call ? statementEnd(text, pos + 1, '(', t.regions()) : -1;
         if (end < 0) {
             pos = findText(text, name, p + name.size(), true);
             continue;
@@ -121,7 +134,9 @@ int removeCallsOf(AflDocument& doc, std::string_view name) {
         // A cut ending at the CR of a CR LF would leave a lone LF, which the editor makes a line break again.
         if (to < text.size() && text[to - 1] == '\r' && text[to] == '\n') --to;
         ++count;
-        pos = findText(t.text(), name, t.cut(p, to, joinSafe), true);
+        // The cut may rebuild the text, so the search runs on the text after the cut.
+        const std::size_t resume = t.cut(p, to, joinSafe);
+        pos = findText(t.text(), name, resume, true);
     }
     if (count > 0) doc.setText(t.finish());
     return count;
@@ -154,12 +169,12 @@ int findPluginCalls(const AflDocument& doc, WizardLists& lists) {
     if (plain) {
         forEachWordRun(t, [&](std::size_t a, std::size_t b) {
             const auto hit = index.find(asciiLowered(t.substr(a, b - a)));
-            if (hit != index.end() && !insideComment(doc, static_cast<int>(a))) found[hit->second].push_back(static_cast<int>(a));
+            if (hit != index.end() && !outsideCode(doc, static_cast<int>(a))) found[hit->second].push_back(static_cast<int>(a));
         });
     } else {
         for (std::size_t i = 0; i < names.size(); ++i)
             for (int p = findText(t, names[i], 0, true); p >= 0; p = findText(t, names[i], p + names[i].size(), true))
-                if (!insideComment(doc, p)) found[i].push_back(p);
+                if (!outsideCode(doc, p)) found[i].push_back(p);
     }
     int count = 0;
     auto& calls = lists.foundCalls();

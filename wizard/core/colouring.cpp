@@ -15,88 +15,29 @@ namespace zelvo::wizard {
 
 namespace {
 
-constexpr auto npos = std::string_view::npos;
-
-// Comment and string colouring run on an editor and, for the comment state alone, on a plain
-// mask of what a freshly set text would show.
-class MaskCanvas {
-public:
-    explicit MaskCanvas(std::string_view text) : text_(text), marks_(text.size(), kBlack) {}
-    std::string_view text() const { return text_; }
-    int lineCount() const { return wizard::lineCount(text_); }
-    Rgb colourAt(int p) const {
-        const char m = marks_[static_cast<std::size_t>(p)];
-        return m == kGreen ? colour::green : m == kBlack ? colour::black : colour::maroon;
+// Paints every run of characters of `region` with `colour` and `style`; the string literals are
+// marked as such too.
+void paintRegion(AflDocument& doc, const TextRegions& regions, Region region, Rgb colour, FontStyle style) {
+    const std::size_t n = regions.at.size();
+    for (std::size_t i = 0; i < n;) {
+        if (regions.at[i] != region) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < n && regions.at[j] == region) ++j;
+        const int from = static_cast<int>(i);
+        const int length = static_cast<int>(j - i);
+        doc.setRangeStyle(from, length, colour, style);
+        if (region == Region::string) doc.markString(from, length);
+        i = j;
     }
-    void setRangeStyle(int p, int length, Rgb c, FontStyle) {
-        const char m = c == colour::green ? kGreen : c == colour::black ? kBlack : kOther;
-        std::fill_n(marks_.begin() + p, std::min<std::size_t>(length, marks_.size() - p), m);
-    }
-    std::vector<char> takeGreen() {
-        for (auto& m : marks_) m = m == kGreen ? 1 : 0;
-        return std::move(marks_);
-    }
-
-private:
-    static constexpr char kBlack = 0, kGreen = 1, kOther = 2;
-    std::string_view text_;
-    std::vector<char> marks_;
-};
-
-struct DocumentCanvas {
-    AflDocument& doc;
-    std::string_view text() const { return doc.text(); }
-    int lineCount() const { return doc.lineCount(); }
-    Rgb colourAt(int p) const { return doc.colourAt(p); }
-    void setRangeStyle(int p, int length, Rgb c, FontStyle s) { doc.setRangeStyle(p, length, c, s); }
-};
-
-struct BlockSearch {
-    int found = 0;
-    bool boundReached = false;
-};
-
-template <typename Canvas>
-BlockSearch colourCommentsOn(Canvas& canvas, Rgb colour, FontStyle style) {
-    const std::string_view t = canvas.text();
-    BlockSearch blocks;
-    const int bound = canvas.lineCount();
-    std::size_t e = 0;
-    while (blocks.found < bound) {
-        const std::size_t s = t.find("/*", e);
-        if (s == npos) break;
-        const std::size_t close = t.find("*/", s);
-        e = close == npos ? t.size() : close + 2;
-        canvas.setRangeStyle(static_cast<int>(s), static_cast<int>(e - s), colour, style);
-        ++blocks.found;
-    }
-    blocks.boundReached = blocks.found == bound && t.find("/*", e) != npos;
-
-    for (std::size_t s = t.find("//"); s != npos;) {
-        const std::size_t lineStart = [&] {
-            const std::size_t brk = t.find_last_of("\r\n", s);
-            return brk == npos ? 0 : brk + 1;
-        }();
-        const std::size_t lineEnd = std::min(t.find_first_of("\r\n", s), t.size());
-        // Measured from the line's first "//", also when s is a later one.
-        const std::size_t n = lineEnd - t.find("//", lineStart);
-        if (canvas.colourAt(static_cast<int>(s)) == colour::black)
-            canvas.setRangeStyle(static_cast<int>(s), static_cast<int>(n), colour::green, style);
-        s = t.find("//", s + n);
-    }
-    return blocks;
 }
 
-template <typename Canvas>
-void colourStringsOn(Canvas& canvas, Rgb colour, FontStyle style) {
-    const std::string_view t = canvas.text();
-    for (std::size_t s = t.find('"'); s != npos;) {
-        const std::size_t e = t.find('"', s + 1);
-        if (e == npos) break;
-        if (canvas.colourAt(static_cast<int>(s)) == colour::black)
-            canvas.setRangeStyle(static_cast<int>(s), static_cast<int>(e - s + 1), colour, style);
-        s = t.find('"', e + 1);
-    }
+// Block comments in `colour`, line comments always green.
+void paintComments(AflDocument& doc, const TextRegions& regions, Rgb colour, FontStyle style) {
+    paintRegion(doc, regions, Region::blockComment, colour, style);
+    paintRegion(doc, regions, Region::lineComment, colour::green, style);
 }
 
 // One name to colour: its leading non-word characters ("#" of "#include") and its word.
@@ -180,13 +121,11 @@ KeywordColour keywordColour(std::string_view line) {
 }
 
 void colourComments(AflDocument& doc, Rgb colour, FontStyle style) {
-    DocumentCanvas canvas{doc};
-    colourCommentsOn(canvas, colour, style);
+    paintComments(doc, findRegions(doc.text()), colour, style);
 }
 
 void colourStrings(AflDocument& doc, Rgb colour, FontStyle style) {
-    DocumentCanvas canvas{doc};
-    colourStringsOn(canvas, colour, style);
+    paintRegion(doc, findRegions(doc.text()), Region::string, colour, style);
 }
 
 void colourWord(AflDocument& doc, std::string_view word, Rgb colour, FontStyle style) {
@@ -196,18 +135,12 @@ void colourWord(AflDocument& doc, std::string_view word, Rgb colour, FontStyle s
 }
 
 void colourEditor(AflDocument& doc, WizardLists& lists) {
-    colourComments(doc, colour::green, FontStyle::italic);
-    colourStrings(doc, colour::maroon, FontStyle::regular);
+    const TextRegions regions = findRegions(doc.text());
+    paintComments(doc, regions, colour::green, FontStyle::italic);
+    paintRegion(doc, regions, Region::string, colour::maroon, FontStyle::regular);
     const auto names = namesToColour(lists);
     if (colourNamesByRuns(doc, names)) return;
     for (const auto& n : names) colourWord(doc, n.name, n.colour, n.style);
-}
-
-CommentState commentState(std::string_view text) {
-    MaskCanvas canvas(text);
-    const BlockSearch blocks = colourCommentsOn(canvas, colour::green, FontStyle::italic);
-    colourStringsOn(canvas, colour::maroon, FontStyle::regular);
-    return CommentState{canvas.takeGreen(), blocks.found, blocks.boundReached};
 }
 
 }  // namespace zelvo::wizard

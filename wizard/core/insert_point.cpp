@@ -1,6 +1,9 @@
 #include "wizard/core/insert_point.h"
 
 #include <algorithm>
+#include <array>
+#include <tuple>
+#include <utility>
 
 #include "wizard/core/afl_text.h"
 #include "wizard/core/text_search.h"
@@ -9,29 +12,62 @@ namespace zelvo::wizard {
 
 std::vector<BraceBlock> findBraceBlocks(const AflDocument& doc, std::string_view word, int from) {
     std::vector<BraceBlock> blocks;
+    const std::string_view t = doc.text();
     const int n = doc.length();
     for (int i = from; i < n;) {
         const int open = firstCharOutside(doc, i, n, '{');
         if (open < 0) break;
         const int close = matchingBracket(doc, open, n, '{');
         if (close < 0) break;
-        const int d = findText(doc.text(), word, static_cast<std::size_t>(open), static_cast<std::size_t>(close), true);
+        // the first occurrence that is no part of a string literal
+        int d = findText(t, word, static_cast<std::size_t>(open), static_cast<std::size_t>(close), true);
+        while (d >= 0 && doc.insideString(d)) d = findText(t, word, static_cast<std::size_t>(d) + 1, static_cast<std::size_t>(close), true);
         if (d >= 0 && !insideComment(doc, d)) blocks.push_back({d, open, close});
         i = close + 1;
     }
     return blocks;
 }
 
+namespace {
+
+// The whole-word keywords "function" and "procedure" in text order. Each keyword is searched on
+// only once the search has passed its last occurrence found, so a long formula is read once.
+class RoutineKeywords {
+public:
+    explicit RoutineKeywords(std::string_view text) : text_(text) {}
+
+    // The first keyword at or after `from` and its length; -1 when there is none.
+    std::pair<int, int> next(int from) {
+        std::pair<int, int> first{-1, 0};
+        for (auto& k : keywords_) {
+            if (k.at != kNone && k.at < from) k.at = findText(text_, k.word, static_cast<std::size_t>(from), true);
+            if (k.at >= 0 && (first.first < 0 || k.at < first.first)) first = {k.at, static_cast<int>(k.word.size())};
+        }
+        return first;
+    }
+
+private:
+    static constexpr int kNone = -1;         // no occurrence is left
+    static constexpr int kNotSearched = -2;  // below every position, so the first call searches
+    struct Keyword {
+        std::string_view word;
+        int at;  // the occurrence found last, kNone or kNotSearched
+    };
+    std::string_view text_;
+    std::array<Keyword, 2> keywords_{{{"function", kNotSearched}, {"procedure", kNotSearched}}};
+};
+
+}  // namespace
+
 std::vector<UserFunction> findUserFunctions(const AflDocument& doc) {
-    constexpr std::string_view keyword = "function";
     std::vector<UserFunction> functions;
     const std::string_view t = doc.text();
     const int n = doc.length();
+    RoutineKeywords keywords(t);
     int p = 0;
-    while ((p = findText(t, keyword, static_cast<std::size_t>(p), true)) >= 0) {
-        const bool commented = insideComment(doc, p);
-        p += static_cast<int>(keyword.size());
-        if (commented) continue;
+    for (auto [at, length] = keywords.next(p); at >= 0; std::tie(at, length) = keywords.next(p)) {
+        p = at + length;
+        if (outsideCode(doc, at)) continue;
         while (p < n && isAflSpace(t[static_cast<std::size_t>(p)])) ++p;
         if (p >= n) break;
         const std::size_t bracket = t.find('(', static_cast<std::size_t>(p));
@@ -48,14 +84,18 @@ std::vector<UserFunction> findUserFunctions(const AflDocument& doc) {
 namespace {
 
 // After the '[' of an element: an '=' not followed by '=' between the first ']' after the word
-// and the first ';' from there (comparisons such as "!=" and ">=" count as well).
-bool elementAssigned(std::string_view t, std::size_t afterWord) {
-    const std::size_t bracket = t.find(']', afterWord);
-    if (bracket == std::string_view::npos) return false;
-    const std::size_t semicolon = t.find(';', bracket);
-    if (semicolon == std::string_view::npos) return false;
+// and the first ';' from there (comparisons such as "!=" and ">=" count as well). Characters of
+// string literals are passed over.
+bool elementAssigned(const AflDocument& doc, std::size_t afterWord) {
+    const std::string_view t = doc.text();
+    const auto inCode = [&](std::size_t q) { return !doc.insideString(static_cast<int>(q)); };
+    std::size_t bracket = afterWord;
+    while (bracket < t.size() && !(t[bracket] == ']' && inCode(bracket))) ++bracket;
+    std::size_t semicolon = bracket;
+    while (semicolon < t.size() && !(t[semicolon] == ';' && inCode(semicolon))) ++semicolon;
+    if (semicolon >= t.size()) return false;
     for (std::size_t q = bracket + 1; q < semicolon; ++q)
-        if (t[q] == '=' && t[q + 1] != '=') return true;
+        if (t[q] == '=' && t[q + 1] != '=' && inCode(q)) return true;
     return false;
 }
 
@@ -66,7 +106,7 @@ int lastAssignment(const AflDocument& doc, std::string_view word, std::vector<Us
     const std::size_t n = t.size();
     int result = -1;
     for (int pos = findText(t, word, 0, true); pos >= 0; pos = findText(t, word, static_cast<std::size_t>(pos) + 1, true)) {
-        if (insideComment(doc, pos)) continue;
+        if (outsideCode(doc, pos)) continue;
         const std::size_t afterWord = static_cast<std::size_t>(pos) + word.size();
         std::size_t j = afterWord;
         while (j < n && isAflSpace(t[j])) ++j;
@@ -75,7 +115,7 @@ int lastAssignment(const AflDocument& doc, std::string_view word, std::vector<Us
             result = pos;
             for (auto& f : functions)
                 if (f.openPos < pos && pos < f.closePos) f.assignsWord = 1;
-        } else if (t[j] == '[' && elementAssigned(t, afterWord)) {
+        } else if (t[j] == '[' && elementAssigned(doc, afterWord)) {
             result = pos;
         }
     }

@@ -13,13 +13,18 @@ int findCharFrom(std::string_view text, int startIndex, char c) {
     return at == std::string_view::npos ? -1 : static_cast<int>(at) + 1;
 }
 
-int statementEnd(std::string_view text, int startIndex, char open) {
+int statementEnd(std::string_view text, int startIndex, char open, std::span<const Region> regions) {
     const char close = open == '(' ? ')' : open == '{' ? '}' : ';';
     const auto len = static_cast<long long>(text.size());
     const auto at = [&](long long index) { return text[static_cast<std::size_t>(index - 1)]; };
     int opened = 0;
     int closed = 0;
+    const auto inString = [&](long long index) {
+        const auto p = static_cast<std::size_t>(index - 1);
+        return p < regions.size() && regions[p] == Region::string;
+    };
     for (long long i = std::max(startIndex, 1); i < len; ++i) {
+        if (inString(i)) continue;
         if (at(i) == open) {
             ++opened;
         } else if (at(i) == close) {
@@ -43,7 +48,7 @@ int lastOutside(const AflDocument& doc, std::string_view word) {
     if (word.empty() || word.size() >= t.size()) return -1;
     // Searched from the end: the first hit is the last occurrence.
     for (std::size_t p = t.size() - word.size(); p > 0; --p)
-        if (matchesAt(t, p, word) && isWholeWordAt(t, p, word.size()) && !insideComment(doc, static_cast<int>(p)))
+        if (matchesAt(t, p, word) && isWholeWordAt(t, p, word.size()) && !outsideCode(doc, static_cast<int>(p)))
             return static_cast<int>(p);
     return -1;
 }
@@ -55,7 +60,7 @@ int firstCharOutside(const AflDocument& doc, int from, int to, char c) {
         const void* hit = std::memchr(t.data() + p, c, end - p);
         if (!hit) return -1;
         p = static_cast<std::size_t>(static_cast<const char*>(hit) - t.data());
-        if (!insideComment(doc, static_cast<int>(p))) return static_cast<int>(p);
+        if (!outsideCode(doc, static_cast<int>(p))) return static_cast<int>(p);
     }
     return -1;
 }
@@ -71,7 +76,7 @@ int matchingBracket(const AflDocument& doc, int from, int to, char open) {
     for (int i = first + 1; i < end; ++i) {
         const char c = t[static_cast<std::size_t>(i)];
         if (c != open && c != close) continue;
-        if (insideComment(doc, i)) continue;
+        if (outsideCode(doc, i)) continue;
         depth += c == open ? 1 : -1;
         if (depth == 0) return i;
     }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "wizard/core/formula_encoding.h"
+
 namespace zelvo::wizard {
 
 // The six pages of the wizard, numbered as the page flags are.
@@ -28,6 +30,8 @@ struct WizardState {
     int sourceAccepted = 0;    // the last checked source was accepted
     // The loaded source; absent until the first load or open, afterwards only cleared.
     std::optional<std::string> sourceLines;
+    // What the source was read as: what is generated from it is written in it too.
+    TextEncoding sourceEncoding = TextEncoding::windows1250;
     std::string programFolder;  // the current folder when the window was first shown
     ProjectData projectData;
 

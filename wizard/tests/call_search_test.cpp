@@ -42,6 +42,15 @@ TEST(RemoveCalls, CutsRealCallsAndLeavesEverythingElse) {
         {"an assigned call leaves its left side", "bo = ApplyStop();\r\nx = 1;", "bo = x = 1;", 1},
         {"the last statement of a text with LF line ends keeps its line break", "Buy = 1;\nApplyStop(1);\n",
          "Buy = 1;\r\n\r\n", 1},
+        {"a call inside a string is no call", "Title = \"ApplyStop(1); PlotShapes(\";\r\nx = 1;",
+         "Title = \"ApplyStop(1); PlotShapes(\";\r\nx = 1;", 0},
+        {"a bracket in a string argument does not end the call", "ApplyStop(1, \"a)b\");\r\nx = 1;", "x = 1;", 1},
+        {"an address in a string does not hide the call after it", "s = \"http://x\"; ApplyStop(1);\r\nx = 1;",
+         "s = \"http://x\"; x = 1;", 1},
+        {"a quote left open before the call on its line, closed after a cut that joins lines",
+         "x = \" ApplyStop(1);\r\n y = \"/*\"; ApplyStop(2); z;", "x = \" y = \"/*\"; ApplyStop(2); z;", 1},
+        {"a cut that rebuilds the text (its argument holds a quote) is followed by the next one",
+         "Buy = 1;\r\nSell = 0;\r\nApplyStop(\"a\"); x;ApplyStop(1);\r\n", "Buy = 1;\r\nSell = 0;\r\nx;\r\n", 2},
     };
     for (const auto& c : cases) {
         AflDocument doc(c.source);
@@ -79,6 +88,11 @@ TEST(FindPluginCalls, CountsCallsOutsideCommentsInListOrder) {
     colourEditor(doc, lists);
     EXPECT_EQ(findPluginCalls(doc, lists), 3);
     EXPECT_EQ(lists.foundCalls(), (std::vector<std::string>{"   kivBuy", "   kivBuy", "   kivSetTrading"}));
+
+    WizardLists named;
+    AflDocument inString("Title = \"kivBuy(\"; Buy = 1; Sell = 0;");
+    colourEditor(inString, named);
+    EXPECT_EQ(findPluginCalls(inString, named), 0);
 
     WizardLists none;
     AflDocument commented("/* kivBuy(\"\", \"\", 1, 0); */ Buy = 1;");

@@ -30,8 +30,15 @@ const std::vector<Case> kCases = {
      "x = \"MA kivBuy Buy\"; // MA", "kkkk" "m" "bb" "m" "rrrrrr" "m" "KKK" "m" "kk" "ggggg"},
     {"a renamed value is olive, the user's plain name stays black", "cena = 1; cena_plug = 2;",
      "kkkk" "kkkkkk" "ooooooooo" "kkkkk", "cena_plug"},
-    {"a string holding // : the line is green from the //, the quoted part maroon", "s = \"a//b\"; x",
-     "kkkk" "mmmmmm" "ggg"},
+    {"a string holding // starts no comment", "s = \"a//b\"; x", "kkkk" "mmmmmm" "kkk"},
+    {"an address in a string leaves the rest of its line code", "u = \"http://host/x\"; Buy = 1;",
+     "kkkk" "mmmmmmmmmmmmmmm" "kk" "KKK" "kkkkk"},
+    {"an escaped quote does not end the string", "s = \"a\\\"b // c\"; x // d",
+     "kkkk" "mmmmmmmmm" "K" "m" "kkkk" "gggg"},
+    {"a quote in a comment starts no string", "// it's \"x\r\ny = \"z\";", "ggggggggggkk" "kkkk" "mmm" "k"},
+    {"a quote with no other after it on its line starts nothing; the next line pairs its own",
+     "x = \"a\r\ny = \"b\";", "kkkkkkkk" "kkkk" "mmm" "k"},
+    {"a backslash before the line end leaves the quote open", "x = \"a\\\r\ny\" // c", "kkkkkkkkk" "kkk" "gggg"},
     {"an odd quote starts no string", "a \"b\" c \"d", "kk" "mmm" "k" "K" "k" "kk"},
     {"an unclosed block comment runs to the end", "x /* a\r\nBuy = 1;", "kk" "gggggggggggggg"},
     {"a // inside a block comment hides the rest of its line, the next line's comment counts",
@@ -40,8 +47,7 @@ const std::vector<Case> kCases = {
      "rrrrrrrrrrrrrr" "k" "mm" "kkkkkk" "bbbbbbbb" "k" "mmm" "kk" "bb" "k" "K" "kkkk"},
     {"a Polish letter glued to a name keeps it from being one", "Buy\xC4\x85 = 1",
      "kkkkk" "kkkk"},
-    {"a string opened before a block comment and closed inside it colours that part maroon",
-     "\"a /* b\" c */", "mmmmmmmm" "ggggg"},
+    {"a string holding /* opens no block comment", "\"a /* b\" c */", "mmmmmmmm" "kKkkk"},
 };
 
 TEST(Colouring, GivesEachCaseItsColourMap) {
@@ -57,30 +63,34 @@ TEST(Colouring, GivesEachCaseItsColourMap) {
     }
 }
 
-TEST(Colouring, CommentsAreItalicAndColouringASecondTimeWorksOverTheFirst) {
+TEST(Colouring, CommentsAreItalicAndASecondColouringChangesNothing) {
     WizardLists lists;
-    AflDocument doc("\"a /* b\" c */");
+    AflDocument doc("\"a /* b\" c */ x; // d\r\n/* \"e */ f = \"g\";");
     colourEditor(doc, lists);
-    EXPECT_TRUE(isItalic(doc.styleAt(12)));
-    EXPECT_FALSE(isItalic(doc.styleAt(5)));  // the string took it back
-    // The opening quote is maroon now, so the string no longer counts and the comment is whole again.
+    const std::string first = colourLetters(doc);
+    EXPECT_EQ(first, "mmmmmmmm" "kKkkkkkkk" "gggg" "kk" "gggggggg" "kkkkk" "mmm" "k");
+    EXPECT_TRUE(isItalic(doc.styleAt(17)));
+    EXPECT_FALSE(isItalic(doc.styleAt(5)));
     colourEditor(doc, lists);
-    EXPECT_EQ(colourLetters(doc), "mmm" "gggggggggg");
+    EXPECT_EQ(colourLetters(doc), first);
 }
 
-TEST(Colouring, CommentStateIsWhatAFreshColouringShowsGreen) {
+TEST(Colouring, RegionsAreWhatTheColouringShows) {
     WizardLists lists;
     for (const auto& c : kCases) {
         AflDocument doc(c.text);
         colourEditor(doc, lists);
-        const CommentState state = commentState(doc.text());
-        ASSERT_EQ(state.inComment.size(), doc.text().size());
-        for (int p = 0; p < doc.length(); ++p)
-            EXPECT_EQ(state.inComment[static_cast<std::size_t>(p)] != 0, doc.colourAt(p) == colour::green) << c.what << " at " << p;
+        const TextRegions regions = findRegions(doc.text());
+        ASSERT_EQ(regions.at.size(), doc.text().size());
+        for (int p = 0; p < doc.length(); ++p) {
+            const auto at = static_cast<std::size_t>(p);
+            EXPECT_EQ(regions.insideComment(at), doc.colourAt(p) == colour::green) << c.what << " at " << p;
+            EXPECT_EQ(regions.insideString(at), doc.insideString(p)) << c.what << " at " << p;
+        }
     }
-    EXPECT_TRUE(commentState("/*a*/ /*b*/").blockBoundReached);
-    EXPECT_FALSE(commentState("/*a*/\r\n/*b*/").blockBoundReached);
-    EXPECT_EQ(commentState("/*a*/\r\n/*b*/").blockComments, 2);
+    EXPECT_TRUE(findRegions("/*a*/ /*b*/").blockBoundReached);
+    EXPECT_FALSE(findRegions("/*a*/\r\n/*b*/").blockBoundReached);
+    EXPECT_EQ(findRegions("/*a*/\r\n/*b*/").blockComments, 2);
 }
 
 }  // namespace

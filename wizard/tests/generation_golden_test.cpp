@@ -11,7 +11,9 @@
 #include "plugin/host/function_table.h"
 #include "testsupport/temp_dir.h"
 #include "wizard/core/afl_text.h"
+#include "wizard/core/formula_encoding.h"
 #include "wizard/core/generation.h"
+#include "wizard/core/string_list.h"
 #include "wizard/core/wizard_lists.h"
 #include "wizard/tests/golden_pairs.h"
 
@@ -20,25 +22,38 @@ namespace {
 
 using test::GoldenPair;
 
-Generation generate(const GoldenPair& pair) {
+// The source file read as the window reads it: its text, in lines, and its encoding.
+SourceText readSource(const GoldenPair& pair) {
+    SourceText source = decodeSource(test::readFile(test::dataPath(pair.name + ".afl")));
+    source.text = joinLines(splitLines(source.text));
+    return source;
+}
+
+Generation generate(const GoldenPair& pair, const SourceText& source) {
     WizardLists lists;
-    const std::string source = test::readFile(test::dataPath(pair.name + ".afl"));
-    return generateFormula(source, readSettings(pair.controls), pair.controls.cbShow.checked(), test::kGoldenDate, lists);
+    return generateFormula(source.text, readSettings(pair.controls), pair.controls.cbShow.checked(), test::kGoldenDate, lists);
 }
 
 class GoldenGeneration : public testing::TestWithParam<GoldenPair> {};
 
+// ticks-activation is plain ASCII, so Windows-1250 like any formula the host writes: its formula
+// comes out in Windows-1250, the wizard's own Polish letters included; the others are UTF-8.
 TEST_P(GoldenGeneration, SourceFileBecomesTheExpectedFormulaFile) {
     const GoldenPair& pair = GetParam();
     const std::string expected = test::readFile(test::dataPath(pair.name + ".expected.afl"));
     ASSERT_FALSE(expected.empty()) << pair.name;
-    const Generation g = generate(pair);
+    const SourceText source = readSource(pair);
+    EXPECT_EQ(source.encoding, pair.name == "ticks-activation" ? TextEncoding::windows1250 : TextEncoding::utf8);
+    const Generation g = generate(pair, source);
     EXPECT_EQ(g.succeeded(), pair.name != "no-sell") << g.insertPoint;
-    // What the window would write: the generated document's text, CR LF as it stands.
+    // What the window would write: the generated document's text, CR LF as it stands, in the
+    // source's encoding.
+    const std::optional<std::string> bytes = encodeText(g.formula.text(), source.encoding);
+    ASSERT_TRUE(bytes.has_value());
     const auto out = zelvo::test::workDir() / (pair.name + ".afl");
-    std::ofstream(out, std::ios::binary) << g.formula.text();
+    std::ofstream(out, std::ios::binary) << *bytes;
     EXPECT_EQ(test::readFile(out.string()), expected);
-    EXPECT_EQ(g.sourceLines, expected);
+    EXPECT_EQ(encodeText(g.sourceLines, source.encoding), expected);
 }
 
 std::string pairName(const testing::TestParamInfo<GoldenPair>& info) {
@@ -145,7 +160,7 @@ const abi::FunctionTableEntry* tableEntry(std::string_view name) {
 TEST(GeneratedCalls, NameTheLibrarysFunctionsWithTheirArguments) {
     for (const auto& pair : test::goldenPairs()) {
         SCOPED_TRACE(pair.name);
-        const Generation g = generate(pair);
+        const Generation g = generate(pair, readSource(pair));
         const auto calls = libraryCalls(g.formula.text());
         if (g.succeeded()) {
             EXPECT_GE(calls.size(), 4u);  // kivInit, kivPositions…, kivBuy…, kivSell…

@@ -137,16 +137,5 @@ TEST_F(Generating, AFormulaWithoutSellIsNotGeneratedAndTheButtonsStay) {
     EXPECT_EQ(state().projectModified, 1);
 }
 
-TEST_F(Generating, TheSourcesBytesReachTheFormulaUnchanged) {
-    open();
-    // Windows-1250 "ś" and a lone continuation byte: no UTF-8, shown as replacement characters
-    const std::string source = "// \x9c" "rednia \x80\r\nBuy = Cross(C, MA(C, 5));\r\nSell = Cross(MA(C, 5), C);\r\n";
-    walkToSummary(source);
-    click("btGeneruj");
-    EXPECT_NE(window->generatedDocument().text().find("// \x9c" "rednia \x80\r\n"), std::string::npos);
-    EXPECT_TRUE(editor("rEdit")->toPlainText().startsWith(QString("// \uFFFDrednia \uFFFD\n")));
-    EXPECT_TRUE(editor("rGenAFL")->toPlainText().contains(QString("// \uFFFDrednia \uFFFD\n")));
-}
-
 }  // namespace
 }  // namespace zelvo::wizard::test

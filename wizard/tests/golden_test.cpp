@@ -61,10 +61,9 @@ TEST_P(Golden, ReportMatches) {
     EXPECT_EQ(report(source), test::readFile(base + ".expected"));
 }
 
-// string_into_comment: a string opened before "/*" and closed inside the block comment is coloured
-// over the comment on the first colouring; with no call to cut, the second colouring runs over
-// the first and the comment takes that part back. lf_line_ends: a source with LF line ends whose
-// last statement is cut.
+// string_into_comment: a string holding "/*" opens no block comment, so the "*/" after it and the
+// rest of its line are code, on the first colouring and on the second alike. lf_line_ends: a
+// source with LF line ends whose last statement is cut.
 INSTANTIATE_TEST_SUITE_P(Wizard, Golden, testing::Values("string_into_comment", "lf_line_ends"));
 
 }  // namespace

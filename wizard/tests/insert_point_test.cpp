@@ -37,6 +37,24 @@ const std::vector<Case> kCases = {
     {"the last assignment wins; comments and semicolons are passed over",
      "Sell = 0;\r\nBuy = 0;\r\nBuy = C > O;;  /* c */ ; |Plot(C);\r\n"},
     {"the last Sell ends the text: the point is the text's end", "Buy = 0;\r\nSell = 1;|"},
+    // user routines: a procedure is one as a function is
+    {"Buy and Sell only inside a procedure called once later",
+     "procedure signals()\r\n{\r\n  Buy = C > O;\r\n  Sell = C < O;\r\n}\r\nsignals();\r\n|Plot(C);\r\n"},
+    {"a procedure before the last assignments, assigning Buy, called after them",
+     "procedure setBuy(a)\r\n{\r\n  Buy = a;\r\n}\r\nSell = C < O;\r\nsetBuy(C > O);\r\n|Plot(C);\r\n"},
+    {"a procedure after the top-level assignments that assigns Buy again",
+     "Buy = C > O;\r\nSell = C < O;\r\nprocedure clean()\r\n{\r\n  Buy = ExRem(Buy, Sell);\r\n}\r\nclean();\r\n|Plot(C);\r\n"},
+    {"procedure and function side by side",
+     "function f(a)\r\n{\r\n  return a;\r\n}\r\nprocedure p(a)\r\n{\r\n  Sell = f(a);\r\n}\r\nBuy = 1;\r\np(0);\r\n|x = 1;\r\n"},
+    // string literals are neither code nor comments
+    {"printf(\"Buy = %g\", 1) is no Buy assignment", "Buy = 1;\r\nSell = 0;\r\n|printf(\"Buy = %g\", 1);\r\n"},
+    {"an address in a string does not hide the assignment after it",
+     "Buy = 1;\r\nu = \"http://host/x\"; Sell = 0;\r\n|x = 1;\r\n"},
+    {"a ';' in a string does not end the assignment", "Buy = 1;\r\nSell = StrLen(\"a;b\") > 0;\r\n|x = 1;\r\n"},
+    {"an '=' in a string makes no element assignment", "Buy = 1;\r\nSell = 0;\r\n|Buy[0] > StrLen(\"=\");\r\n"},
+    {"a brace in a string does not close the block", "Sell = 0;\r\nif (C > O)\r\n{\r\n  Buy = 1; s = \"}\";\r\n|}\r\n"},
+    {"Buy named in a string before its assignment in a block",
+     "Sell = 0;\r\nif (C > O)\r\n{\r\n  printf(\"Buy\");\r\n  Buy = 1;\r\n  x = 2;\r\n|}\r\n"},
 };
 
 TEST(InsertPoint, LandsAfterTheLastSignalsOrFails) {

@@ -16,12 +16,13 @@ class WizardLists;
 
 namespace zelvo::wizard::literal {
 
-void colourComments(AflDocument& doc, Rgb colour, FontStyle style);
-void colourStrings(AflDocument& doc, Rgb colour, FontStyle style);
+// Comments green and italic, string literals maroon and marked, found by searching on from each one.
+void colourCommentsAndStrings(AflDocument& doc);
 void colourWord(AflDocument& doc, std::string_view word, Rgb colour, FontStyle style);
 void colourEditor(AflDocument& doc, WizardLists& lists);
 
-int statementEnd(const std::string& text, int startIndex, char open);
+// Brackets in the string literals of `strings` (when given) do not count.
+int statementEnd(const std::string& text, int startIndex, char open, const AflDocument* strings = nullptr);
 int removeCalls(AflDocument& doc, const std::string& name, CallNotes& notes);
 int removeAllCalls(AflDocument& doc, WizardLists& lists);
 int findPluginCalls(const AflDocument& doc, WizardLists& lists);

@@ -1,5 +1,6 @@
 #include "wizard/tests/literal_analysis.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "wizard/core/colouring.h"
@@ -11,6 +12,9 @@ namespace {
 
 bool inComment(const AflDocument& doc, int p) { return doc.colourAt(p) == colour::green; }
 
+// Neither in a comment nor in a string literal.
+bool inCode(const AflDocument& doc, int p) { return !inComment(doc, p) && !doc.insideString(p); }
+
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 // The text's character at a 1-based index.
@@ -18,39 +22,61 @@ char at(const std::string& text, int index) { return text[static_cast<std::size_
 
 }  // namespace
 
-void colourComments(AflDocument& doc, Rgb colour, FontStyle style) {
-    const int n = doc.length();
-    int e = 0;
-    for (int k = 0; k < doc.lineCount(); ++k) {
-        const int s = doc.find("/*", e, n, false);
-        if (s == -1) break;
-        const int c = doc.find("*/", s, n, false);
-        const int length = c == -1 ? n - s : c + 2 - s;
-        doc.setRangeStyle(s, length, colour, style);
-        e = s + length;
-    }
+namespace {
+
+// The quote closing the string literal opened at `q`: the next quote after it with an even run of
+// backslashes before it and no line break between; -1 when there is none.
+int closingQuote(const AflDocument& doc, int q) {
     const std::string& text = doc.text();
-    int s = doc.find("//", 0, n, false);
-    while (s >= 0) {
-        int lineStart = s;
-        while (lineStart > 0 && text[lineStart - 1] != '\n') --lineStart;
-        int lineEnd = s;
-        while (lineEnd < n && text[lineEnd] != '\r') ++lineEnd;
-        const int first = doc.find("//", lineStart, n, false);
-        const int length = lineEnd - first;
-        if (doc.colourAt(s) == 0) doc.setRangeStyle(s, length, colour::green, style);
-        s = doc.find("//", s + length, n, false);
+    const int n = doc.length();
+    for (int c = doc.find("\"", q + 1, n, false); c >= 0; c = doc.find("\"", c + 1, n, false)) {
+        for (int k = q + 1; k < c; ++k)
+            if (text[k] == '\r' || text[k] == '\n') return -1;
+        int backslashes = 0;
+        for (int k = c - 1; k > q && text[k] == '\\'; --k) ++backslashes;
+        if (backslashes % 2 == 0) return c;
     }
+    return -1;
 }
 
-void colourStrings(AflDocument& doc, Rgb colour, FontStyle style) {
+}  // namespace
+
+void colourCommentsAndStrings(AflDocument& doc) {
     const int n = doc.length();
-    int s = doc.find("\"", 0, n, false);
-    while (s >= 0) {
-        const int e = doc.find("\"", s + 1, n, false);
-        if (e == -1) break;
-        if (doc.colourAt(s) == 0) doc.setRangeStyle(s, e - s + 1, colour, style);
-        s = doc.find("\"", e + 1, n, false);
+    const std::string& text = doc.text();
+    // where the next block comment, line comment and quote are searched from
+    int e = 0, ls = 0, qs = 0, blocks = 0;
+    while (true) {
+        const int b = blocks < doc.lineCount() ? doc.find("/*", e, n, false) : -1;
+        const int l = doc.find("//", ls, n, false);
+        const int q = doc.find("\"", qs, n, false);
+        int next = -1;
+        for (const int candidate : {b, l, q})
+            if (candidate >= 0 && (next < 0 || candidate < next)) next = candidate;
+        if (next < 0) break;
+        if (next == b) {
+            const int c = doc.find("*/", b, n, false);
+            const int length = c == -1 ? n - b : c + 2 - b;
+            doc.setRangeStyle(b, length, colour::green, FontStyle::italic);
+            e = b + length;
+            blocks += 1;
+        } else if (next == l) {
+            int lineEnd = l;
+            while (lineEnd < n && text[lineEnd] != '\r' && text[lineEnd] != '\n') ++lineEnd;
+            if (doc.colourAt(l) == 0) doc.setRangeStyle(l, lineEnd - l, colour::green, FontStyle::italic);
+            ls = lineEnd;
+        } else {
+            const int c = inComment(doc, q) ? -1 : closingQuote(doc, q);
+            qs = q + 1;
+            if (c >= 0) {
+                doc.setRangeStyle(q, c - q + 1, colour::maroon, FontStyle::regular);
+                doc.markString(q, c - q + 1);
+                // nothing starts inside a string
+                e = std::max(e, c + 1);
+                ls = std::max(ls, c + 1);
+                qs = c + 1;
+            }
+        }
     }
 }
 
@@ -65,8 +91,7 @@ void colourWord(AflDocument& doc, std::string_view word, Rgb colour, FontStyle s
 }
 
 void colourEditor(AflDocument& doc, WizardLists& lists) {
-    literal::colourComments(doc, colour::green, FontStyle::italic);
-    literal::colourStrings(doc, colour::maroon, FontStyle::regular);
+    literal::colourCommentsAndStrings(doc);
     for (const auto& line : lists.keywordTable()) {
         const auto blank = line.find(' ');
         const KeywordColour c = keywordColour(line);
@@ -75,11 +100,12 @@ void colourEditor(AflDocument& doc, WizardLists& lists) {
     for (const auto& pair : lists.buildRenameList(false)) literal::colourWord(doc, pair.value, colour::olive, FontStyle::regular);
 }
 
-int statementEnd(const std::string& text, int s, char o) {
+int statementEnd(const std::string& text, int s, char o, const AflDocument* strings) {
     const char c = o == '(' ? ')' : o == '{' ? '}' : ';';
     const int len = static_cast<int>(text.size());
     int opened = 0, closed = 0;
     for (int i = s; i < len; ++i) {
+        if (strings && strings->insideString(i - 1)) continue;
         if (at(text, i) == o) {
             opened += 1;
         } else if (at(text, i) == c) {
@@ -109,12 +135,11 @@ int removeCalls(AflDocument& doc, const std::string& name, CallNotes& notes) {
     while (pos >= 0) {
         // The comment state of the current text, as its colouring gives it.
         AflDocument probe(text);
-        literal::colourComments(probe, colour::green, FontStyle::italic);
-        literal::colourStrings(probe, colour::maroon, FontStyle::regular);
+        literal::colourCommentsAndStrings(probe);
         int next = pos + len;
         while (next < static_cast<int>(text.size()) && (isSpace(text[next]) || inComment(probe, next))) ++next;
         const bool call = next < static_cast<int>(text.size()) && text[next] == '(';
-        const int e = (inComment(probe, pos) || !call) ? -1 : literal::statementEnd(text, pos + 1, '(');
+        const int e = (!inCode(probe, pos) || !call) ? -1 : literal::statementEnd(text, pos + 1, '(', &probe);
         if (e == -1) {
             pos = doc.find(name, pos + len, n, true);
             continue;
@@ -142,7 +167,7 @@ int findPluginCalls(const AflDocument& doc, WizardLists& lists) {
         do {
             pos = doc.find(name, pos, doc.length(), true);
             if (pos >= 0) {
-                if (!inComment(doc, pos)) {
+                if (inCode(doc, pos)) {
                     lists.foundCalls().push_back("   " + name);
                     count += 1;
                 }
@@ -162,14 +187,14 @@ int lastOutside(const AflDocument& doc, const std::string& word) {
     int pos = 0, last = -1;
     do {
         pos = doc.find(word, pos + 1, doc.length(), true);
-        if (pos > 0 && !inComment(doc, pos)) last = pos;
+        if (pos > 0 && inCode(doc, pos)) last = pos;
     } while (pos > 0);
     return last;
 }
 
 int firstCharOutside(const AflDocument& doc, int from, int to, char c) {
     for (int p = from; p < to; ++p)
-        if (doc.text()[p] == c && !inComment(doc, p)) return p;
+        if (doc.text()[p] == c && inCode(doc, p)) return p;
     return -1;
 }
 
@@ -181,8 +206,8 @@ int matchingBracket(const AflDocument& doc, int from, int to, char open) {
     int depth = 1;
     int i = p + 1;
     for (; depth > 0 && i < to; ++i) {
-        if (doc.text()[i] == open && !inComment(doc, i)) depth += 1;
-        if (doc.text()[i] == close && !inComment(doc, i)) depth -= 1;
+        if (doc.text()[i] == open && inCode(doc, i)) depth += 1;
+        if (doc.text()[i] == close && inCode(doc, i)) depth -= 1;
         if (depth == 0) return i;
     }
     return to - 1;
@@ -197,7 +222,8 @@ std::vector<BraceBlock> findBraceBlocks(const AflDocument& doc, const std::strin
         if (a == -1) break;
         const int c = literal::matchingBracket(doc, a, n, '{');
         if (c == -1) break;
-        const int d = doc.find(word, a, c - a, true);
+        int d = doc.find(word, a, c - a, true);
+        while (d >= 0 && doc.insideString(d)) d = doc.find(word, d + 1, c - d - 1, true);
         if (d >= 0 && !inComment(doc, d)) blockList.push_back({d, a, c});
         i = c + 1;
     }
@@ -210,13 +236,16 @@ std::vector<UserFunction> findUserFunctions(const AflDocument& doc) {
     const int n = doc.length();
     int p = 0;
     while (true) {
-        p = doc.find("function", p, n, true);
+        const int fn = doc.find("function", p, n, true);
+        const int proc = doc.find("procedure", p, n, true);
+        p = fn == -1 || (proc != -1 && proc < fn) ? proc : fn;
         if (p == -1) break;
-        if (inComment(doc, p)) {
-            p += 8;
+        const int keyword = p == fn ? 8 : 9;
+        if (!inCode(doc, p)) {
+            p += keyword;
             continue;
         }
-        p += 8;
+        p += keyword;
         if (p >= n) break;
         while (p < n && isSpace(text[p])) p += 1;
         if (p >= n) break;
@@ -238,7 +267,7 @@ int lastAssignment(const AflDocument& doc, const std::string& word, std::vector<
     while (true) {
         pos = doc.find(word, pos + 1, n, true);
         if (pos == -1) break;
-        if (inComment(doc, pos)) continue;
+        if (!inCode(doc, pos)) continue;
         int i = pos + static_cast<int>(word.size()) + 1;  // an index
         while (i <= n && isSpace(at(text, i))) ++i;
         if (i > n) continue;
@@ -248,13 +277,14 @@ int lastAssignment(const AflDocument& doc, const std::string& word, std::vector<
             for (auto& f : functions)
                 if (f.openPos < pos && pos < f.closePos) f.assignsWord = 1;
         } else if (ch == '[') {
-            const auto close = text.find(']', static_cast<std::size_t>(pos) + word.size());
-            if (close == std::string::npos) continue;
-            const auto semicolon = text.find(';', close);
-            if (semicolon == std::string::npos) continue;
-            const std::string between = text.substr(close + 1, semicolon - close - 1) + text[semicolon];
-            for (std::size_t q = 0; q + 1 < between.size(); ++q)
-                if (between[q] == '=' && between[q + 1] != '=') {
+            // the first ']' and the next ';' outside string literals, and an '=' between them
+            std::size_t close = static_cast<std::size_t>(pos) + word.size();
+            while (close < text.size() && (text[close] != ']' || doc.insideString(static_cast<int>(close)))) ++close;
+            std::size_t semicolon = close;
+            while (semicolon < text.size() && (text[semicolon] != ';' || doc.insideString(static_cast<int>(semicolon)))) ++semicolon;
+            if (semicolon >= text.size()) continue;
+            for (std::size_t q = close + 1; q < semicolon; ++q)
+                if (text[q] == '=' && text[q + 1] != '=' && !doc.insideString(static_cast<int>(q))) {
                     result = pos;
                     break;
                 }

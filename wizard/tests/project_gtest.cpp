@@ -506,6 +506,46 @@ TEST_F(Projects, AProjectSavedRightAfterItsSourceLeadsOnFromPageZero) {
     EXPECT_EQ(activePage(), 1);
 }
 
+// Flags in a file that claim pages complete whose answers are not: Open checks the answers first
+// and opens on the last page that they complete together with every page before it.
+TEST_F(Projects, OpenShowsTheLastPageTheAnswersComplete) {
+    struct Case {
+        const char* what;
+        const char* key;  // emptied in the file
+        std::vector<int> flags;
+        std::vector<int> tabs;
+        int active;
+    };
+    const Case cases[] = {
+        {"page 4 flagged complete without its deviation", "edCentDev", {1, 1, 1, 1, 0, 0}, {0, 1, 2, 3}, 3},
+        {"page 1 flagged complete without its ticker", "edName", {1, 0, 1, 1, 1, 0}, {0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        answerAllPages();
+        const std::string path = projectPath("plan.afp");
+        saveAs(path);
+        const std::regex answer(std::string(c.key) + "=[^\n]*");
+        const std::string text = readFile(path);
+        ASSERT_TRUE(std::regex_search(text, answer));
+        ASSERT_NE(text.find("panel4=1"), std::string::npos);
+        write("plan.afp", std::regex_replace(text, answer, std::string(c.key) + "="));
+        restart();
+        openProject(path);
+        EXPECT_EQ(pageFlags(), c.flags);
+        EXPECT_EQ(visibleTabs(), c.tabs);
+        EXPECT_EQ(activePage(), c.active);
+        EXPECT_EQ(title().toStdString(), fillStepTexts().titles[c.active]);
+        EXPECT_TRUE(button("btDalej")->isEnabled());
+        EXPECT_TRUE(red(c.key));
+        // Next leads to the page to mend
+        next();
+        EXPECT_EQ(activePage(), c.active + 1);
+        window.reset();
+    }
+}
+
 TEST_F(Projects, TheQuestionAboutAModifiedProject) {
     open();
     loadSource();

@@ -1,7 +1,7 @@
 #pragma once
-// Random texts made of AFL's troublesome tokens (comment and string delimiters, brackets, calls to
-// cut, Buy and Sell assignments, every kind of line break), for comparing the product's analysis
-// with the step-by-step oracle.
+// Random texts made of AFL's troublesome tokens (comment and string delimiters, escapes, brackets,
+// calls to cut, Buy and Sell assignments, user routines, every kind of line break), for comparing
+// the product's analysis with the step-by-step oracle.
 #include <random>
 #include <string>
 

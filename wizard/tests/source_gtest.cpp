@@ -48,6 +48,7 @@ TEST_F(Source, AcceptedOrRefusedWithItsNotes) {
           "W oryginalnym kodzie AFL brakuje definicji sygnału SELL!", "   kivVersion"}},
         {"kivBuy in a comment", "Buy = C > O;\r\nSell = C < O;\r\n// kivBuy(\"\", \"\", 1, 0);\r\n/* kivSell */\r\n", {}},
         {"kivBuy in code", "Buy = C > O;\r\nSell = C < O;\r\nid = kivBuy(\"\", \"\", 1, 0);\r\n", {"   kivBuy"}},
+        {"kivBuy named only in a string", "Buy = C > O;\r\nSell = C < O;\r\nTitle = \"kivBuy(\";\r\n", {}},
         {"two functions called three times",
          "Buy = C > O;\r\nSell = C < O;\r\nkivSell(\"\", \"\", 1, 0);\r\nkivBuy(\"\", \"\", 1, 0);\r\nkivBuy(\"\", \"\", 2, 0);\r\n",
          {"   kivBuy", "   kivBuy", "   kivSell"}},

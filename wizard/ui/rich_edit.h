@@ -29,8 +29,8 @@ public:
     // The same, in a font style and a size in points (0: the editor's own size).
     QTextBlock appendStyledLine(const QString& text, FontStyle style, int pointSize);
 
-    // The document's characters in their colours and styles, run by run inside one edit block;
-    // its bytes are shown as UTF-8 (an invalid byte shows as a replacement character).
+    // The document's characters (UTF-8) in their colours and styles, run by run inside one edit
+    // block.
     void showDocument(const AflDocument& document);
     void showNotes(const NotesDocument& notes);
     void showLines(const std::vector<std::string>& lines);

@@ -131,6 +131,11 @@ private:
     void focusOnPage(QWidget* control, int page);
 
     // answers (tform1_answers.cpp)
+    // A ticker or an account given by name: missing, a text that would break out of the string
+    // literal it is written into, or one with a character the source's encoding cannot hold.
+    bool nameMissing(const QLineEdit* edit) const;
+    // The names coloured again for the source just read, and page 1 checked when one changed.
+    void recheckNamesEncoding();
     void rgTickerClick();
     void edNameChange();
     void rgAccountClick();

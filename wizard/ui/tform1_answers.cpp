@@ -6,7 +6,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <string>
+#include <utility>
+
 #include "common/radio_group.h"
+#include "wizard/core/formula_encoding.h"
 #include "wizard/core/source_check.h"
 #include "wizard/ui/control_state.h"
 #include "wizard/ui/decimal_input.h"
@@ -26,13 +30,23 @@ bool empty(const QLineEdit* edit) { return edit->text().isEmpty(); }
 
 bool checked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
 
-// A ticker or an account given by name: missing, or a text that would break out of the string
-// literal it is written into.
-bool nameMissing(const QLineEdit* edit) {
-    return empty(edit) || !fitsStringLiteral(edit->text().toStdString());
+}  // namespace
+
+bool TForm1::nameMissing(const QLineEdit* edit) const {
+    const std::string text = edit->text().toStdString();
+    return text.empty() || !fitsStringLiteral(text) || !fitsEncoding(text, state_.sourceEncoding);
 }
 
-}  // namespace
+void TForm1::recheckNamesEncoding() {
+    bool changed = false;
+    for (const auto& [group, edit] : {std::pair{rgTicker, edName}, std::pair{rgAccount, edAccount}}) {
+        if (group->itemIndex() != 1) continue;
+        const bool red = nameMissing(edit);
+        changed = changed || red != isRed(*edit);
+        setRed(*edit, red);
+    }
+    if (changed) validateGeneral();
+}
 
 // Page 1
 

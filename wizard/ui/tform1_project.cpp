@@ -12,6 +12,7 @@
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
 #include "platform/sys_error.h"
+#include "wizard/core/formula_encoding.h"
 #include "wizard/core/project_file.h"
 #include "wizard/core/string_list.h"
 #include "wizard/ui/error_box.h"
@@ -26,13 +27,18 @@ namespace {
 // The pages whose controls a project keeps: Panel8, Panel4, Panel5, Panel6 and Panel7.
 constexpr int kKeptPages = 5;
 
-// The source a project names, as Open reads it; nothing with `error` set when it cannot be read.
-std::optional<std::string> readSource(const std::string& path, std::string& error) {
+// The source a project names, as Open reads it: its lines in the encoding it is written in;
+// nothing with `error` set when it cannot be read.
+std::optional<SourceText> readSource(const std::string& path, std::string& error) {
     std::string bytes;
     const platform::Outcome read = platform::readWholeFile(path, bytes);
-    if (read) return joinLines(splitLines(bytes));
-    error = read.error;
-    return std::nullopt;
+    if (!read) {
+        error = read.error;
+        return std::nullopt;
+    }
+    SourceText source = decodeSource(bytes);
+    source.text = joinLines(splitLines(source.text));
+    return source;
 }
 
 }  // namespace
@@ -136,53 +142,59 @@ void TForm1::Otwrz1Click() {
         state_.sourceLines->clear();
     else
         state_.sourceLines.emplace();
+    SourceText source;
     if (!state_.projectData.aflFile.empty()) {
         std::string error;
-        const std::optional<std::string> source = readSource(state_.projectData.aflFile, error);
-        if (!source) {
+        std::optional<SourceText> read = readSource(state_.projectData.aflFile, error);
+        if (!read) {
             // the record and the answers stay loaded, the editor shows what it showed
             showErrorBox(modules_.boxes, QString::fromStdString(error), this);
             return;
         }
-        *state_.sourceLines = *source;
+        source = std::move(*read);
     }
+    *state_.sourceLines = std::move(source.text);
+    state_.sourceEncoding = source.encoding;
     showSource();
     checkSource();
     if (state_.sourceAccepted == 0) return;
     pcEdits->setCurrentIndex(0);
 
-    int last = kStartPage;
-    {
-        const QSignalBlocker quiet(pcTab);
-        for (int page = 1; page <= kSummaryPage; ++page) {
-            const bool complete = state_.pageComplete[page] != 0;
-            pcTab->setTabVisible(page, complete);
-            if (complete) showStep(page);
-        }
-    }
-    for (int page = kStartPage; page <= kSummaryPage; ++page)
-        if (state_.pageComplete[page] != 0) last = page;
-    // the handlers of the complete pages rebuild what is enabled and what is red
-    if (state_.pageComplete[1] != 0) {
+    // the answers loaded before the source was read: a name may not fit the source's encoding
+    const WizardState::PageFlags stored = state_.pageComplete;
+    recheckNamesEncoding();
+    // the handlers of the pages stored as complete rebuild what is enabled and what is red, and
+    // their validators tell which pages the answers really complete
+    if (stored[1] != 0) {
         rgTickerClick();
         rgAccountClick();
         rgSignalsClick();
         cbShowClick();
     }
-    if (state_.pageComplete[2] != 0) {
+    if (stored[2] != 0) {
         cbReverseClick();
         cbOneSignalClick();
         rgIntervalClick();
     }
-    if (state_.pageComplete[3] != 0) {
+    if (stored[3] != 0) {
         rgHowPositionClick();
         rgPositionsClick();
     }
-    if (state_.pageComplete[4] != 0) {
+    if (stored[4] != 0) {
         rgOrdersClick();
         rgDeviationClick();
         rgCentPktClick();
         cbLimAktClick();
+    }
+    // the last page complete with every page before it: a page is reached only through them
+    int last = kStartPage;
+    while (last < kSummaryPage && state_.pageComplete[last] != 0 && state_.pageComplete[last + 1] != 0) ++last;
+    {
+        const QSignalBlocker quiet(pcTab);
+        for (int page = 1; page <= kSummaryPage; ++page) {
+            pcTab->setTabVisible(page, page <= last);
+            if (page <= last) showStep(page);
+        }
     }
     btWstecz->setEnabled(state_.pageComplete[1] != 0);
     showProjectCaption();
@@ -190,10 +202,13 @@ void TForm1::Otwrz1Click() {
     state_.projectModified = 0;
     state_.generatedUnsaved = 0;
     selectPage(last, false);
-    // page 0 leads on as after loading its source, with its own title and hint
     if (last == kStartPage) {
+        // page 0 leads on as after loading its source, with its own title and hint
         showStep(kStartPage);
         btDalej->setEnabled(!state_.sourceLines->empty());
+    } else {
+        // the page is complete, so Next leads on, as far as there is a page after it
+        btDalej->setEnabled(last < kSummaryPage);
     }
 }
 

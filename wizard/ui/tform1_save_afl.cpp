@@ -4,6 +4,7 @@
 
 #include "platform/file_io.h"
 #include "platform/registry.h"
+#include "wizard/core/formula_encoding.h"
 #include "wizard/core/host_folder.h"
 #include "wizard/ui/error_box.h"
 #include "wizard/ui/rich_edit.h"
@@ -30,10 +31,16 @@ void TForm1::saveGeneratedFormula(const QString& folder) {
     request.owner = this;
     const std::optional<QString> chosen = modules_.dialogs.choose(request);
     if (!chosen) return;
-    // the generator's own text, never the editor's: no colour, CR LF as generated; written beside
-    // the target and renamed over it, so the host never finds half a formula
-    const platform::Outcome written =
-        platform::replaceFileAtomically(chosen->toStdString(), generated_.text(), std::nullopt);
+    // the generator's own text, never the editor's: no colour, CR LF as generated, in the encoding
+    // the source was read in; written beside the target and renamed over it, so the host never
+    // finds half a formula
+    const std::optional<std::string> bytes = encodeText(generated_.text(), state_.sourceEncoding);
+    if (!bytes) {
+        // the names typed are checked against the encoding, so this stays a last guard
+        showErrorBox(modules_.boxes, QString::fromUtf8(kUnwritableCharacters.data(), qsizetype(kUnwritableCharacters.size())), this);
+        return;
+    }
+    const platform::Outcome written = platform::replaceFileAtomically(chosen->toStdString(), *bytes, std::nullopt);
     if (!written) {
         showErrorBox(modules_.boxes, QString::fromStdString(written.error), this);
         return;

@@ -10,6 +10,7 @@
 #include "common/labeled_edit.h"
 #include "platform/file_io.h"
 #include "wizard/core/colouring.h"
+#include "wizard/core/formula_encoding.h"
 #include "wizard/core/source_check.h"
 #include "wizard/core/string_list.h"
 #include "wizard/ui/control_state.h"
@@ -50,11 +51,12 @@ void TForm1::Button7Click() {
         state_.sourceLines.emplace();
     clearEditors();
 
-    // the file's bytes, split at their line ends; the editor decodes them only to show them
+    // the file's text in the encoding it is written in, split at its line ends
     std::string bytes;
     const std::filesystem::path path(leAFL->text().toStdString());
     const bool read = platform::readWholeFile(path, bytes).ok;
-    const std::vector<std::string> lines = read ? splitLines(bytes) : std::vector<std::string>();
+    const SourceText source = decodeSource(bytes);
+    const std::vector<std::string> lines = read ? splitLines(source.text) : std::vector<std::string>();
     if (lines.empty()) {
         modules_.boxes.show({QLatin1String(kProgramName), QStringLiteral("Uwaga! Nie został wczytany kod AFL"),
                              common::BoxIcon::Warning, static_cast<unsigned>(common::BoxButton::Ok), true, this});
@@ -62,12 +64,14 @@ void TForm1::Button7Click() {
         return;
     }
     *state_.sourceLines = joinLines(lines);
+    state_.sourceEncoding = source.encoding;
     setRed(*leAFL, false);
     state_.projectData.aflFile = leAFL->text().toStdString();
     showSource();
     checkSource();
     if (state_.sourceAccepted == 0) return;
     setModified();
+    recheckNamesEncoding();
     if (!state_.projectData.projectFile.empty()) Zapisz1->setEnabled(true);
     lists_.buildRenameList(true);
     pcEdits->setCurrentIndex(0);
