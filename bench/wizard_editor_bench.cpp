@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/ratio_lines.h"
+#include "common/offscreen_notes.h"
 #include "bench/wizard_formula.h"
 #include "wizard/core/afl_document.h"
 #include "wizard/core/colouring.h"
@@ -55,6 +56,7 @@ BENCHMARK(BM_EditorShowsFormula)->UseManualTime()->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv) {
     // no display needed
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    zelvo::common::dropOffscreenWindowNotes();
     QApplication app(argc, argv);
     return zelvo::bench::runWithRatioLines(argc, argv);
 }
