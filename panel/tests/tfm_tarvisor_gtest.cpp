@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -158,6 +159,10 @@ TEST_F(MainWindow, TheMemoWidgetCatchesUpWithBurstsLongerAndShorterThanTheMemo) 
         EXPECT_TRUE(waitFor([&] { return memoWidgetLines(w) == memoLines(w); })) << "burst from " << from;
     }
     EXPECT_EQ(memoLines(w), (std::vector<std::string>{"linia 19", "linia 18", "linia 17", "linia 16"}));
+    // nothing but its lines: no history of the edits that would grow with every line of the day
+    const QTextDocument* document = w.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->document();
+    EXPECT_EQ(document->availableUndoSteps(), 0);
+    EXPECT_EQ(document->blockCount(), 4);
 }
 
 TEST_F(MainWindow, TheReconnectCommandSendsCmKivToTheLibrary) {
