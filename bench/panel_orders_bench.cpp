@@ -26,9 +26,9 @@
 
 #include "bench/panel_bench_support.h"
 #include "bench/ratio_lines.h"
-#include "common/offscreen_notes.h"
 #include "common/definicje.h"
 #include "common/message_boxes.h"
+#include "common/offscreen_notes.h"
 #include "panel/core/command_dispatcher.h"
 #include "panel/core/log_memo.h"
 #include "panel/core/order_box_actions.h"

@@ -26,9 +26,9 @@
 
 #include "bench/panel_bench_support.h"
 #include "bench/ratio_lines.h"
-#include "common/offscreen_notes.h"
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
+#include "common/offscreen_notes.h"
 #include "panel/ui/panel_program.h"
 #include "platform/clock.h"
 #include "protocol/command_line.h"
@@ -38,6 +38,7 @@
 namespace {
 
 using namespace zelvo;
+
 constexpr long kSpan = 50000;  // lines timed at the start and at the end
 constexpr long kWrite = 2000;  // lines of one write
 constexpr int kOrders = 500;

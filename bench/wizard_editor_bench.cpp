@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bench/ratio_lines.h"
-#include "common/offscreen_notes.h"
 #include "bench/wizard_formula.h"
+#include "common/offscreen_notes.h"
 #include "wizard/core/afl_document.h"
 #include "wizard/core/colouring.h"
 #include "wizard/core/wizard_lists.h"
