@@ -4,8 +4,8 @@
 // ORDER reports of 500 orders, ERR, ORD, ACC, TCK and KIV. They go in writes of 2000 lines; each
 // write is answered line by line before the next, and the windows catch up.
 // The first and the last 50000 lines are timed write by write, in processor time of the one thread
-// that runs both the panel and its peer, and each span counts its median write (a busy machine
-// moves both little); the first span is the baseline of the same run.
+// that runs both the panel and its peer, and each span counts its fastest write: the machine's
+// other work only ever slows a write down. The first span is the baseline of the same run.
 // Counters: "start_lines_per_s", "end_lines_per_s", "ratio" (time per line at the end against the
 // start: 1 is flat), "rss_start_MB", "rss_end_MB", "rss_growth_MB" (resident memory after the
 // first span, when the day's orders, the memo and the lists are full, and after the last line).
@@ -58,11 +58,8 @@ double threadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
+double fastest(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
 double residentMB() {
@@ -149,8 +146,8 @@ void BM_PanelSoak(benchmark::State& state) {
             state.SkipWithError("the panel did not answer every line");
             break;
         }
-        const double start = median(startWrites);
-        const double end = median(endWrites);
+        const double start = fastest(startWrites);
+        const double end = fastest(endWrites);
         state.SetIterationTime((start + end) * kSpan);
         state.counters["start_lines_per_s"] = start > 0 ? 1 / start : 0;
         state.counters["end_lines_per_s"] = end > 0 ? 1 / end : 0;
