@@ -10,7 +10,7 @@
 // "baseline_us" (one baseline pass).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTcpSocket>
@@ -25,10 +25,9 @@
 #include <unistd.h>
 
 #include "bench/panel_bench_support.h"
-#include "bench/ratio_lines.h"
+#include "bench/window_bench_main.h"
 #include "common/definicje.h"
 #include "common/message_boxes.h"
-#include "common/offscreen_notes.h"
 #include "panel/core/command_dispatcher.h"
 #include "panel/core/log_memo.h"
 #include "panel/core/order_box_actions.h"
@@ -175,10 +174,4 @@ BENCHMARK(BM_PanelOrdersView)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // the window is drawn, off any screen, wherever the benchmark runs
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    zelvo::common::dropOffscreenWindowNotes();
-    QApplication app(argc, argv);
-    return zelvo::bench::runWithRatioLines(argc, argv);
-}
+int main(int argc, char** argv) { return zelvo::bench::runWindowBenchmarks(argc, argv); }

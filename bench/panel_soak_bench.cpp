@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTcpSocket>
 
 #include <time.h>
@@ -25,10 +25,9 @@
 #include <vector>
 
 #include "bench/panel_bench_support.h"
-#include "bench/ratio_lines.h"
+#include "bench/window_bench_main.h"
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
-#include "common/offscreen_notes.h"
 #include "panel/ui/panel_program.h"
 #include "platform/clock.h"
 #include "protocol/command_line.h"
@@ -163,10 +162,4 @@ BENCHMARK(BM_PanelSoak)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillis
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // the windows are drawn, off any screen, wherever the benchmark runs
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    zelvo::common::dropOffscreenWindowNotes();
-    QApplication app(argc, argv);
-    return zelvo::bench::runWithRatioLines(argc, argv);
-}
+int main(int argc, char** argv) { return zelvo::bench::runWindowBenchmarks(argc, argv); }
