@@ -10,7 +10,7 @@
 // "baseline_us" (one baseline pass).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTcpSocket>
@@ -24,7 +24,8 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "bench/ratio_lines.h"
+#include "bench/panel_bench_support.h"
+#include "bench/window_bench_main.h"
 #include "common/control_state_store.h"
 #include "common/message_boxes.h"
 #include "panel/core/command_dispatcher.h"
@@ -49,38 +50,15 @@ using Clock = std::chrono::steady_clock;
 constexpr int kOrders = 500;
 constexpr int kReports = 4;
 constexpr int kLines = kOrders * kReports;
-constexpr int kStatuses[kReports] = {1, 4, 128, 2};
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-protocol::zelvoOrder report(int order, int round) {
-    protocol::zelvoOrder o;
-    o.present = protocol::orderBit::newOrder | protocol::orderBit::ordId | protocol::orderBit::ordId2 |
-                protocol::orderBit::status | protocol::orderBit::instrumentId | protocol::orderBit::ordType |
-                protocol::orderBit::filledFromAnswer;
-    o.setText(protocol::orderBit::ordId, std::to_string(1000000 + order));
-    o.setText(protocol::orderBit::ordId2, "B" + std::to_string(order));
-    o.setText(protocol::orderBit::ticker, "TICK" + std::to_string(order % 40));
-    o.setText(protocol::orderBit::instrumentId, "PL000000" + std::to_string(order % 40));
-    o.setText(protocol::orderBit::ordType, "L");
-    o.side = 1 + order % 2;
-    o.quantity = 100;
-    o.filled = round * 25;
-    o.price = 120.5 + order % 17;
-    o.stopPrice = order % 5 == 0 ? 119.25 : 0;
-    o.status = kStatuses[round];
-    o.orderDate = 20261214;
-    o.orderTime = 90000 + order;
-    o.validUntil = order % 3 == 0 ? 153000 : 0;
-    return o;
-}
 
 // The 2000 lines framed as the library frames them, each order's reports a round apart.
 std::string orderLines() {
     std::string bytes;
     for (int round = 0; round < kReports; ++round)
         for (int order = 0; order < kOrders; ++order)
-            bytes += protocol::frameCommandLine(protocol::orderCommandText(report(order, round)));
+            bytes += protocol::frameCommandLine(protocol::orderCommandText(bench::orderReport(order, round)));
     return bytes;
 }
 
@@ -94,15 +72,6 @@ std::size_t baseline(const std::string& bytes) {
     return params;
 }
 
-// A private folder that is the configuration, runtime and working folder of the panel.
-class Folder : public test::TempDir {
-public:
-    Folder() : TempDir("zelvo-panel-bench") {
-        ::setenv("XDG_CONFIG_HOME", path().c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", path().c_str(), 1);
-        std::filesystem::current_path(path());
-    }
-};
 
 void report(benchmark::State& state, double panel, double base) {
     const double n = static_cast<double>(state.iterations());
@@ -148,42 +117,17 @@ void BM_PanelOrdersCore(benchmark::State& state) {
 }
 BENCHMARK(BM_PanelOrdersCore)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Replies (UTF-16LE lines ending in CR LF) counted as they arrive; the panel's messages are skipped.
-class ReplyCounter {
-public:
-    void take(const QByteArray& bytes) {
-        static constexpr std::string_view kLineEnd("\r\0\n\0", 4);
-        const std::string text = carry_ + bytes.toStdString();
-        for (std::size_t at = text.find(kLineEnd); at != std::string::npos; at = text.find(kLineEnd, at + 4))
-            ++count_;
-        // a line end cut between two reads
-        carry_ = text.size() > 3 ? text.substr(text.size() - 3) : text;
-    }
-    std::size_t count() const { return count_; }
-
-private:
-    std::string carry_;
-    std::size_t count_ = 0;
-};
 
 void BM_PanelOrdersView(benchmark::State& state) {
     const std::string bytes = orderLines();
     const QString lastText =
-        QString::fromStdString(panel::orderItemText(report(kOrders - 1, kReports - 1)));
-    Folder folder;
+        QString::fromStdString(panel::orderItemText(bench::orderReport(kOrders - 1, kReports - 1)));
+    bench::PanelFolder folder;
     common::RecordingMessageBoxes boxes;
     common::ControlStateStore controlStates;
     panel::PanelSettings settings;
     platform::ManualClock clock{1000, {2026, 12, 14, 9, 30, 0}};
     panel::RecordingSoundPlayer player;
-    const auto pumpUntil = [](const std::function<bool()>& done) {
-        const auto limit = Clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (Clock::now() > limit) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    };
     double panel = 0;
     double base = 0;
     for (auto _ : state) {
@@ -193,18 +137,18 @@ void BM_PanelOrdersView(benchmark::State& state) {
         auto* cmbOrder = window->findChild<QComboBox*>(QStringLiteral("cmbOrder"));
         auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
         QTcpSocket library;
-        ReplyCounter replies;
+        bench::ReplyCounter replies;
         QObject::connect(&library, &QTcpSocket::readyRead, [&] { replies.take(library.readAll()); });
         library.connectToHost(QStringLiteral("127.0.0.1"), window->port());
         // the greeting
-        if (!pumpUntil([&] { return replies.count() >= 1; })) {
+        if (!bench::pumpUntil([&] { return replies.count() >= 1; })) {
             state.SkipWithError("the panel did not greet");
             break;
         }
 
         const auto t0 = Clock::now();
         library.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        const bool done = pumpUntil([&] {
+        const bool done = bench::pumpUntil([&] {
             return replies.count() >= 1 + kLines && cmbOrder->count() == kOrders && cmbOrder->itemText(0) == lastText &&
                    memo->document()->firstBlock().text() == QString::fromStdString(window->memo().lines().front());
         });
@@ -230,9 +174,4 @@ BENCHMARK(BM_PanelOrdersView)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // the window is drawn, off any screen, wherever the benchmark runs
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    return zelvo::bench::runWithRatioLines(argc, argv);
-}
+int main(int argc, char** argv) { return zelvo::bench::runWindowBenchmarks(argc, argv); }

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/ratio_lines.h"
+#include "bench/window_bench_main.h"
 #include "bench/wizard_formula.h"
 #include "wizard/core/afl_document.h"
 #include "wizard/core/colouring.h"
@@ -52,9 +52,4 @@ BENCHMARK(BM_EditorShowsFormula)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // no display needed
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    return zelvo::bench::runWithRatioLines(argc, argv);
-}
+int main(int argc, char** argv) { return zelvo::bench::runWindowBenchmarks(argc, argv); }

@@ -242,6 +242,21 @@ TcpSocket TcpListener::acceptFor(int timeoutMs) {
     return {};
 }
 
+TcpListener::Accepted TcpListener::acceptWaiting() {
+    Accepted accepted;
+    if (fd_ < 0) {
+        accepted.errnum = EBADF;
+        return accepted;
+    }
+    const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+        accepted.errnum = errno;
+        return accepted;
+    }
+    accepted.fd.reset(fd);
+    return accepted;
+}
+
 void TcpListener::shutdown() {
     if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
 }

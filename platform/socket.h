@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/outcome.h"
+#include "platform/unique_fd.h"
 
 namespace zelvo::platform {
 
@@ -76,6 +77,13 @@ public:
     TcpSocket accept();
     // Waits up to timeoutMs for a connection; invalid socket on time-out.
     TcpSocket acceptFor(int timeoutMs);
+    // Takes a connection that is waiting, without waiting for one: its descriptor (close-on-exec,
+    // non-blocking; the caller's), or none and the errno (EAGAIN: none is waiting).
+    struct Accepted {
+        UniqueFd fd;
+        int errnum = 0;
+    };
+    Accepted acceptWaiting();
     void shutdown();  // wakes a blocked accept()
     void close();
 

@@ -39,6 +39,7 @@
 
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
+#include "common/offscreen_notes.h"
 #include "examples/panel-driver/driver_options.h"
 #include "examples/panel-driver/scripted_user.h"
 #include "examples/panel-driver/view_report.h"
@@ -52,13 +53,6 @@ using namespace zelvo;
 namespace fs = std::filesystem;
 
 constexpr int kPollMs = 100;
-
-// The offscreen platform says, for every window, which of the window manager's services it lacks;
-// in the demo's output that would only hide what matters.
-void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) return;
-    std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << '\n';
-}
 
 std::string fileContent(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -109,7 +103,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") qInstallMessageHandler(quietOffscreenNotes);
+    common::dropOffscreenWindowNotes();
 
     QApplication app(argc, argv);
     common::QtMessageBoxes boxes;

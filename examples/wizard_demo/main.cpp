@@ -20,6 +20,7 @@
 
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
+#include "common/offscreen_notes.h"
 #include "examples/wizard_demo/formula_sections.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
@@ -148,6 +149,7 @@ int run(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    common::dropOffscreenWindowNotes();
     QApplication app(argc, argv);
     if (argc != 2) {
         std::cerr << "usage: wizard-demo FOLDER\n";

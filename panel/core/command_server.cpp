@@ -5,6 +5,7 @@
 #include <QHostAddress>
 
 #include "platform/peer_owner.h"
+#include "platform/sys_error.h"
 #include "protocol/command_reply.h"
 
 namespace zelvo::panel {
@@ -19,21 +20,28 @@ struct CommandServer::Connection {
 namespace {
 constexpr char kForeignPeer[] = "Odrzucono połączenie innego użytkownika";
 constexpr char kUnknownPeer[] = "Nie można ustalić właściciela połączenia - połączenie przyjęte";
+constexpr char kStalled[] = "Przyjmowanie połączeń wstrzymane do zwolnienia zasobów: ";
 }  // namespace
 
-CommandServer::CommandServer(CommandTable table, Events events, QObject* parent)
-    : QObject(parent), table_(std::move(table)), events_(std::move(events)) {
-    connect(&server_, &QTcpServer::newConnection, this, &CommandServer::acceptPending);
-}
+CommandServer::CommandServer(CommandTable table, Events events, QObject* parent,
+                             std::chrono::milliseconds retryPause)
+    : QObject(parent),
+      table_(std::move(table)),
+      events_(std::move(events)),
+      listener_(ConnectionListener::Events{[this](platform::UniqueFd fd) { take(std::move(fd)); },
+                                           [this](int errnum) {
+                                               if (events_.note) events_.note(kStalled + platform::errnoText(errnum));
+                                           }},
+                retryPause) {}
 
 CommandServer::~CommandServer() {
     // no event of a connection reaches a half-destroyed server
     for (auto& [socket, connection] : connections_) socket->disconnect(this);
 }
 
-bool CommandServer::listen() { return server_.listen(QHostAddress::LocalHost, 0); }
+bool CommandServer::listen() { return listener_.listen(); }
 
-std::uint16_t CommandServer::port() const { return server_.serverPort(); }
+std::uint16_t CommandServer::port() const { return listener_.port(); }
 
 bool CommandServer::hasKlient() const {
     return klient && klient->state() == QAbstractSocket::ConnectedState;
@@ -59,15 +67,19 @@ bool CommandServer::peerAllowed(QTcpSocket& socket) {
     return false;
 }
 
-void CommandServer::acceptPending() {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        if (!peerAllowed(*socket)) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        serve(socket);
+void CommandServer::take(platform::UniqueFd fd) {
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(fd.get())) {
+        delete socket;
+        return;  // the descriptor closes with fd
     }
+    fd.release();  // the socket's now
+    if (!peerAllowed(*socket)) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    serve(socket);
 }
 
 void CommandServer::serve(QTcpSocket* socket) {
@@ -113,6 +125,8 @@ void CommandServer::closed(QTcpSocket* socket) {
     if (connections_.find(socket) == connections_.end()) return;  // closed by that call
     connections_.erase(socket);
     socket->deleteLater();
+    // its descriptor is free again: a connection that could not be taken for want of one can be
+    listener_.retry();
     if (events_.disconnected) events_.disconnected(socket == klient.data());
 }
 

@@ -2,12 +2,13 @@
 // The panel's command server: listens on 127.0.0.1 (a port the system chooses) on the UI thread,
 // event-driven, so every handler runs on the UI thread one at a time, in line order, and its
 // reply follows it. Each connection has its own dispatcher; the connection accepted last is
-// `klient`, the one the panel's messages go to. Only a peer of this user is accepted.
+// `klient`, the one the panel's messages go to. Only a peer of this user is accepted. Out of
+// descriptors, it takes no connection until one of its own closes or a short pause has passed.
 #include <QObject>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "panel/core/command_dispatcher.h"
+#include "panel/core/connection_listener.h"
 
 namespace zelvo::panel {
 
@@ -27,11 +29,13 @@ public:
         std::function<void()> connected;
         // A connection ended; `wasKlient` when it was the one accepted last.
         std::function<void(bool wasKlient)> disconnected;
-        // A line for the log memo (a refused peer, a peer whose owner is unknown, a dropped line).
+        // A line for the log memo (a refused peer, a peer whose owner is unknown, a dropped line,
+        // connections that cannot be taken).
         std::function<void(const std::string& line)> note;
     };
 
-    explicit CommandServer(CommandTable table, Events events, QObject* parent = nullptr);
+    explicit CommandServer(CommandTable table, Events events, QObject* parent = nullptr,
+                           std::chrono::milliseconds retryPause = ConnectionListener::kRetryPause);
     ~CommandServer() override;
 
     // Listens on 127.0.0.1, port 0; false when that fails.
@@ -42,11 +46,12 @@ public:
     bool writeToKlient(std::string_view bytes);
     bool hasKlient() const;
     std::size_t connectionCount() const { return connections_.size(); }
+    const ConnectionListener& listener() const { return listener_; }
 
 private:
     struct Connection;
 
-    void acceptPending();
+    void take(platform::UniqueFd fd);
     bool peerAllowed(QTcpSocket& socket);
     void serve(QTcpSocket* socket);
     void readFrom(QTcpSocket* socket);
@@ -54,7 +59,7 @@ private:
 
     CommandTable table_;
     Events events_;
-    QTcpServer server_;
+    ConnectionListener listener_;
     QPointer<QTcpSocket> klient;  // the connection accepted last; never cleared
     std::map<QTcpSocket*, std::unique_ptr<Connection>> connections_;
 };

@@ -1,8 +1,10 @@
 // The built kivTarvisor64 as the library starts it: copied into the working folder, started there
 // without arguments (offscreen), it publishes its port, serves the library's side and ends with
-// status 0 once that connection closes.
+// status 0 once that connection closes, and its output holds none of the offscreen platform's
+// notes about the window manager it lacks.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -29,6 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The panel program as our child, so its exit status can be read; killed if a test leaves it.
+// Its standard error goes to a file of the test's folder.
 class PanelProcess {
 public:
     PanelProcess() {
@@ -36,8 +41,13 @@ public:
         fs::copy_file(test::builtProgram("kivTarvisor64"), program, fs::copy_options::overwrite_existing);
         char name[] = "./kivTarvisor64";
         char* argv[] = {name, nullptr};
-        if (::posix_spawn(&pid_, name, nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (::posix_spawn(&pid_, name, &actions, nullptr, argv, environ) != 0) pid_ = -1;
+        ::posix_spawn_file_actions_destroy(&actions);
     }
+    static fs::path errors() { return test::processRoot() / "panel-stderr.txt"; }
     ~PanelProcess() {
         if (pid_ > 0) {
             ::kill(pid_, SIGKILL);
@@ -88,6 +98,9 @@ TEST(PanelProgram, StartedWithoutArgumentsItServesTheLibraryAndEndsWithItsConnec
 
     peer.close();
     EXPECT_EQ(panel.waitExit(panel::test::kPeerWait), 0);
+    std::ifstream errors(PanelProcess::errors());
+    const std::string written{std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(written.find("This plugin does not support"), std::string::npos) << written;
 }
 
 }  // namespace

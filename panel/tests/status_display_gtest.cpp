@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,7 +189,9 @@ TEST_F(StatusDisplay, TheLogMemoShowsOnlyWhileTickedAndTheNarrowWindowCannotBeWi
     const int frame = window->frameGeometry().width() - window->width();
     const int narrow = Panel2->width() + 1;
     const int wide = Panel2->width() + frame + 256;
-    EXPECT_EQ(Panel2->width(), 235);
+    // the designed width, or wider where the font needs it to show the instrument list's columns
+    auto* lvAktywne = child<QTableView>(*window, "lvAktywne");
+    EXPECT_EQ(Panel2->width(), std::max(235, lvAktywne->horizontalHeader()->length() + 2 * lvAktywne->frameWidth()));
     EXPECT_FALSE(mnPakazLogi->isChecked());
     EXPECT_FALSE(Memo1->isVisible());
     EXPECT_EQ(window->width(), narrow);

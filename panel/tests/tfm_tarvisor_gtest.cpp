@@ -7,11 +7,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -39,9 +42,12 @@
 #include "protocol/panel_message.h"
 #include "protocol/panel_registry.h"
 #include "protocol/zelvo_order.h"
+#include "testsupport/env_value.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/unwritable_folder.h"
 
 using namespace zelvo;
+namespace fs = std::filesystem;
 using panel::TfmTarvisor;
 using panel::test::LibraryPeer;
 using panel::test::pump;
@@ -153,6 +159,10 @@ TEST_F(MainWindow, TheMemoWidgetCatchesUpWithBurstsLongerAndShorterThanTheMemo) 
         EXPECT_TRUE(waitFor([&] { return memoWidgetLines(w) == memoLines(w); })) << "burst from " << from;
     }
     EXPECT_EQ(memoLines(w), (std::vector<std::string>{"linia 19", "linia 18", "linia 17", "linia 16"}));
+    // nothing but its lines: no history of the edits that would grow with every line of the day
+    const QTextDocument* document = w.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->document();
+    EXPECT_EQ(document->availableUndoSteps(), 0);
+    EXPECT_EQ(document->blockCount(), 4);
 }
 
 TEST_F(MainWindow, TheReconnectCommandSendsCmKivToTheLibrary) {
@@ -320,7 +330,7 @@ TEST(MainWindowBoxes, TheSendFailureBoxOfTheRealBoxesRunsNoLoopOfItsOwn) {
 
 TEST(PanelStart, ASecondInstanceShowsItsBoxAndPublishesNothing) {
     auto firstPanel = platform::InstanceLock::tryAcquire(panel::kInstanceLockName);
-    ASSERT_NE(firstPanel, nullptr);
+    ASSERT_NE(firstPanel.lock, nullptr);
     common::RecordingMessageBoxes boxes;
     common::RecordingFileDialogs dialogs;
     platform::ManualClock clock;
@@ -349,7 +359,8 @@ TEST(PanelStart, TheFirstInstanceShowsItsWindowAndHoldsTheLockUntilItEnds) {
         ASSERT_NE(program.mainWindow(), nullptr);
         EXPECT_TRUE(program.mainWindow()->isVisible());
         EXPECT_EQ(published(protocol::kPanelPortValue), program.mainWindow()->port());
-        EXPECT_EQ(platform::InstanceLock::tryAcquire(panel::kInstanceLockName), nullptr);
+        EXPECT_EQ(platform::InstanceLock::tryAcquire(panel::kInstanceLockName).result,
+                  platform::InstanceLock::Result::HeldByAnother);
         // the other windows are created hidden, each bound to the main window's state
         for (QWidget* other : std::initializer_list<QWidget*>{
                  program.infoWindow(), program.orderInfoWindow(), program.accountsWindow(), program.securityDialog(),
@@ -360,8 +371,55 @@ TEST(PanelStart, TheFirstInstanceShowsItsWindowAndHoldsTheLockUntilItEnds) {
         program.mainWindow()->menuActions().Rachunki1Click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return program.accountsWindow()->isVisible(); }, 20000));
     }
-    EXPECT_NE(platform::InstanceLock::tryAcquire(panel::kInstanceLockName), nullptr);
+    EXPECT_NE(platform::InstanceLock::tryAcquire(panel::kInstanceLockName).lock, nullptr);
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// A lock that cannot be tried is no second panel: an error box names the folder and the system's
+// reason, and the panel ends as a second one does, without a port or a file.
+class PanelStartWithoutALockFolder : public ::testing::Test {
+protected:
+    common::RecordingMessageBoxes boxes;
+    common::RecordingFileDialogs dialogs;
+    platform::ManualClock clock;
+
+    void expectRefused(const panel::PanelProgram& program, const fs::path& folder, int err) {
+        EXPECT_EQ(program.mainWindow(), nullptr);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        const common::BoxRequest& box = boxes.shown()[0];
+        EXPECT_EQ(box.caption, QStringLiteral("kivTarvisor"));
+        EXPECT_EQ(box.icon, common::BoxIcon::Critical);
+        EXPECT_EQ(box.buttons, static_cast<unsigned>(common::BoxButton::Ok));
+        const std::string text = box.text.toStdString();
+        EXPECT_EQ(text.find("Wykryto uruchomioną aplikację"), std::string::npos) << text;
+        EXPECT_NE(text.find(folder.string()), std::string::npos) << text;
+        EXPECT_NE(text.find(std::strerror(err)), std::string::npos) << text;
+        EXPECT_EQ(published(protocol::kPanelPortValue), std::nullopt);
+        EXPECT_EQ(published(protocol::kPanelReadyValue), std::nullopt);
+        EXPECT_TRUE(fs::is_empty(test::workDir()));
+    }
+};
+
+TEST_F(PanelStartWithoutALockFolder, ARuntimeFolderTheUserCannotWrite) {
+    const test::UnwritableFolder folder;
+    const test::EnvValue runtime("XDG_RUNTIME_DIR", folder.path().c_str());
+    panel::PanelProgram program(boxes, dialogs, clock);
+    bool started = true;
+    if (!folder.runUnprivileged([&] { started = program.start(); }))
+        GTEST_SKIP() << "running as root without the right to take another user's IDs";
+    EXPECT_FALSE(started);
+    expectRefused(program, folder.path(), EACCES);
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST_F(PanelStartWithoutALockFolder, NoRuntimeFolderAndAConfigFolderUnderARegularFile) {
+    const fs::path file = test::processRoot() / "file";
+    std::ofstream(file) << "x";
+    const test::EnvValue runtime("XDG_RUNTIME_DIR", nullptr);
+    const test::EnvValue config("XDG_CONFIG_HOME", file.c_str());
+    panel::PanelProgram program(boxes, dialogs, clock);
+    EXPECT_FALSE(program.start());
+    expectRefused(program, file / "zelvo", ENOTDIR);
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
+#include "common/offscreen_notes.h"
 #include "panel/ui/panel_program.h"
 #include "platform/clock.h"
 
 int main(int argc, char** argv) {
+    zelvo::common::dropOffscreenWindowNotes();
     QApplication app(argc, argv);
     zelvo::common::QtMessageBoxes boxes;
     zelvo::common::QtFileDialogs dialogs;

@@ -17,12 +17,14 @@ PanelProgram::~PanelProgram() {
 
 bool PanelProgram::start() {
     // before anything listens, moves the log or publishes a port
-    hMutex_ = platform::InstanceLock::tryAcquire(kInstanceLockName);
-    if (!hMutex_) {
-        boxes_.show({QString::fromUtf8(kSecondInstanceCaption), QString::fromUtf8(kSecondInstanceText),
-                     common::BoxIcon::None, static_cast<unsigned>(common::BoxButton::Ok), true, nullptr});
+    platform::InstanceLock::Attempt attempt = platform::InstanceLock::tryAcquire(kInstanceLockName);
+    if (const std::optional<StartRefusal> refusal = startRefusal(attempt)) {
+        boxes_.show({QString::fromStdString(refusal->caption), QString::fromStdString(refusal->text),
+                     refusal->error ? common::BoxIcon::Critical : common::BoxIcon::None,
+                     static_cast<unsigned>(common::BoxButton::Ok), true, nullptr});
         return false;
     }
+    hMutex_ = std::move(attempt.lock);
     fmTarvisor_ = std::make_unique<TfmTarvisor>(
         TfmTarvisor::Modules{boxes_, controlStates_, settings_, clock_, sounds_});
     TfmTarvisor& main = *fmTarvisor_;

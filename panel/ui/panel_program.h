@@ -10,6 +10,7 @@
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
 #include "panel/core/panel_settings.h"
+#include "panel/core/start_refusal.h"
 #include "panel/ui/qt_sound_player.h"
 #include "panel/ui/tfm_accounts.h"
 #include "panel/ui/tfm_error.h"
@@ -25,19 +26,14 @@
 
 namespace zelvo::panel {
 
-inline constexpr char kInstanceLockName[] = "kivTarvisorMutex";
-inline constexpr char kSecondInstanceCaption[] = "kivTarvisor";
-inline constexpr char kSecondInstanceText[] =
-    "Wykryto uruchomioną aplikację kivTarvisor!\r\n"
-    "Dopuszczalne jest istnienie tylko jednej instancji programu w systemie.";
-
 class PanelProgram {
 public:
     PanelProgram(common::MessageBoxes& boxes, common::FileDialogs& dialogs, platform::Clock& clock);
     ~PanelProgram();
 
     // Takes the single-instance lock, then creates and shows the windows. false when another
-    // panel holds the lock: the user was told (a modal box) and nothing else was done.
+    // panel holds the lock or the lock cannot be tried: the user was told (a modal box) and
+    // nothing else was done.
     bool start();
 
     TfmTarvisor* mainWindow() const { return fmTarvisor_.get(); }

@@ -6,8 +6,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
+#include "panel/ui/text_fit.h"
 #include "panel/ui/window_placement.h"
 
 namespace zelvo::panel {
@@ -18,7 +20,7 @@ constexpr QSize kClientSize{416, 91};
 
 struct Column {
     const char* header;
-    int width;  // the last column takes the rest
+    int width;  // the least; the last column takes the rest
     Qt::Alignment alignment;
 };
 const std::array<Column, 4> kColumns{{
@@ -82,7 +84,6 @@ TfmAccounts::TfmAccounts(AccountsWindowModel& model, QWidget* parent) : QWidget(
     // a sizeable tool window on top of the panel's windows
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    resize(kClientSize);
 
     lvKonta = new QTableView(this);
     lvKonta->setObjectName(QStringLiteral("lvKonta"));
@@ -95,8 +96,12 @@ TfmAccounts::TfmAccounts(AccountsWindowModel& model, QWidget* parent) : QWidget(
     lvKonta->verticalHeader()->hide();
     lvKonta->horizontalHeader()->setSectionsClickable(false);
     lvKonta->horizontalHeader()->setStretchLastSection(true);
-    for (std::size_t column = 0; column + 1 < kColumns.size(); ++column)
-        lvKonta->setColumnWidth(static_cast<int>(column), kColumns[column].width);
+    // as designed, or wider where the font needs it for a header; the rest for the last one, at
+    // least what its header needs
+    std::array<int, kColumns.size() - 1> widths{};
+    for (std::size_t column = 0; column < widths.size(); ++column) widths[column] = kColumns[column].width;
+    const int needed = listWidthFor(*lvKonta, fitColumnsToHeaders(*lvKonta, widths));
+    resize(std::max(kClientSize.width(), needed), kClientSize.height());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lvKonta);

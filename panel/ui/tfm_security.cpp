@@ -49,8 +49,8 @@ TfmSecurity::TfmSecurity(const InstrumentRows& rows, Send send, QWidget* parent)
     layout->addWidget(Label1);
     layout->addWidget(lvAktywne, 1);
     layout->addLayout(buttons);
-    // a fixed-size window
-    setFixedSize(260, 300);
+    // a fixed-size window, as designed or wider where the font needs it for the label or the buttons
+    setFixedSize(QSize(260, 300).expandedTo(minimumSizeHint()));
 }
 
 void TfmSecurity::showEvent(QShowEvent* event) {

@@ -30,6 +30,7 @@
 #include "panel/ui/instrument_list_model.h"
 #include "panel/ui/link_icons.h"
 #include "panel/ui/order_combo.h"
+#include "panel/ui/text_fit.h"
 #include "panel/ui/tfm_setup.h"
 #include "platform/registry.h"
 #include "protocol/panel_message.h"
@@ -38,7 +39,8 @@ namespace zelvo::panel {
 
 namespace {
 constexpr int kTimerMs = 300;
-constexpr int kPanel2Width = 235;
+constexpr int kPanel2Width = 235;  // the least: wider where the font needs it for the instrument list
+constexpr int kInstrumentColumns[] = {108, 120};
 // the memo's share when it is switched on; with it off the window is its left panel and 1 px
 constexpr int kMemoWidth = 256;
 constexpr int kNarrowExtra = 1;
@@ -100,7 +102,6 @@ void TfmTarvisor::buildForm() {
     // left: the mode group, the order box and the instrument list
     Panel2 = new QWidget(client);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(kPanel2Width);
     auto* left = new QVBoxLayout(Panel2);
     left->setContentsMargins(0, 0, 0, 0);
     rgAuto = new common::RadioGroup(QStringLiteral("Autotrading"), Panel2);
@@ -126,10 +127,15 @@ void TfmTarvisor::buildForm() {
     left->addWidget(tickersLabel);
     left->addWidget(buildInstrumentList(Panel2), 1);
     tickersLabel->setBuddy(lvAktywne);
+    // the designed width, or wider where the font needs it to show the instrument list's columns
+    const int listWidth = listWidthFor(*lvAktywne, fitColumnsToHeaders(*lvAktywne, kInstrumentColumns));
+    Panel2->setFixedWidth(std::max(kPanel2Width, listWidth));
     // right: the log memo, hidden until its menu item is ticked
     Memo1 = new QPlainTextEdit(client);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    // the panel's own edits of a read-only memo need no undo: kept, they would grow all day
+    Memo1->setUndoRedoEnabled(false);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->hide();
@@ -241,8 +247,6 @@ QWidget* TfmTarvisor::buildInstrumentList(QWidget* parent) {
     lvAktywne->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvAktywne->verticalHeader()->hide();
     lvAktywne->horizontalHeader()->setSectionsClickable(false);
-    lvAktywne->setColumnWidth(0, 108);
-    lvAktywne->setColumnWidth(1, 120);
     lvAktywne->setToolTip(QString::fromUtf8(kInstrumentListHint));
     // a change of the selection is a change of each row it touches
     connect(lvAktywne->selectionModel(), &QItemSelectionModel::selectionChanged, this,

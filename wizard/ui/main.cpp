@@ -4,12 +4,14 @@
 
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
+#include "common/offscreen_notes.h"
 #include "platform/clock.h"
 #include "wizard/ui/error_box.h"
 #include "wizard/ui/tform1.h"
 #include "wizard/ui/wizard_program.h"
 
 int main(int argc, char** argv) {
+    zelvo::common::dropOffscreenWindowNotes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QLatin1String(zelvo::wizard::kProgramName));
     zelvo::common::QtMessageBoxes boxes;
