@@ -1,13 +1,18 @@
 // The order file as the panel and the library read it: any text gives a reading, what is
-// written of a reading reads back the same, and the library's start (load into the book, then
-// save) changes nothing when it is run again on what it wrote.
+// written of a reading reads back the same, the panel lists every order the library reports of
+// it, and the library's start (load into the book, then save) changes nothing when it is run
+// again on what it wrote.
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_plugin.h"
+#include "protocol/command_line.h"
+#include "protocol/command_reader.h"
 #include "protocol/order_file.h"
+#include "protocol/order_list.h"
 
 using namespace zelvo;
 using namespace zelvo::protocol;
@@ -32,6 +37,26 @@ void checkReading(std::string_view text, OrderFileReader reader) {
     FUZZ_CHECK(again.status == load.status);
     FUZZ_CHECK(!again.truncated && !again.tickerBlockMissing && !again.headerCountMismatch);
     FUZZ_CHECK(formatOrderFile(again.contents) == written);
+}
+
+// Every order the library reports at its start, by an ORDER line through the channel, is one
+// the panel's reading of the same file lists already (when it has an ID to be found by).
+void checkPanelKnowsWhatTheLibraryReports(std::string_view text) {
+    const OrderFileLoad library = parseOrderFile(text, kToday, OrderFileReader::Library);
+    if (library.contents.orders.empty()) return;
+    orderList panel;
+    for (zelvoOrder& order : parseOrderFile(text, kToday, OrderFileReader::Panel).contents.orders)
+        panel.Add(std::move(order));
+    for (const zelvoOrder& order : library.contents.orders) {
+        CommandLineReader reader;
+        reader.feed(frameCommandLine(orderCommandText(order)));
+        const std::optional<std::string> line = reader.nextLine();
+        FUZZ_CHECK(line.has_value());
+        const OrderCommandFill heard = fillFromOrderCommand(matchCommandLine(*line).params);
+        FUZZ_CHECK(heard.ok);
+        if (heard.order.ordId.empty() && heard.order.ordId2.empty()) continue;
+        FUZZ_CHECK(panel.positionOfID(heard.order.ordId) || panel.positionOfID2(heard.order.ordId2));
+    }
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -60,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     checkReading(text, OrderFileReader::Library);
     checkReading(text, OrderFileReader::Panel);
+    checkPanelKnowsWhatTheLibraryReports(text);
     checkLibraryStart(text);
     return 0;
 }

@@ -163,9 +163,6 @@ std::vector<std::string> closingLetterText(std::string_view text, char letter) {
 }  // namespace
 
 CommandLine matchCommandLine(std::string_view line) {
-    if (!line.empty() && line.front() == '\0') {
-        line.remove_prefix(1);
-    }
     CommandLine result;
     result.line = std::string(line);
 

@@ -77,13 +77,15 @@ ParamDelimiter delimiterOf(CommandWord word);
 
 struct CommandLine {
     CommandWord word = CommandWord::Unknown;
-    std::string line;                 // the line as matched (without its leading U+0000)
+    std::string line;                 // the line as the reader gave it
     std::vector<std::string> params;  // P0, P1 ... (none for an unknown word)
 
     bool known() const { return word != CommandWord::Unknown; }
 };
 
-// Matches one line: the word is the text up to the first blank (the whole line without one),
+// Matches one line as the reader gave it (its one leading U+0000 already dropped there: a second
+// one is part of the word, so such a line is unknown): the word is the text up to the first
+// blank (the whole line without one),
 // compared with the known words regardless of ASCII case; the parameters are the text after that
 // blank, cut by the word's delimiter:
 // - ORDER: at every single blank, empty pieces kept, after one trailing blank of the line is

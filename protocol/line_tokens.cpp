@@ -3,7 +3,7 @@
 namespace zelvo::protocol {
 
 bool isTokenSeparator(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\0';
 }
 
 std::string_view nextToken(std::string_view line, std::size_t& at) {

@@ -5,7 +5,8 @@
 
 namespace zelvo::protocol {
 
-// Space, tab, CR, LF, vertical tab and form feed separate tokens.
+// Space, tab, CR, LF, vertical tab, form feed and NUL separate tokens. NUL is one because a
+// command line carries it as a blank: a token read here must reach the panel as one field.
 bool isTokenSeparator(char c);
 
 // The token at or after `at` in `line`, moving `at` past it; empty when no token is left.

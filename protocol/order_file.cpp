@@ -125,7 +125,11 @@ OrderFileLoad parseOrderFile(std::string_view text, int today, OrderFileReader r
     const std::size_t ordTypeLimit =
         reader == OrderFileReader::Panel ? orderLimit::panelOrdType : orderLimit::ordType;
     for (std::size_t i = 0; i < orderLines; ++i) {
-        zelvoOrder order = readOrderFileLine(rest[i], ordTypeLimit);
+        // The panel hears of these orders by ORDER lines too, whose texts the channel's UTF-16
+        // carried: its copy from the file holds the same texts, so both name one order alike.
+        zelvoOrder order = reader == OrderFileReader::Panel
+                                     ? readOrderFileLine(asChannelCarriesIt(rest[i]), ordTypeLimit)
+                                     : readOrderFileLine(rest[i], ordTypeLimit);
         if (isTodays(order, today)) {
             load.contents.orders.push_back(std::move(order));
         } else {

@@ -39,7 +39,8 @@ struct OrderFileContents {
 // Who reads: the library and the panel treat a file of another day and `ordType` differently.
 enum class OrderFileReader {
     Library,  // another day: nothing is taken; ordType up to 2 characters
-    Panel     // another day: count 0, but today's orders are taken all the same; ordType 1 character
+    Panel     // another day: count 0, but today's orders are taken all the same; ordType 1 character;
+              // texts as the command channel carries them (asChannelCarriesIt)
 };
 
 enum class OrderFileStatus {

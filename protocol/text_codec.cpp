@@ -115,6 +115,10 @@ std::string utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
+std::string asChannelCarriesIt(std::string_view text) {
+    return utf16ToUtf8(utf8ToUtf16(text));
+}
+
 void appendUtf16LE(std::string& out, std::u16string_view text) {
     out.reserve(out.size() + 2 * text.size());
     for (const char16_t u : text) {

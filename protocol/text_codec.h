@@ -14,6 +14,10 @@ std::u16string utf8ToUtf16(std::string_view text);
 // UTF-16 to UTF-8. A lone surrogate gives U+FFFD.
 std::string utf16ToUtf8(std::u16string_view text);
 
+// The text as it comes out of the command channel's UTF-16: every byte that is no part of a
+// UTF-8 character becomes U+FFFD, everything else stays.
+std::string asChannelCarriesIt(std::string_view text);
+
 // Appends the UTF-16 code units as little-endian byte pairs.
 void appendUtf16LE(std::string& out, std::u16string_view text);
 

@@ -98,6 +98,16 @@ auto priceField(Order& order, std::uint32_t bit) -> decltype(&order.price) {
     return bit == orderBit::price ? &order.price : &order.stopPrice;
 }
 
+// A text stored cut to its field's limit. A cut that leaves nothing of a text (its first character
+// is longer than the limit) takes the field's bit away too: a set bit always has its token.
+void storeCut(zelvoOrder& order, std::uint32_t bit, std::string_view text, std::size_t limit) {
+    const std::string_view cut = cutUtf8(text, limit);
+    *textField(order, bit) = std::string(cut);
+    if (cut.empty() && !text.empty()) {
+        order.present &= ~bit;
+    }
+}
+
 // The text as it may go into a line: cut to its limit, or nothing when it is no token.
 std::string_view tokenOf(const zelvoOrder& order, std::uint32_t bit) {
     const std::string& text = *textField(order, bit);
@@ -114,7 +124,7 @@ bool isOrderToken(std::string_view text) {
         return false;
     }
     for (const char c : text) {
-        if (static_cast<unsigned char>(c) <= 0x20) {
+        if (isTokenSeparator(c)) {
             return false;
         }
     }
@@ -126,7 +136,11 @@ bool zelvoOrder::setText(std::uint32_t bit, std::string_view text) {
     if (field == nullptr || !isOrderToken(text)) {
         return false;
     }
-    *field = std::string(cutUtf8(text, limitOf(bit, orderLimit::ordType)));
+    const std::string_view cut = cutUtf8(text, limitOf(bit, orderLimit::ordType));
+    if (cut.empty()) {
+        return false;
+    }
+    *field = std::string(cut);
     present |= bit;
     if (bit == orderBit::txnTime) {
         txnTimeNumber = txnTimeNumberOf(*field);
@@ -242,7 +256,7 @@ zelvoOrder readOrderFileLine(std::string_view line, std::size_t ordTypeLimit) {
             *priceField(order, field.bit) = parseDoublePrefix(token);
             break;
         case Kind::Text:
-            *textField(order, field.bit) = std::string(cutUtf8(token, limitOf(field.bit, ordTypeLimit)));
+            storeCut(order, field.bit, token, limitOf(field.bit, ordTypeLimit));
             break;
         }
     }
@@ -293,9 +307,10 @@ OrderCommandFill fillFromOrderCommand(const std::vector<std::string>& params) {
     }
     zelvoOrder& order = result.order;
     const auto integer = [&](std::size_t i) { return parseIntStrict(params[i]).value_or(0); };
-    order.ordId = std::string(cutUtf8(params[0], orderLimit::ordId));
-    order.ordId2 = std::string(cutUtf8(params[1], orderLimit::ordId2));
-    order.ticker = std::string(cutUtf8(params[2], orderLimit::ticker));
+    order.present = static_cast<std::uint32_t>(integer(12));
+    storeCut(order, orderBit::ordId, params[0], orderLimit::ordId);
+    storeCut(order, orderBit::ordId2, params[1], orderLimit::ordId2);
+    storeCut(order, orderBit::ticker, params[2], orderLimit::ticker);
     order.side = integer(4);
     order.quantity = integer(5);
     order.filled = integer(6);
@@ -304,10 +319,9 @@ OrderCommandFill fillFromOrderCommand(const std::vector<std::string>& params) {
     order.status = integer(9);
     order.orderDate = integer(10);
     order.orderTime = integer(11);
-    order.present = static_cast<std::uint32_t>(integer(12));
     order.validUntil = integer(13);
     if (params.size() > 14) {
-        order.ordType = std::string(cutUtf8(params[14], orderLimit::panelOrdType));
+        storeCut(order, orderBit::ordType, params[14], orderLimit::panelOrdType);
     }
     result.ok = true;
     return result;

@@ -64,8 +64,10 @@ inline constexpr int badDate = 2048;
 }  // namespace orderStatus
 
 // A text can stand as one token of an order line (or one field of an ORDER line) only when it
-// is not empty and holds no blank, tab, line end or other byte up to U+0020: otherwise every
-// later token of the line would move. Texts that enter a record are checked with this.
+// is not empty and holds no byte the line reader splits at (isTokenSeparator): otherwise every
+// later token of the line would move. Any other byte, control bytes included, is kept as it is,
+// so what the reader takes from a file is what the writer writes back. Texts that enter a
+// record are checked with this.
 bool isOrderToken(std::string_view text);
 
 struct zelvoOrder {
@@ -94,8 +96,9 @@ struct zelvoOrder {
     bool has(std::uint32_t bit) const { return (present & bit) != 0; }
     void clear() { *this = zelvoOrder{}; }
 
-    // Stores a text field cut to its limit and sets its bit, when the text is an order token;
-    // otherwise leaves the field and its bit alone and answers false. `bit` names the field
+    // Stores a text field cut to its limit and sets its bit, when the text is an order token
+    // and the cut leaves something of it; otherwise leaves the field and its bit alone and
+    // answers false. `bit` names the field
     // (ordId, ordId2, account, ticker, instrumentId, txnTime or ordType); for txnTime the
     // number is set too.
     bool setText(std::uint32_t bit, std::string_view text);
@@ -132,8 +135,9 @@ void appendOrderFileLine(std::string& out, const zelvoOrder& order);
 
 // Reads one order line (without its line end) into a cleared record: tokens at runs of blanks,
 // at most 25 looked at; integers and prices as the numbers at the tokens' starts; texts cut to
-// their limits (`ordTypeLimit`: 2 in the library, 1 in the panel); a missing token leaves its
-// field empty or 0. Unknown bits (0x40000) stay in `present`.
+// their limits (`ordTypeLimit`: 2 in the library, 1 in the panel), a text the cut leaves empty
+// losing its bit; a missing token leaves its field empty or 0. Unknown bits (0x40000) stay in
+// `present`.
 zelvoOrder readOrderFileLine(std::string_view line, std::size_t ordTypeLimit = orderLimit::ordType);
 
 // The ORDER command text (without the line's framing):
@@ -146,7 +150,8 @@ std::string orderCommandText(const zelvoOrder& order);
 // The panel's reading of an ORDER line's parameters (P0..P14): a cleared record filled by
 // position; needs at least 14 parameters (nothing otherwise, `ok` false). localId, account,
 // instrumentId, tradeDate and txnTime stay empty whatever `present` says; ordType keeps one
-// character.
+// character. A text the cut leaves empty takes its bit out of `present`, so a refill never
+// wipes a stored text with it.
 struct OrderCommandFill {
     bool ok = false;
     zelvoOrder order;

@@ -11,6 +11,7 @@
 #include "panel/tests/library_peer.h"
 #include "platform/clock.h"
 #include "protocol/command_line.h"
+#include "protocol/text_codec.h"
 
 using namespace zelvo;
 using protocol::CommandWord;
@@ -88,6 +89,21 @@ TEST(CommandDispatcher, EachFramedLineRunsItsHandlerThenGetsItsReply) {
     EXPECT_EQ(d.memo.lines()[0], "11 22 KGHM PLKGHM000017 1 10 0 150.0000 0.0000 1 20261214 93000 17855 0 L ");
     EXPECT_EQ(d.memo.lines()[1], "Plugin OFF-LINE!");
     EXPECT_EQ(d.memo.lines()[2], "[26-12-14 09:00:00] FIXML Xml sent detail");
+}
+
+// The one U+0000 dropped is the previous line's terminator: a line with a second one before its
+// word is no command, whatever follows, and is echoed with that U+0000.
+TEST(CommandDispatcher, ASecondLeadingTerminatorMakesTheLineUnknown) {
+    using namespace std::literals;
+    Dispatch d;
+    std::string stream;
+    protocol::appendUtf16LE(stream, u"\0\0KIV 6 \n\0"sv);  // the first line of the connection
+    stream += protocol::frameCommandLine("KIV 4");
+    protocol::appendUtf16LE(stream, u"\0KIV 6 \n\0"sv);  // after the terminator of KIV 4
+    stream += protocol::frameCommandLine("KIV 2");
+    d.dispatcher.feed(stream);
+    EXPECT_EQ(d.events, (std::vector<std::string>{"reply 200 \0KIV 6 "s, "handler KIV 4", "reply 200",
+                                                  "reply 200 \0KIV 6 "s, "handler KIV 2", "reply 200"}));
 }
 
 TEST(CommandDispatcher, LinesAreHandledOnceWhateverTheCutsOfTheStream) {

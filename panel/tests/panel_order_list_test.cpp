@@ -7,6 +7,7 @@
 
 #include "panel/core/panel_order_list.h"
 #include "platform/clock.h"
+#include "protocol/command_line.h"
 #include "protocol/command_reader.h"
 #include "protocol/order_file.h"
 #include "protocol/zelvo_order.h"
@@ -41,6 +42,18 @@ zelvoOrder orderLine(const zelvoOrder& order) {
     const protocol::CommandLine line = protocol::matchCommandLine(protocol::orderCommandText(order) + " ");
     const protocol::OrderCommandFill fill = protocol::fillFromOrderCommand(line.params);
     EXPECT_TRUE(fill.ok) << line.line;
+    return fill.order;
+}
+
+// The same, as the panel hears it: framed by the library, read from the channel's UTF-16.
+zelvoOrder heardOrderLine(const zelvoOrder& order) {
+    protocol::CommandLineReader reader;
+    reader.feed(protocol::frameCommandLine(protocol::orderCommandText(order)));
+    const std::optional<std::string> text = reader.nextLine();
+    EXPECT_TRUE(text);
+    const protocol::OrderCommandFill fill =
+        protocol::fillFromOrderCommand(protocol::matchCommandLine(text.value_or("")).params);
+    EXPECT_TRUE(fill.ok) << text.value_or("");
     return fill.order;
 }
 
@@ -198,4 +211,33 @@ TEST_F(PanelOrders, OrdersWithoutOrdIdAreFoundByOrdId2OrAdded) {
     byId.setText(orderBit::ordId2, "B1");
     EXPECT_EQ(orders.takeOrderLine(orderLine(byId)).index, 1u);
     EXPECT_EQ(orders.count(), 4u);
+}
+
+// An ID with a control byte or bytes that are no UTF-8, or ended by a NUL, is one order for the
+// panel whether it comes from the file or from the library's report of that file.
+TEST_F(PanelOrders, OrdersOfTheFileAreTheOnesTheLibraryReportsOfIt) {
+    using namespace std::string_literals;
+    const std::string file =
+        "3 20261214 2\r\n"
+        "24539 2 A\x01" "1 00-22 KGHM 1 12.5000 0.0000 10 0 1 20261214 90000 20261214 \r\n"
+        "24539 4 \xff\xfe" "1 00-22 KGHM 1 12.5000 0.0000 10 0 1 20261214 90000 20261214 \r\n"
+        "24539 6 N7\0" "00-22 KGHM 1 12.5000 0.0000 10 0 1 20261214 90000 20261214 \r\n"
+        "Walory 0\r\n"s;
+    std::ofstream(test::workDir() / protocol::kOrderFileName, std::ios::binary) << file;
+    orders.LoadFromFile();
+    ASSERT_EQ(orders.count(), 3u);
+    EXPECT_EQ(orders.at(0).ordId, "A\x01" "1");
+    EXPECT_EQ(orders.at(2).ordId, "N7");
+
+    // the library's reading of the same file, each order reported by its ORDER line
+    const protocol::OrderFileLoad library = protocol::parseOrderFile(file, kToday);
+    ASSERT_EQ(library.contents.orders.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const panel::PanelOrderList::Placed placed =
+            orders.takeOrderLine(heardOrderLine(library.contents.orders[i]));
+        EXPECT_FALSE(placed.added);
+        EXPECT_EQ(placed.index, i);
+    }
+    EXPECT_EQ(orders.count(), 3u);
 }

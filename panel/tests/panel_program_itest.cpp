@@ -90,11 +90,14 @@ TEST(PanelProgram, StartedWithoutArgumentsItServesTheLibraryAndEndsWithItsConnec
 
     for (const char* line : {"KIV 4", "NAME KGHM", "LOG [26-12-14 09:00:00] sesja FIXML aktywnaX", "Brak listy walorów!"})
         ASSERT_TRUE(peer.send(line));
-    // the greeting, the two acknowledgements and the four lines
-    ASSERT_TRUE(peer.waitForReplies(7));
+    // a second U+0000 after the last line's terminator: no command, echoed as it came
+    ASSERT_TRUE(peer.sendBytes(std::string("\0\0K\0I\0V\0 \0" "6\0 \0\n\0\0\0", 18)));
+    // the greeting, the two acknowledgements and the five lines
+    ASSERT_TRUE(peer.waitForReplies(8));
     const auto replies = peer.replies();
     EXPECT_EQ(std::count(replies.begin(), replies.end(), "200"), 5);
     EXPECT_EQ(std::count(replies.begin(), replies.end(), "200 Brak listy walorów! "), 1);
+    EXPECT_EQ(std::count(replies.begin(), replies.end(), std::string("200 \0KIV 6 ", 11)), 1);
 
     peer.close();
     EXPECT_EQ(panel.waitExit(panel::test::kPeerWait), 0);

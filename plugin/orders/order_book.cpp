@@ -3,6 +3,7 @@
 
 #include <array>
 #include <mutex>
+#include <utility>
 
 #include "plugin/log.h"
 #include "plugin/log_batch.h"
@@ -10,7 +11,6 @@
 #include "plugin/orders/securities.h"
 #include "plugin/panel_lines.h"
 #include "protocol/command_texts.h"
-#include "protocol/text_codec.h"
 
 namespace zelvo {
 
@@ -21,32 +21,27 @@ namespace {
 struct TextField {
     std::uint32_t bit;
     std::string zelvoOrder::*field;
-    std::size_t limit;
 };
 
 constexpr std::array<TextField, 7> kTextFields = {{
-    {protocol::orderBit::ordId, &zelvoOrder::ordId, protocol::orderLimit::ordId},
-    {protocol::orderBit::ordId2, &zelvoOrder::ordId2, protocol::orderLimit::ordId2},
-    {protocol::orderBit::account, &zelvoOrder::account, protocol::orderLimit::account},
-    {protocol::orderBit::ticker, &zelvoOrder::ticker, protocol::orderLimit::ticker},
-    {protocol::orderBit::instrumentId, &zelvoOrder::instrumentId, protocol::orderLimit::instrumentId},
-    {protocol::orderBit::txnTime, &zelvoOrder::txnTime, protocol::orderLimit::txnTime},
-    {protocol::orderBit::ordType, &zelvoOrder::ordType, protocol::orderLimit::ordType},
+    {protocol::orderBit::ordId, &zelvoOrder::ordId},
+    {protocol::orderBit::ordId2, &zelvoOrder::ordId2},
+    {protocol::orderBit::account, &zelvoOrder::account},
+    {protocol::orderBit::ticker, &zelvoOrder::ticker},
+    {protocol::orderBit::instrumentId, &zelvoOrder::instrumentId},
+    {protocol::orderBit::txnTime, &zelvoOrder::txnTime},
+    {protocol::orderBit::ordType, &zelvoOrder::ordType},
 }};
 
 // The order file has no quoting: a text field it cannot carry would shift every later token of
-// the line, so such a field never enters the book. Long texts are cut as the file would cut them.
+// the line, so such a field never enters the book. Long texts are cut as the file would cut them,
+// and one the cut leaves empty is no field either.
 void keepWritableTexts(zelvoOrder& order) {
     for (const TextField& f : kTextFields) {
         if (!order.has(f.bit)) continue;
-        std::string& text = order.*(f.field);
-        if (!protocol::isOrderToken(text)) {
-            text.clear();
-            order.present &= ~f.bit;
-            if (f.bit == protocol::orderBit::txnTime) order.txnTimeNumber = 0;
-            continue;
-        }
-        text = std::string(protocol::cutUtf8(text, f.limit));
+        const std::string text = std::exchange(order.*(f.field), std::string{});
+        order.present &= ~f.bit;
+        if (!order.setText(f.bit, text) && f.bit == protocol::orderBit::txnTime) order.txnTimeNumber = 0;
     }
 }
 

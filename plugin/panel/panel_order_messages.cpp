@@ -13,6 +13,8 @@
 #include "plugin/plugin.h"
 #include "protocol/command_texts.h"
 #include "protocol/numbers.h"
+#include "protocol/text_codec.h"
+#include "protocol/zelvo_order.h"
 
 namespace zelvo {
 
@@ -93,6 +95,18 @@ std::optional<OrderSpec> manualOrderSpec(Plugin& plugin, const protocol::PanelMe
     return spec;
 }
 
+// The order the panel names. The panel knows IDs as the command channel carried them to it, a
+// byte that is no UTF-8 as U+FFFD: an ID the book does not hold as given is looked for so too.
+std::optional<protocol::zelvoOrder> orderNamedByPanel(Plugin& plugin, const std::string& id) {
+    if (auto order = plugin.book.find(id)) return order;
+    if (id.empty()) return std::nullopt;
+    for (const protocol::zelvoOrder& order : plugin.book.snapshot()) {
+        if (protocol::asChannelCarriesIt(order.ordId) == id || protocol::asChannelCarriesIt(order.ordId2) == id)
+            return order;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void panelManualOrder(Plugin& plugin, const protocol::PanelMessage& message) {
@@ -124,7 +138,7 @@ void panelManualOrder(Plugin& plugin, const protocol::PanelMessage& message) {
 void panelCancel(Plugin& plugin, const protocol::PanelMessage& message) {
     const std::string id = message.text("ID").value_or(std::string());
     plugin.log.write("Anulata zlecenia", id, loglevel::kPanelOnly);
-    const auto order = plugin.book.find(id);
+    const auto order = orderNamedByPanel(plugin, id);
     if (!order) {
         plugin.log.write("Nie można odnaleźć zlecenia ID=" + id + " ", std::string_view{}, loglevel::kPanelOnly);
         return;
@@ -137,7 +151,7 @@ void panelCancel(Plugin& plugin, const protocol::PanelMessage& message) {
 
 void panelAskState(Plugin& plugin, const protocol::PanelMessage& message) {
     const std::string id = message.text("ID").value_or(std::string());
-    const auto order = plugin.book.find(id);
+    const auto order = orderNamedByPanel(plugin, id);
     if (!order) {
         plugin.panel.sendSnd(err::kUnknownOrder, "Brak zlecenia o żądanym ID");
         return;

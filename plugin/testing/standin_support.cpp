@@ -9,9 +9,14 @@
 
 namespace zelvo::test {
 
-tradeapp::SimConfig quietSim(std::uint32_t reportDelayMs) {
+tradeapp::SimConfig quietSim() {
     tradeapp::SimConfig c;
     c.heartbeatMs = 0;
+    return c;
+}
+
+tradeapp::SimConfig quietSim(std::uint32_t reportDelayMs) {
+    tradeapp::SimConfig c = quietSim();
     c.reportDelayMs = reportDelayMs;
     return c;
 }

@@ -51,6 +51,18 @@ TEST(CommandLineReader, JoinsBytesSplitAnywhereAndSkipsEmptyLines) {
     }
 }
 
+// Exactly one U+0000 goes: the one the framing puts before every line but the first. A line
+// with two is no command and is echoed, at the start of a connection as after a line.
+TEST(CommandLineReader, OnlyOneLeadingTerminatorIsDropped) {
+    CommandLineReader reader;
+    reader.feed(utf16(u"\0\0KIV 4 \n\0KIV 5 \n\0\0\0KIV 6 \nKIV 7 \n"sv));
+    const std::vector<std::string> lines = readAll(reader);
+    ASSERT_EQ(lines, (std::vector<std::string>{"\0KIV 4 "s, "KIV 5 ", "\0\0KIV 6 "s, "KIV 7 "}));
+    std::vector<std::string> replies;
+    for (const std::string& line : lines) replies.push_back(replyTextFor(matchCommandLine(line)));
+    EXPECT_EQ(replies, (std::vector<std::string>{"200 \0KIV 4 "s, "200", "200 \0\0KIV 6 "s, "200"}));
+}
+
 TEST(CommandLineReader, LineWithoutEndWaitsForMoreBytes) {
     CommandLineReader reader;
     reader.feed(utf16(u"SND 2"));
@@ -79,7 +91,6 @@ TEST(CommandMatcher, EveryWordInHandlerOrderRegardlessOfCase) {
         }
         EXPECT_EQ(matchCommandLine(std::string(kCommandWords[i]) + " 1 ").word, word);
         EXPECT_EQ(matchCommandLine(lower + " 1 ").word, word);
-        EXPECT_EQ(matchCommandLine(std::string(1, '\0') + lower).word, word);
     }
     EXPECT_EQ(matchCommandLine("Actions 5 ").word, CommandWord::ACTIONS);
 }

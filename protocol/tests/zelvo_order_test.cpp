@@ -4,6 +4,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "protocol/zelvo_order.h"
 #include "order_print.h"
@@ -113,6 +114,28 @@ TEST(OrderLine, TextThatCannotStandAsATokenIsNeverWritten) {
     EXPECT_FALSE(back.has(orderBit::instrumentId));
 }
 
+// The reader keeps every byte of a token but the separators; the writer writes such a token back
+// as it is, so what a file holds survives a load and a save, and reaches the ORDER line whole.
+TEST(OrderLine, ControlBytesInsideATokenAreReadAndWrittenAlike) {
+    const std::string line = "6 A\x01" "1 B\x1b\x7f" "2 0 ";
+    const zelvoOrder o = readOrderFileLine(line);
+    EXPECT_EQ(o.ordId, "A\x01" "1");
+    EXPECT_EQ(o.ordId2, "B\x1b\x7f" "2");
+    EXPECT_EQ(orderFileLine(o), line);
+    EXPECT_EQ(orderCommandText(o), "ORDER A\x01" "1 B\x1b\x7f" "2   0 0 0 0.0000 0.0000 0 0 0 6 0 ");
+    EXPECT_TRUE(isOrderToken("A\x01" "1"));
+
+    // a NUL ends a token as a blank does (the command channel carries it as a blank)
+    const zelvoOrder n = readOrderFileLine(std::string("6 N\0" "7 B2 3 ", 11));
+    EXPECT_EQ(n.ordId, "N");
+    EXPECT_EQ(n.ordId2, "7");
+    EXPECT_EQ(n.filled, 0);  // "B2" is no number
+    EXPECT_FALSE(isOrderToken(std::string("N\0" "7", 3)));
+    for (const char separator : {' ', '\t', '\r', '\n', '\v', '\f'}) {
+        EXPECT_FALSE(isOrderToken(std::string("A") + separator + "1"));
+    }
+}
+
 TEST(OrderLine, ReadingCutsTextsAndToleratesMissingTokens) {
     // ordId longer than 11, ordType longer than 2, a run of blanks, a CR left at the end.
     const zelvoOrder a = readOrderFileLine("8194 123456789012345   ABC \r");
@@ -132,6 +155,33 @@ TEST(OrderLine, ReadingCutsTextsAndToleratesMissingTokens) {
     EXPECT_EQ(c.present, 1025u);
 
     EXPECT_EQ(readOrderFileLine(""), zelvoOrder{});
+}
+
+// Where a field's limit falls inside its first character, the cut leaves nothing: such a field
+// is no field, and the later tokens keep their places.
+TEST(OrderLine, ATextCutToNothingLosesItsBit) {
+    struct Case {
+        const char* line;
+        std::size_t ordTypeLimit;
+        std::string ordType;  // empty: no ordType bit
+    };
+    const Case cases[] = {
+        {"24576 7 \u20AC 20261214", orderLimit::ordType, ""},                   // 3 bytes, limit 2
+        {"24576 7 \U0001F600 20261214", orderLimit::ordType, ""},               // 4 bytes
+        {"24576 7 \u0141 20261214", orderLimit::panelOrdType, ""},              // 2 bytes, limit 1
+        {"24576 7 \u0141X 20261214", orderLimit::ordType, "\u0141"},           // fits
+        {"24576 7 E\u20AC 20261214", orderLimit::ordType, "E"},                // cut after E
+        {"24576 7 E\u20AC 20261214", orderLimit::panelOrdType, "E"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const zelvoOrder o = readOrderFileLine(c.line, c.ordTypeLimit);
+        EXPECT_EQ(o.ordType, c.ordType);
+        EXPECT_EQ(o.has(orderBit::ordType), !c.ordType.empty());
+        EXPECT_EQ(o.filled, 7);
+        EXPECT_EQ(o.tradeDate, 20261214);
+        EXPECT_EQ(readOrderFileLine(orderFileLine(o), c.ordTypeLimit), o);
+    }
 }
 
 TEST(OrderLine, TxnTimeNumber) {
@@ -169,6 +219,35 @@ TEST(OrderRecord, SetTextAcceptsOnlyTokens) {
     EXPECT_TRUE(isOrderToken("żółw"));
 }
 
+// Every text field, given a text of 4-byte characters longer than its limit: the cut keeps
+// whole characters, and a field whose limit is shorter than one character gets no bit.
+TEST(OrderRecord, TextsCutToNothingSetNoBit) {
+    const std::string faces = "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600";  // 24 bytes
+    const std::string euros = "\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC";                // 24 bytes
+    struct Case {
+        std::uint32_t bit;
+        std::string zelvoOrder::*field;
+        std::size_t keptFaces;  // whole 4-byte characters within the limit
+        std::size_t keptEuros;  // whole 3-byte characters
+    };
+    const Case cases[] = {
+        {orderBit::ordId, &zelvoOrder::ordId, 2, 3},           {orderBit::ordId2, &zelvoOrder::ordId2, 2, 3},
+        {orderBit::account, &zelvoOrder::account, 5, 6},       {orderBit::ticker, &zelvoOrder::ticker, 5, 6},
+        {orderBit::instrumentId, &zelvoOrder::instrumentId, 5, 6}, {orderBit::txnTime, &zelvoOrder::txnTime, 4, 6},
+        {orderBit::ordType, &zelvoOrder::ordType, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bit);
+        for (const auto& [text, kept, width] : {std::tuple{faces, c.keptFaces, 4u}, std::tuple{euros, c.keptEuros, 3u}}) {
+            const std::string expected = text.substr(0, kept * width);
+            zelvoOrder o;
+            EXPECT_EQ(o.setText(c.bit, text), !expected.empty());
+            EXPECT_EQ(o.*(c.field), expected);
+            EXPECT_EQ(o.has(c.bit), !expected.empty());
+        }
+    }
+}
+
 TEST(OrderCommand, FifteenFieldsWithOneBlankBetween) {
     EXPECT_EQ(orderCommandText(fullOrder()),
               "ORDER A1 B2 KGHM PL0001 1 10 3 123.4500 0.0000 4 20261214 93000 393215 153000 G");
@@ -192,6 +271,16 @@ TEST(OrderCommand, PanelFillNeedsFourteenParameters) {
     EXPECT_EQ(fill.order.ordType, "");
     EXPECT_EQ(fill.order.instrumentId, "");
     EXPECT_EQ(fill.order.present, 393215u);
+
+    // the panel keeps one byte of ordType: a first character of two bytes leaves nothing, and the
+    // bit goes with it, so a refill keeps the type the panel holds
+    params.push_back("\u0141");
+    const OrderCommandFill cut = fillFromOrderCommand(params);
+    ASSERT_TRUE(cut.ok);
+    EXPECT_EQ(cut.order.ordType, "");
+    EXPECT_EQ(cut.order.present, 393215u & ~orderBit::ordType);
+    params.back() = "L";
+    EXPECT_EQ(fillFromOrderCommand(params).order.present, 393215u);
 }
 
 TEST(OrderMerge, Cases) {

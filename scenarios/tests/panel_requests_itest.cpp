@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "plugin/plugin.h"
 #include "scenarios/tests/scenario_support.h"
 
@@ -45,6 +48,20 @@ TEST(PanelRequests, ARefreshAsksTheTradingApplicationAndReportsTheOrder) {
     s.start(chartOf("KGHM"));
     const std::string id = s.host.text(R"(kivBuy("KGHM", "", 10, 150))");
     ASSERT_FALSE(id.empty()) << "kivGetError() = " << s.host.number("kivGetError()");
+    // The order's lines so far, all of them: the application's own report of the new order is
+    // handled (its log entry is written with the lines it queued), and a line queued after it
+    // has reached the panel. From then on only the refresh adds an ORDER line.
+    ASSERT_TRUE(waitUntil([&] {
+        std::istringstream log(readWorkFile("KivAmi.log"));
+        for (std::string entry; std::getline(log, entry);)
+            if (entry.find("<ExecRpt ") != std::string::npos &&
+                entry.find("OrdID=" + quoted(id)) != std::string::npos && entry.find(" ASYNC") != std::string::npos)
+                return true;
+        return false;
+    }));
+    const std::size_t names = s.panel.lines("NAME").size();
+    ASSERT_EQ(s.host.number(R"(kivAddTicker("KGHM"))"), 0);
+    ASSERT_TRUE(s.panel.waitForCount("NAME", names + 1));
     const std::size_t reportsBefore = s.panel.orderReports(id).size();
 
     s.panel.send("<CM_ASK_STATE ID=" + quoted(id) + "/>");
@@ -52,7 +69,11 @@ TEST(PanelRequests, ARefreshAsksTheTradingApplicationAndReportsTheOrder) {
     const auto question = s.app->waitForRequest("<OrdStatReq ", kWaitLimit);
     ASSERT_TRUE(question) << "no OrdStatReq reached the trading application";
     EXPECT_THAT(question->text, HasSubstr("OrdID=" + quoted(id)));
-    EXPECT_TRUE(waitUntil([&] { return s.panel.orderReports(id).size() > reportsBefore; }));
+    // the refresh's ORDER line goes before the log line that ends it
+    ASSERT_TRUE(s.panel.waitForLine([&](const std::string& line) {
+        return line.starts_with("LOG ") && line.find("Stan zlecenia ID=" + id + " Status=1") != std::string::npos;
+    }));
+    ASSERT_EQ(s.panel.orderReports(id).size(), reportsBefore + 1);
     EXPECT_EQ(s.panel.orderReports(id).back().status, status::accepted);
 
     // an order the book does not hold: the panel hears "no such order", nothing is asked

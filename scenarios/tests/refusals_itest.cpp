@@ -56,8 +56,10 @@ TEST(Refusals, AnOrderNamedBySecondIdAloneIsPlacedAndHandledByIt) {
     EXPECT_TRUE(waitUntil([&] { return s.app->order(id)->state == tradeapp::OrderState::Cancelled; }));
     EXPECT_TRUE(waitUntil([&] { return s.host.number(call("kivGetStat", quoted(id))) == status::cancelled; }));
 
-    // one order, placed once: nothing was reported as not placed
+    // one order, placed once: nothing was reported as not placed (a failure's SND 1024 goes
+    // before the report of its call, and the cancel's report is the last of them)
     EXPECT_EQ(requestsOf(*s.app, "<Order ").size(), 1u);
+    ASSERT_TRUE(s.panel.waitForLine(ordReport("] CANCEL ID=" + id)));
     EXPECT_THAT(s.panel.lines("SND"), Not(Contains("SND 1024")));
     const auto file = orderFile();
     ASSERT_EQ(file.contents.orders.size(), 1u);

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "plugin/afl/afl_functions.h"
@@ -58,6 +57,22 @@ protected:
         return n;
     }
     std::string panelPid() const { return test::readWholeFile(dir.path() / "panel.pid"); }
+    // The panel programs running in the working folder. A start of the panel returns once the
+    // program runs, and one nobody connects to waits a minute: right after a kivInit, every
+    // panel it started is counted here.
+    std::size_t panelsRunning() const {
+        const std::filesystem::path program = std::filesystem::canonical(test::builtProgram("fake-panel"));
+        const std::filesystem::path folder = std::filesystem::canonical(dir.path());
+        std::size_t count = 0;
+        std::error_code ec;
+        for (const auto& process : std::filesystem::directory_iterator("/proc", ec)) {
+            std::error_code gone;  // a process may end while it is looked at
+            if (std::filesystem::read_symlink(process.path() / "exe", gone) == program &&
+                std::filesystem::read_symlink(process.path() / "cwd", gone) == folder)
+                ++count;
+        }
+        return count;
+    }
 };
 
 }  // namespace
@@ -75,6 +90,7 @@ TEST_F(KivInitPanelTest, PanelReceivesTheStartAndIsStartedOnce) {
     EXPECT_LT(kiv, name);
     const std::string firstPanel = panelPid();
     ASSERT_FALSE(firstPanel.empty());
+    ASSERT_EQ(panelsRunning(), 1u);
 
     // a later call only announces the ticker again
     ASSERT_EQ(init(), 0);
@@ -91,8 +107,7 @@ TEST_F(KivInitPanelTest, PanelReceivesTheStartAndIsStartedOnce) {
     ASSERT_TRUE(sim.waitForNotificationConnection(3, std::chrono::seconds(5)));
     EXPECT_TRUE(plugin.initialised);
     ASSERT_TRUE(waitUntil([&] { return recordedCount("NAME KGHM") == 3; }, std::chrono::milliseconds(30000)));
-    // a second panel would have written its own process ID before listening
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(panelsRunning(), 1u);
     EXPECT_EQ(panelPid(), firstPanel);
     EXPECT_EQ(plugin.panel.probePanel(), 0);
 }

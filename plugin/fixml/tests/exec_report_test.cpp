@@ -74,6 +74,51 @@ TEST(ExecReport, TextsAreCutToTheirLimits) {
     EXPECT_TRUE(stray.order->answerValid);
 }
 
+// Each text field given a first character longer than its limit allows, or only whole
+// characters within it: a field the cut leaves empty is no field, and no bit says otherwise.
+TEST(ExecReport, ATextCutToNothingSetsNoBit) {
+    const auto faces = [](std::size_t n) {  // 4 bytes each
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) text += "\U0001F600";
+        return text;
+    };
+    const auto euros = [](std::size_t n) {  // 3 bytes each
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) text += "\u20AC";
+        return text;
+    };
+    struct Case {
+        const char* attribute;  // of ExecRpt, or of Instrmt when it starts with "Instrmt "
+        std::uint32_t bit;
+        std::string zelvoOrder::*field;
+        std::string value;
+        std::string kept;  // empty: no bit
+    };
+    const Case cases[] = {
+        {"OrdTyp", bit::ordType, &zelvoOrder::ordType, euros(1), ""},
+        {"OrdTyp", bit::ordType, &zelvoOrder::ordType, faces(1) + "L", ""},
+        {"OrdTyp", bit::ordType, &zelvoOrder::ordType, "\u0141X", "\u0141"},
+        {"OrdID", bit::ordId, &zelvoOrder::ordId, faces(3), faces(2)},
+        {"OrdID2", bit::ordId2, &zelvoOrder::ordId2, euros(4), euros(3)},
+        {"Acct", bit::account, &zelvoOrder::account, faces(6), faces(5)},
+        {"TxnTm", bit::txnTime, &zelvoOrder::txnTime, euros(7), euros(6)},
+        {"Instrmt Sym", bit::ticker, &zelvoOrder::ticker, faces(6), faces(5)},
+        {"Instrmt ID", bit::instrumentId, &zelvoOrder::instrumentId, euros(7), euros(6)},
+    };
+    for (const Case& c : cases) {
+        const std::string attribute = c.attribute;
+        SCOPED_TRACE(attribute + "=" + c.value);
+        const bool onInstrument = attribute.rfind("Instrmt ", 0) == 0;
+        const std::string pair = (onInstrument ? attribute.substr(8) : attribute) + "=\"" + c.value + "\"";
+        const ExecRptReading r = readExecRpt(
+            fixml(onInstrument ? "<ExecRpt OrdID=\"A1\"><Instrmt " + pair + "/></ExecRpt>"
+                               : "<ExecRpt " + pair + (c.bit == bit::ordId ? "" : " OrdID=\"A1\"") + "/>"));
+        ASSERT_TRUE(r.order);
+        EXPECT_EQ((*r.order).*(c.field), c.kept);
+        EXPECT_EQ(r.order->has(c.bit), !c.kept.empty());
+    }
+}
+
 TEST(ExecReport, StatusMap) {
     namespace st = protocol::orderStatus;
     const std::pair<const char*, int> cases[] = {

@@ -2,6 +2,7 @@
 // answers, failed saves, the change of day, and adds and saves from several threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <fstream>
@@ -390,6 +391,25 @@ TEST_F(OrderBookTest, TextsTheFileCannotCarryNeverEnterTheBook) {
     again.currentDate = kToday;
     ASSERT_EQ(again.book.createAndLoad(), 1);
     EXPECT_EQ(again.book.snapshot(), book().snapshot());
+}
+
+// What the reader takes of a file the book keeps, reports and saves as it stands: an ID with a
+// control byte keeps it, so the panel's reading of the file and the ORDER line name one order.
+TEST_F(OrderBookTest, ControlBytesInAFilesTokensAreKeptReportedAndSavedBack) {
+    const std::string orderLine =
+        "24539 2 A\x01" "1 ACC\x7f" "1 ABC 1 12.5000 0.0000 100 0 1 20261214 101500 20261214 ";
+    writeWorkFile("orders_list.txt", "1 20261214 4\r\n" + orderLine + "\r\nWalory 0\r\n");
+    ASSERT_EQ(book().createAndLoad(), 1);
+    const auto loaded = book().find("A\x01" "1");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->account, "ACC\x7f" "1");
+    const auto lines = plugin.panel.pendingCommands();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "ORDER A\x01" "1  ABC  1 100 0 12.5000 0.0000 1 20261214 101500 24539 0 "),
+              lines.end())
+        << testing::PrintToString(lines);
+    ASSERT_EQ(book().save(), 1);
+    EXPECT_NE(fileText().find("\r\n" + orderLine + "\r\n"), std::string::npos) << fileText();
 }
 
 TEST_F(OrderBookTest, FailedSaveIsLoggedAndLeavesThePreviousFileWhole) {

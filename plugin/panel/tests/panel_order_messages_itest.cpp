@@ -20,6 +20,7 @@
 #include "plugin/testing/sample_order.h"
 #include "plugin/testing/standin_support.h"
 #include "protocol/panel_message.h"
+#include "protocol/zelvo_order.h"
 #include "standins/fakepanel/fake_panel.h"
 #include "standins/tradeapp/simulator.h"
 #include "testsupport/temp_dir.h"
@@ -90,8 +91,15 @@ protected:
         }
         return out;
     }
-    // Every line queued so far has gone out to the panel.
-    bool drained() const { return plugin.panel.pendingCommands().empty(); }
+    // The panel's last ORDER line of the order is the book's record as it stands: every line the
+    // order's answers and reports queued has reached the panel, its SND lines too (they go
+    // before the ORDER line of the same change). An empty queue tells less: its last lines may
+    // still be on the wire.
+    bool panelHeardOf(const std::string& ordId) const {
+        const auto stored = plugin.book.find(ordId);
+        const auto lines = orderLines(ordId);
+        return stored && !lines.empty() && lines.back() == protocol::orderCommandText(*stored);
+    }
 
     // One message as the panel writes it; returns once its OK has come back.
     void send(const std::string& message) {
@@ -108,6 +116,8 @@ protected:
         // the trading application's own report of the new order follows the answer; once it is
         // handled, no late report can undo what the test does next
         EXPECT_TRUE(test::waitUntil([&] { return asyncReportHandled(o.ordId); }, std::chrono::milliseconds(kLimitMs)));
+        // and once the panel heard of the order as accepted, none of its lines can arrive later
+        EXPECT_TRUE(test::waitUntil([&] { return panelHeardOf(o.ordId); }, std::chrono::milliseconds(kLimitMs)));
         return o;
     }
     // The report is logged before it is applied: handled once the book shows the status it
@@ -157,8 +167,8 @@ TEST_F(PanelOrderMessagesTest, CancelReachesTheTradingApplicationAsOrdCxlReq) {
 }
 
 TEST_F(PanelOrderMessagesTest, CancelOfAnOrderNotInTheBookOnlyLogs) {
-    placed();
-    ASSERT_TRUE(test::waitUntil([&] { return drained(); }, std::chrono::milliseconds(kLimitMs)));
+    const zelvoOrder o = placed();
+    ASSERT_TRUE(panelHeardOf(o.ordId));  // its SND 1 is among the lines counted
     const std::size_t sounds = linesWith("SND").size();
     const std::size_t from = sim.requestCount();
     send(protocol::msg::cancel("999"));
@@ -189,7 +199,7 @@ TEST_F(PanelOrderMessagesTest, AskStateIsAnsweredByTheOrdersLine) {
     sim.setPrice("KGHM", 12.0);  // the buy fills at once
     // the fill's report handled and its lines out, so nothing else is on its way
     ASSERT_TRUE(test::waitUntil([&] { return plugin.book.find(o.ordId)->status == st::executed; }, std::chrono::milliseconds(kLimitMs)));
-    ASSERT_TRUE(test::waitUntil([&] { return drained() && orderLines(o.ordId).size() >= 2; }, std::chrono::milliseconds(kLimitMs)));
+    ASSERT_TRUE(test::waitUntil([&] { return panelHeardOf(o.ordId); }, std::chrono::milliseconds(kLimitMs)));
     const std::size_t before = orderLines(o.ordId).size();
     const std::size_t from = sim.requestCount();
 

@@ -7,6 +7,7 @@
 
 #include "plugin/panel/panel_messages.h"
 #include "plugin/testing/plugin_fixture.h"
+#include "plugin/testing/sample_order.h"
 #include "protocol/panel_message.h"
 
 using namespace zelvo;
@@ -120,6 +121,31 @@ TEST_F(ManualOrderTest, WithoutItsPricesNothingIsAnswered) {
     EXPECT_TRUE(f.commands("ACTIONS").empty());
     EXPECT_EQ(logLines("Zlecenie niekompletne KGHM dir=1, cn=10").size(), 1u);
     EXPECT_EQ(logLines("Zlecenie niekompletne KGHM dir=2, cn=7").size(), 1u);
+}
+
+// The panel knows an order by its IDs as the command channel carried them to it: bytes that are
+// no UTF-8 reached it as U+FFFD. Its cancel and its question still name the library's order.
+TEST(PanelOrderIds, AnIdWithBytesThatAreNoUtf8IsTheOneThePanelNames) {
+    test::PluginFixture f{"panelids"};
+    Plugin& plugin = f.plugin;
+    plugin.currentDate = kToday;
+    plugin.book.reset();
+    plugin.book.add(test::sampleOrder().ordId("\xFF" "1").ordId2("B\xFE" "2"));
+    plugin.testFlags = kTestFlagTest;  // a cancel is only counted and reported
+
+    for (const char* heard : {"\uFFFD" "1", "B\uFFFD" "2"}) {
+        SCOPED_TRACE(heard);
+        const int before = plugin.testOrderCount.load();
+        handlePanelMessage(plugin, "<CM_CANCEL ID=\"" + std::string(heard) + "\"/>");
+        EXPECT_EQ(plugin.testOrderCount.load(), before + 1);
+    }
+    EXPECT_EQ(f.logText().find("Nie można odnaleźć zlecenia"), std::string::npos) << f.logText();
+
+    // an ID no order has as the panel knows it is still no order
+    handlePanelMessage(plugin, "<CM_ASK_STATE ID=\"\uFFFD" "2\"/>");
+    handlePanelMessage(plugin, "<CM_CANCEL ID=\"\uFFFD" "2\"/>");
+    EXPECT_EQ(f.commands("SND"), std::vector<std::string>{"SND -14"});
+    EXPECT_NE(f.logText().find("Nie można odnaleźć zlecenia ID=\uFFFD" "2"), std::string::npos) << f.logText();
 }
 
 }  // namespace

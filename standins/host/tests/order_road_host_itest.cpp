@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -102,15 +103,33 @@ TEST(OrderRoadThroughHost, LimitBuyModifiedCancelledThenAMarketSellThatFills) {
                                "@wait " + mode + " == 0 within 20000\n";
     std::ofstream(work / "road.afl") << script;
 
+    const std::string stamp = "ORD [" + std::to_string(today) + " ";
+    const std::vector<std::string> reports = {
+        stamp + "093000] BUY  FW20H26 Ilość=2 ID=1000001",
+        stamp + "094500] MOD  FW20H26 Ilość=3 ID=1000001",
+        stamp + "094500] CANCEL ID=1000001",
+        stamp + "100000] SELL FW20H26 Ilość=1 ID=1000002",
+    };
+    const auto ordLines = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> ords;
+        for (const auto& line : lines)
+            if (line.rfind("ORD ", 0) == 0) ords.push_back(line);
+        return ords;
+    };
+
     auto run = std::async(std::launch::async, [] {
         return test::runProgram(zelvo::test::builtProgram("afl-host"),
                                 {"--plugin", zelvo::test::builtProgram("zelvoAB64.so").string(), "road.afl"});
     });
+    // Every line looked at below, in whatever order the answers and the reports came: the lines
+    // of one may still be on their way when those of another arrived.
     const bool reported = waitUntil(
         [&] {
             const auto lines = panelLines(work / "record.txt");
+            const auto has = [&](const char* line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
             return hasOrderLine(lines, "1000002", protocol::orderStatus::executed) &&
-                   std::find(lines.begin(), lines.end(), "SND 2") != lines.end();
+                   hasOrderLine(lines, "1000001", protocol::orderStatus::cancelled) && has("SND 2") && has("SND 8") &&
+                   has("ACTIONS 4") && ordLines(lines).size() >= reports.size();
         },
         20s);
     std::ofstream(work / "commands.txt", std::ios::app) << "<CM_TR_A TRADING=0/>\n";
@@ -155,17 +174,7 @@ TEST(OrderRoadThroughHost, LimitBuyModifiedCancelledThenAMarketSellThatFills) {
 
     // the panel: the report of each step, the orders' states and their sounds
     const auto lines = panelLines(work / "record.txt");
-    const std::string stamp = "ORD [" + std::to_string(today) + " ";
-    const std::vector<std::string> reports = {
-        stamp + "093000] BUY  FW20H26 Ilość=2 ID=1000001",
-        stamp + "094500] MOD  FW20H26 Ilość=3 ID=1000001",
-        stamp + "094500] CANCEL ID=1000001",
-        stamp + "100000] SELL FW20H26 Ilość=1 ID=1000002",
-    };
-    std::vector<std::string> ords;
-    for (const auto& line : lines)
-        if (line.rfind("ORD ", 0) == 0) ords.push_back(line);
-    EXPECT_EQ(ords, reports);
+    EXPECT_EQ(ordLines(lines), reports);
     EXPECT_TRUE(hasOrderLine(lines, "1000001", protocol::orderStatus::accepted));
     EXPECT_TRUE(hasOrderLine(lines, "1000001", protocol::orderStatus::cancelled));
     EXPECT_TRUE(hasOrderLine(lines, "1000002", protocol::orderStatus::executed));
