@@ -56,14 +56,14 @@
 #include <string_view>
 
 #include "platform/clock.h"
-#include "plugin/errors.h"
+#include "plugin/base/errors.h"
+#include "plugin/base/module_state.h"
 #include "plugin/fixml/fixml_session.h"
 #include "plugin/fixml/fixml_transport.h"
 #include "plugin/fixml/subscriptions.h"
 #include "plugin/host/chart_calls.h"
 #include "plugin/host/host_site.h"
-#include "plugin/log.h"
-#include "plugin/module_state.h"
+#include "plugin/log/log.h"
 #include "plugin/orders/accounts.h"
 #include "plugin/orders/order_book.h"
 #include "plugin/orders/order_requests.h"

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "plugin/afl/afl_functions.h"
+#include "plugin/base/ticker.h"
 #include "plugin/fixml/client_filters.h"
-#include "plugin/orders/ticker.h"
 #include "plugin/plugin.h"
 #include "protocol/host_abi.h"
 

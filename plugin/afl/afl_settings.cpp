@@ -5,7 +5,7 @@
 
 #include "plugin/afl/afl_functions.h"
 #include "plugin/afl/argument_checks.h"
-#include "plugin/orders/ticker.h"
+#include "plugin/base/ticker.h"
 #include "plugin/plugin.h"
 
 namespace zelvo::afl {

@@ -1,7 +1,7 @@
 #include "plugin/afl/argument_checks.h"
 
+#include "plugin/base/ticker.h"
 #include "plugin/orders/accounts.h"
-#include "plugin/orders/ticker.h"
 #include "plugin/plugin.h"
 #include "protocol/zelvo_order.h"
 

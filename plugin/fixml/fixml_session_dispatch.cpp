@@ -6,16 +6,16 @@
 #include <mutex>
 #include <string>
 
+#include "plugin/base/module_state.h"
+#include "plugin/base/ticker.h"
 #include "plugin/fixml/exec_report.h"
 #include "plugin/fixml/execution_reports.h"
 #include "plugin/fixml/fixml_session.h"
 #include "plugin/fixml/fixml_text.h"
-#include "plugin/log.h"
-#include "plugin/module_state.h"
+#include "plugin/log/log.h"
+#include "plugin/log/panel_lines.h"
 #include "plugin/orders/accounts.h"
 #include "plugin/orders/securities.h"
-#include "plugin/orders/ticker.h"
-#include "plugin/panel_lines.h"
 
 namespace zelvo {
 namespace {

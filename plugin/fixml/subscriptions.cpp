@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "plugin/base/module_state.h"
 #include "plugin/fixml/fixml_transport.h"
 #include "plugin/fixml/subscription_requests.h"
-#include "plugin/log.h"
-#include "plugin/module_state.h"
+#include "plugin/log/log.h"
 #include "plugin/orders/securities.h"
 
 namespace zelvo {

@@ -2,12 +2,12 @@
 
 #include <limits>
 
+#include "plugin/base/module_state.h"
+#include "plugin/base/ticker.h"
 #include "plugin/host/afl_call.h"
 #include "plugin/host/host_site.h"
-#include "plugin/log.h"
-#include "plugin/module_state.h"
+#include "plugin/log/log.h"
 #include "plugin/orders/accounts.h"
-#include "plugin/orders/ticker.h"
 
 namespace zelvo {
 

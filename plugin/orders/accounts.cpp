@@ -4,10 +4,10 @@
 
 #include <mutex>
 
-#include "plugin/log.h"
-#include "plugin/module_state.h"
-#include "plugin/orders/ticker.h"
-#include "plugin/panel_lines.h"
+#include "plugin/base/module_state.h"
+#include "plugin/base/ticker.h"
+#include "plugin/log/log.h"
+#include "plugin/log/panel_lines.h"
 #include "protocol/command_texts.h"
 #include "protocol/numbers.h"
 

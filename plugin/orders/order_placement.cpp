@@ -1,8 +1,8 @@
 #include "plugin/orders/order_placement.h"
 
+#include "plugin/base/ticker.h"
 #include "plugin/orders/accounts.h"
 #include "plugin/orders/order_lines.h"
-#include "plugin/orders/ticker.h"
 #include "plugin/plugin.h"
 #include "protocol/command_texts.h"
 

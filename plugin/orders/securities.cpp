@@ -2,10 +2,10 @@
 
 #include <mutex>
 
-#include "plugin/log.h"
-#include "plugin/module_state.h"
+#include "plugin/base/module_state.h"
+#include "plugin/base/ticker.h"
+#include "plugin/log/log.h"
 #include "plugin/orders/order_file_saver.h"
-#include "plugin/orders/ticker.h"
 
 namespace zelvo {
 

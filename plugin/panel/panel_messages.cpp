@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "plugin/orders/ticker.h"
+#include "plugin/base/ticker.h"
 #include "plugin/panel/panel_order_messages.h"
 #include "plugin/plugin.h"
 #include "protocol/panel_message.h"

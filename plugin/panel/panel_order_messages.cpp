@@ -5,11 +5,11 @@
 #include <string>
 
 #include "plugin/afl/argument_checks.h"
-#include "plugin/errors.h"
+#include "plugin/base/errors.h"
+#include "plugin/base/ticker.h"
 #include "plugin/orders/accounts.h"
 #include "plugin/orders/order_lines.h"
 #include "plugin/orders/order_placement.h"
-#include "plugin/orders/ticker.h"
 #include "plugin/plugin.h"
 #include "protocol/command_texts.h"
 #include "protocol/numbers.h"

@@ -1,10 +1,10 @@
-#include "plugin/log.h"
+#include "plugin/log/log.h"
 
 
+#include "plugin/base/module_state.h"
 #include "plugin/host/host_site.h"
-#include "plugin/log_batch.h"
-#include "plugin/module_state.h"
-#include "plugin/panel_lines.h"
+#include "plugin/log/log_batch.h"
+#include "plugin/log/panel_lines.h"
 #include "protocol/numbers.h"
 
 namespace zelvo {

@@ -1,4 +1,4 @@
-#include "plugin/log_file.h"
+#include "plugin/log/log_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "platform/clock.h"
-#include "plugin/errors.h"
-#include "plugin/sync_busy.h"
+#include "plugin/base/errors.h"
+#include "plugin/base/sync_busy.h"
 
 namespace zelvo {
 

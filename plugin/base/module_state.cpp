@@ -1,4 +1,4 @@
-#include "plugin/module_state.h"
+#include "plugin/base/module_state.h"
 
 namespace zelvo {
 

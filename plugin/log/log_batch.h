@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plugin/log.h"
+#include "plugin/log/log.h"
 
 namespace zelvo {
 

@@ -1,6 +1,6 @@
-#include "plugin/log_batch.h"
+#include "plugin/log/log_batch.h"
 
-#include "plugin/panel_lines.h"
+#include "plugin/log/panel_lines.h"
 
 namespace zelvo {
 

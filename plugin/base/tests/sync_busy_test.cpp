@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "plugin/sync_busy.h"
+#include "plugin/base/sync_busy.h"
 
 using namespace zelvo;
 

@@ -1,4 +1,4 @@
-#include "plugin/errors.h"
+#include "plugin/base/errors.h"
 
 namespace zelvo {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/log_file.h"
+#include "plugin/log/log_file.h"
 #include "protocol/command_line.h"
 #include "protocol/text_codec.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "plugin/orders/ticker.h"
+#include "plugin/base/ticker.h"
 
 using namespace zelvo;
 

@@ -1,7 +1,7 @@
-#include "plugin/orders/ticker.h"
+#include "plugin/base/ticker.h"
 
-#include "plugin/errors.h"
-#include "plugin/log.h"
+#include "plugin/base/errors.h"
+#include "plugin/log/log.h"
 
 namespace zelvo {
 

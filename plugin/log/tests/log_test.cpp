@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/clock.h"
-#include "plugin/log_batch.h"
+#include "plugin/log/log_batch.h"
 #include "plugin/plugin.h"
 #include "plugin/testing/fake_site.h"
 #include "plugin/testing/fixml_test_util.h"
