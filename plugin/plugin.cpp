@@ -6,7 +6,8 @@
 
 namespace zelvo {
 
-Plugin::Plugin(PluginConfig config) : ModuleState(std::move(config.workDir), config.clock, config.orderFileOps) {
+Plugin::Plugin(PluginConfig config)
+    : ModuleState(std::move(config.workDir), config.clock), book(*this, log, panel, securities, config.orderFileOps) {
     // the panel link's calls back into the module: what the rest of the library does when the
     // panel is found gone, connects, or sends a message
     panel.wire({

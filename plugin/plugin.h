@@ -82,8 +82,8 @@ struct PluginConfig {
 
 // Builds the components and wires each to what it uses. Members are built in the order below: a
 // component may receive a sibling built later only as the same type (it is not used before the
-// module is whole); an interface (PanelLines, LinkEvents, ExecutionReports, OrderFileSaver) is
-// always one that is already built.
+// module is whole); an interface (PanelLines, TraceOutput, LinkEvents, ExecutionReports,
+// OrderFileSaver) is always one that is already built.
 class Plugin : public ModuleState {
 public:
     explicit Plugin(PluginConfig config = {});
@@ -104,8 +104,8 @@ public:
     PanelLink panel{*this, log};
     Log log{*this, panel, host};
     Accounts accounts{*this, log, panel};
-    ChartCalls chart{*this, host, log, accounts};
-    OrderBook book{*this, log, panel, securities};
+    ChartCalls chart{host, log};
+    OrderBook book;  // built by the constructor: it takes the order file's operations of the config
     Securities securities{*this, log, chart, accounts, book};
     FixmlSession session{*this, log, panel, transport, book, accounts, securities};
     FixmlTransport transport{*this, log, session};

@@ -46,7 +46,7 @@ std::optional<std::string> checkAccount(Plugin& plugin, std::string_view argumen
         return std::nullopt;
     }
     if (argument.empty()) {
-        auto chosen = plugin.chart.accountFor(ticker);
+        auto chosen = plugin.accounts.accountFor(ticker);
         if (!chosen) {
             plugin.log.write("Nie można pobrać numeru rachunku", std::string_view{}, loglevel::kUser);
             plugin.lastError.set(err::kBadParameter);

@@ -2,8 +2,8 @@
 
 namespace zelvo {
 
-ModuleState::ModuleState(std::filesystem::path workDir, platform::Clock* clock, OrderFileOps* orderFileOps)
-    : workDir_(std::move(workDir)), clock_(clock ? clock : &platform::systemClock()), orderFileOps_(orderFileOps) {}
+ModuleState::ModuleState(std::filesystem::path workDir, platform::Clock* clock)
+    : workDir_(std::move(workDir)), clock_(clock ? clock : &platform::systemClock()) {}
 
 std::filesystem::path ModuleState::workFile(std::string_view name) const {
     return workDir_.empty() ? std::filesystem::path(name) : workDir_ / name;

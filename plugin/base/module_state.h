@@ -14,8 +14,6 @@
 
 namespace zelvo {
 
-class OrderFileOps;
-
 constexpr int kTestFlagTest = 1;   // orders are only counted and reported
 constexpr int kTestFlagTrace = 4;  // order details go to the host's trace output
 
@@ -36,8 +34,7 @@ constexpr int kEntryClosed = 0x400;
 class ModuleState {
 public:
     // An empty folder: the process's current folder at each use; a null clock: the system clock.
-    // `orderFileOps` null: the platform's file operations for the order file.
-    ModuleState(std::filesystem::path workDir, platform::Clock* clock, OrderFileOps* orderFileOps = nullptr);
+    ModuleState(std::filesystem::path workDir, platform::Clock* clock);
     ModuleState(const ModuleState&) = delete;
     ModuleState& operator=(const ModuleState&) = delete;
 
@@ -45,8 +42,6 @@ public:
     // A file of the library's working folder (the host's current folder).
     std::filesystem::path workFile(std::string_view name) const;
     const std::filesystem::path& workDir() const { return workDir_; }
-    // What writes and flushes the order file; null: the platform.
-    OrderFileOps* orderFileOps() const { return orderFileOps_; }
 
     LastError lastError;
     std::atomic<int> testFlags{0};
@@ -63,7 +58,6 @@ public:
 private:
     std::filesystem::path workDir_;
     platform::Clock* clock_;
-    OrderFileOps* orderFileOps_;
 };
 
 }  // namespace zelvo

@@ -2,15 +2,15 @@
 
 
 #include "plugin/base/module_state.h"
-#include "plugin/host/host_site.h"
 #include "plugin/log/log_batch.h"
 #include "plugin/log/panel_lines.h"
+#include "plugin/log/trace_output.h"
 #include "protocol/numbers.h"
 
 namespace zelvo {
 
-Log::Log(const ModuleState& state, PanelLines& panel, const HostSite& host)
-    : state_(state), panel_(panel), host_(host), file_(state.workFile(kFileName)) {}
+Log::Log(const ModuleState& state, PanelLines& panel, const TraceOutput& traceOutput)
+    : state_(state), panel_(panel), traceOutput_(traceOutput), file_(state.workFile(kFileName)) {}
 
 std::filesystem::path Log::filePath() const { return state_.workFile(kFileName); }
 
@@ -88,8 +88,7 @@ void Log::entry(std::string_view text, std::optional<std::string_view> detail, i
 
 void Log::trace(std::string_view text) {
     if ((state_.testFlags.load() & kTestFlagTrace) == 0) return;
-    // the copy handed to _TRACE is given back after the call
-    host_.call("_TRACE", {HostArg::text(std::string(text))});
+    traceOutput_.trace(text);
 }
 
 }  // namespace zelvo

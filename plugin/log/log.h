@@ -13,9 +13,9 @@
 
 namespace zelvo {
 
-class HostSite;
 class ModuleState;
 class PanelLines;
+class TraceOutput;
 
 namespace loglevel {
 constexpr int kFile = 0;       // technical entry: file only
@@ -44,9 +44,9 @@ public:
     static constexpr const char* kFileName = "KivAmi.log";
     static constexpr std::size_t kLogLineLimit = 1023;  // LOG command text, at most
 
-    // LOG lines go to `panel`, traces to `host`; the clock, the working folder and the test
+    // LOG lines go to `panel`, traces to `traceOutput`; the clock, the working folder and the test
     // flags come from `state`.
-    Log(const ModuleState& state, PanelLines& panel, const HostSite& host);
+    Log(const ModuleState& state, PanelLines& panel, const TraceOutput& traceOutput);
 
     // Order details to the host's trace output, while the trace bit of the test flags is set.
     void trace(std::string_view text);
@@ -72,7 +72,7 @@ private:
 
     const ModuleState& state_;
     PanelLines& panel_;
-    const HostSite& host_;
+    const TraceOutput& traceOutput_;
     std::atomic<int> level_{2};
     LogFile file_;
 };

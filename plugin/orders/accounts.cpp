@@ -69,6 +69,16 @@ std::optional<std::string> Accounts::firstAccountOfType(int type) const {
     return std::nullopt;
 }
 
+std::optional<std::string> Accounts::accountFor(std::string_view ticker) const {
+    // one hold of the (recursive) state lock: the prefixes and the accounts are read together
+    std::lock_guard lock(state_.stateMutex);
+    if (!derivativesLoaded()) return std::nullopt;
+    if (isDerivative(ticker)) {
+        if (auto derivatives = firstAccountOfType(accountType::kDerivatives)) return derivatives;
+    }
+    return firstAccountOfType(accountType::kShares);
+}
+
 bool Accounts::parseStatement(const tinyxml2::XMLElement& statement) {
     return applyStatement(readStatement(statement));
 }

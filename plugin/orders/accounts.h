@@ -90,6 +90,11 @@ public:
     std::vector<AccountStatement> accountList() const;
     // The number of the first account of `type` in list order, or nothing.
     std::optional<std::string> firstAccountOfType(int type) const;
+    // The number of the account for `ticker` when the formula or the panel names none: the first
+    // derivatives account when the ticker begins with a derivatives prefix and such an account
+    // exists, else the first shares account; nothing before the prefix list was loaded or when
+    // no account fits.
+    std::optional<std::string> accountFor(std::string_view ticker) const;
 
     // --- statements (the FIXML reader) ----------------------------------------------------
     // Refills the account named by the element's Acct (adding it when new) and queues its ACC

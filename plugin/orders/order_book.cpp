@@ -52,8 +52,8 @@ void keepWritableTexts(zelvoOrder& order) {
 
 }  // namespace
 
-OrderBook::OrderBook(ModuleState& state, Log& log, PanelLines& panel, Securities& securities)
-    : state_(state), log_(log), panel_(panel), securities_(securities), writer_(log, panel, state.orderFileOps()) {}
+OrderBook::OrderBook(ModuleState& state, Log& log, PanelLines& panel, Securities& securities, OrderFileOps* fileOps)
+    : state_(state), log_(log), panel_(panel), securities_(securities), writer_(log, panel, fileOps) {}
 
 bool OrderBook::exists() const {
     std::lock_guard lock(state_.stateMutex);

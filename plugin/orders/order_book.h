@@ -57,8 +57,10 @@ public:
         protocol::zelvoOrder order;    // the stored order after the merge
     };
 
-    // The ticker block of the file is `securities`' instrument list.
-    OrderBook(ModuleState& state, Log& log, PanelLines& panel, Securities& securities);
+    // The ticker block of the file is `securities`' instrument list. `fileOps` writes and
+    // flushes the file; null: the platform's file operations.
+    OrderBook(ModuleState& state, Log& log, PanelLines& panel, Securities& securities,
+              OrderFileOps* fileOps = nullptr);
     OrderBook(const OrderBook&) = delete;
     OrderBook& operator=(const OrderBook&) = delete;
 

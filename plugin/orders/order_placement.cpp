@@ -24,7 +24,7 @@ std::optional<std::string> orderAccount(Plugin& plugin, const OrderSpec& spec) {
         return std::nullopt;
     }
     if (spec.account.empty()) {
-        auto chosen = plugin.chart.accountFor(spec.ticker);
+        auto chosen = plugin.accounts.accountFor(spec.ticker);
         if (!chosen) {
             // no order is built without an account: the trading application would only refuse it
             plugin.log.write("Nie można pobrać numeru rachunku", spec.ticker, loglevel::kUser);
