@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "plugin/fixml/account_statements.h"
+
 namespace tinyxml2 {
 class XMLElement;
 }
@@ -76,7 +78,7 @@ std::string positionLine(const AccountPosition& position);
 // "ACC %s CASH=%.2lf FREE=%.2lf TYPE=%d" with '.' as the point whatever the locale.
 std::string accountLine(const AccountStatement& account);
 
-class Accounts {
+class Accounts : public AccountStatements {
 public:
     Accounts(ModuleState& state, Log& log, PanelLines& panel) : state_(state), log_(log), panel_(panel) {}
 
@@ -107,7 +109,7 @@ public:
     // A whole Statement notification: every "Statement" child of the root in document order
     // through parseStatement, then pushPositions once. The number of statements applied; -1
     // when the text does not parse (nothing queued then).
-    int parseStatements(std::string_view fixml);
+    int parseStatements(std::string_view fixml) override;
 
     // --- positions (the AFL queries) ------------------------------------------------------
     // The quantity (blocked quantity) of the account's first position whose ticker equals

@@ -79,6 +79,16 @@ std::vector<SecurityInfo> Securities::list() const {
     return list_;
 }
 
+std::vector<std::string> Securities::tickers() const {
+    std::vector<std::string> names;
+    for (const SecurityInfo& record : list()) names.push_back(record.name);
+    return names;
+}
+
+void Securities::applySessionState(std::string_view ticker, int state) {
+    if (findOrAddSecurity(ticker)) update(ticker, [state](SecurityInfo& s) { s.sessionState = state; });
+}
+
 int Securities::locateLocked(std::string_view ticker, std::string_view label) const {
     if (ticker.empty()) return findSecurity(ticker, label);
     return indexLocked(ticker);
