@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_plugin.h"
 #include "fuzz/fuzz_support.h"
-#include "plugin/panel/panel_messages.h"
+#include "plugin/requests/panel_messages.h"
 #include "protocol/panel_message.h"
 
 using namespace zelvo;

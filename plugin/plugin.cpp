@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "plugin/panel/panel_messages.h"
+#include "plugin/requests/panel_messages.h"
 
 namespace zelvo {
 

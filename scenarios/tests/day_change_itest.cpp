@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "platform/clock.h"
-#include "plugin/afl/afl_functions.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
 #include "scenarios/tests/scenario_support.h"
 #include "testsupport/temp_dir.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/afl/afl_functions.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
 #include "plugin/testing/afl_fixture.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/standin_support.h"

@@ -2,9 +2,9 @@
 // order, the link state with an optional reconnect, the version.
 #include <mutex>
 
-#include "plugin/afl/afl_functions.h"
-#include "plugin/afl/argument_checks.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
+#include "plugin/requests/argument_checks.h"
 #include "protocol/host_abi.h"
 
 namespace zelvo::afl {

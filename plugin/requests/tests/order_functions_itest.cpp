@@ -16,13 +16,13 @@
 #include <thread>
 #include <vector>
 
-#include "plugin/orders/order_placement.h"
-#include "plugin/panel/panel_messages.h"
+#include "platform/file_io.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/order_placement.h"
+#include "plugin/requests/panel_messages.h"
 #include "plugin/testing/afl_fixture.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/standin_support.h"
-#include "platform/file_io.h"
 #include "protocol/order_file.h"
 #include "standins/tradeapp/simulator.h"
 

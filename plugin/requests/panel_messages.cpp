@@ -1,12 +1,12 @@
-#include "plugin/panel/panel_messages.h"
+#include "plugin/requests/panel_messages.h"
 
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "plugin/base/ticker.h"
-#include "plugin/panel/panel_order_messages.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/panel_order_messages.h"
 #include "protocol/panel_message.h"
 
 namespace zelvo {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "plugin/afl/afl_functions.h"
-#include "plugin/afl/argument_checks.h"
 #include "plugin/base/ticker.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
+#include "plugin/requests/argument_checks.h"
 
 namespace zelvo::afl {
 namespace {

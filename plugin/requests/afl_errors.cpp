@@ -1,6 +1,6 @@
 // kivGetError and kivErrorDescription: the latest failure code and its text.
-#include "plugin/afl/afl_functions.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
 
 namespace zelvo::afl {
 

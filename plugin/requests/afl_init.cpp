@@ -5,10 +5,10 @@
 #include <string>
 #include <system_error>
 
-#include "plugin/afl/afl_functions.h"
 #include "plugin/base/ticker.h"
 #include "plugin/fixml/client_filters.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
 #include "protocol/host_abi.h"
 
 namespace zelvo::afl {

@@ -1,4 +1,4 @@
-#include "plugin/orders/order_placement.h"
+#include "plugin/requests/order_placement.h"
 
 #include "plugin/base/ticker.h"
 #include "plugin/orders/accounts.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/registry.h"
-#include "plugin/afl/afl_functions.h"
 #include "plugin/fixml/client_filters.h"
-#include "plugin/panel/panel_messages.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
+#include "plugin/requests/panel_messages.h"
 #include "plugin/testing/afl_fixture.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/standin_support.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <system_error>
 
-#include "plugin/afl/afl_functions.h"
-#include "plugin/afl/argument_checks.h"
 #include "plugin/fixml/client_filters.h"
 #include "plugin/fixml/client_fixml.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
+#include "plugin/requests/argument_checks.h"
 
 namespace zelvo::afl {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "plugin/afl/afl_functions.h"
 #include "plugin/fixml/client_filters.h"
 #include "plugin/fixml/client_fixml.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
 #include "plugin/testing/afl_fixture.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/standin_support.h"

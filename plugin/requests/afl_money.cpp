@@ -1,9 +1,9 @@
 // Money and positions of the accounts, as the latest statements of the trading application left
 // them.
-#include "plugin/afl/afl_functions.h"
-#include "plugin/afl/argument_checks.h"
 #include "plugin/orders/accounts.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
+#include "plugin/requests/argument_checks.h"
 
 namespace zelvo::afl {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "plugin/afl/afl_functions.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
 
 namespace zelvo {
 namespace {

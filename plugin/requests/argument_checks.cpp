@@ -1,4 +1,4 @@
-#include "plugin/afl/argument_checks.h"
+#include "plugin/requests/argument_checks.h"
 
 #include "plugin/base/ticker.h"
 #include "plugin/orders/accounts.h"

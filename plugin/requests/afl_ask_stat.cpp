@@ -1,9 +1,9 @@
 // kivAskStat: the state of an order as the trading application tells it now.
 #include <string>
 
-#include "plugin/afl/afl_functions.h"
-#include "plugin/afl/argument_checks.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
+#include "plugin/requests/argument_checks.h"
 #include "protocol/command_texts.h"
 
 namespace zelvo::afl {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/panel/panel_messages.h"
+#include "plugin/requests/panel_messages.h"
 #include "plugin/testing/plugin_fixture.h"
 #include "protocol/panel_message.h"
 

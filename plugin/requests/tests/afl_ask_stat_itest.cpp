@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "plugin/orders/order_placement.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/order_placement.h"
 #include "plugin/testing/afl_fixture.h"
 #include "plugin/testing/standin_support.h"
 #include "standins/tradeapp/simulator.h"

@@ -1,16 +1,16 @@
-#include "plugin/panel/panel_order_messages.h"
+#include "plugin/requests/panel_order_messages.h"
 
 #include <cmath>
 #include <optional>
 #include <string>
 
-#include "plugin/afl/argument_checks.h"
 #include "plugin/base/errors.h"
 #include "plugin/base/ticker.h"
 #include "plugin/orders/accounts.h"
 #include "plugin/orders/order_lines.h"
-#include "plugin/orders/order_placement.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/argument_checks.h"
+#include "plugin/requests/order_placement.h"
 #include "protocol/command_texts.h"
 #include "protocol/numbers.h"
 

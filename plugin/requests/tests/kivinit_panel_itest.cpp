@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "plugin/afl/afl_functions.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
 #include "plugin/testing/fake_site.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/standin_support.h"

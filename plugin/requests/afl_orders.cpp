@@ -2,11 +2,11 @@
 #include <cmath>
 #include <optional>
 
-#include "plugin/afl/afl_functions.h"
-#include "plugin/afl/argument_checks.h"
 #include "plugin/orders/order_lines.h"
-#include "plugin/orders/order_placement.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
+#include "plugin/requests/argument_checks.h"
+#include "plugin/requests/order_placement.h"
 #include "protocol/command_texts.h"
 #include "protocol/zelvo_order.h"
 

@@ -1,7 +1,7 @@
 // The ticker and account checks that the AFL functions share.
 #include <gtest/gtest.h>
 
-#include "plugin/afl/argument_checks.h"
+#include "plugin/requests/argument_checks.h"
 #include "plugin/testing/afl_fixture.h"
 
 using namespace zelvo;
