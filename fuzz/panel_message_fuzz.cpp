@@ -65,7 +65,7 @@ void handleInLibrary(std::string_view bytes, std::size_t chunk) {
             // CM_KIV starts a new session with the trading application: no part of reading
             const auto parsed = PanelMessage::parse(message);
             if (parsed && parsed->name() == "CM_KIV") return;
-            handlePanelMessage(plugin, message);
+            handlePanelMessage(plugin.parts, message);
         });
         return true;
     }();

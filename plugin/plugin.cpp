@@ -14,7 +14,7 @@ Plugin::Plugin(PluginConfig config)
         .logout = [this] { session.logout(); },
         .showMessage = [this](std::string_view caption, std::string_view text) { showMessage(caption, text); },
         .connected = [this] { transport.syncTimeout.store(0); },
-        .messages = [this](std::string_view message) { handlePanelMessage(*this, message); },
+        .messages = [this](std::string_view message) { handlePanelMessage(parts, message); },
     });
 }
 
@@ -56,29 +56,6 @@ void Plugin::showMessage(std::string_view caption, std::string_view text) {
     }
     std::fprintf(stderr, "[%.*s] %.*s\n", int(caption.size()), caption.data(), int(text.size()),
                  text.data());
-}
-
-int Plugin::checkState() {
-    const int s = statusKIV.load();
-    int code = 0;
-    const char* line = nullptr;
-    if (!(s & kiv::kLoggedIn)) {
-        code = err::kNotLoggedIn;
-        line = "ERR Plugin nie zalogowany!Q";
-    } else if (s & kiv::kOffline) {
-        code = err::kOffline;
-        line = "ERR Plugin OFF-LINE!Q";
-    } else if (s & kiv::kDisconnected) {
-        code = err::kDisconnected;
-        line = "ERR Plugin odłączony od KIV!Q";
-    } else if (s & kiv::kLoggedOut) {
-        code = err::kLoggedOut;
-        line = "ERR Plugin wylogowany!Q";
-    }
-    if (!line) return 0;
-    lastError.set(code);
-    panel.queueCommand(line);
-    return 1;
 }
 
 }  // namespace zelvo

@@ -69,6 +69,7 @@
 #include "plugin/orders/order_requests.h"
 #include "plugin/orders/securities.h"
 #include "plugin/panel/panel_link.h"
+#include "plugin/requests/parts.h"
 
 namespace zelvo {
 
@@ -83,7 +84,9 @@ struct PluginConfig {
 // Builds the components and wires each to what it uses. Members are built in the order below: a
 // component may receive a sibling built later only as the same type (it is not used before the
 // module is whole); an interface (PanelLines, TraceOutput, LinkEvents, ExecutionReports,
-// OrderFileSaver) is always one that is already built.
+// AccountStatements, InstrumentList, OrderFileSaver) is always one that is already built. The
+// requests from outside (AFL calls, panel messages) receive the parts as one record, `parts`;
+// no part receives the module object.
 class Plugin : public ModuleState {
 public:
     explicit Plugin(PluginConfig config = {});
@@ -95,10 +98,6 @@ public:
     // Shows a warning to the user; by default on standard error and in the log.
     void showMessage(std::string_view caption, std::string_view text);
     void setMessageBoxHandler(MessageBoxHandler handler);
-
-    // 0 when order actions may go on; 1 (lastError set, ERR line queued) when the link state
-    // refuses them.
-    int checkState();
 
     HostSite host;
     PanelLink panel{*this, log};
@@ -112,6 +111,7 @@ public:
     // new order, cancel, status question, modification
     OrderRequests orderRequests{*this, log, panel, book, securities, transport};
     Subscriptions subscriptions{*this, log, securities, transport};
+    Parts parts{*this, log, panel, chart, accounts, securities, book, orderRequests, session, transport, subscriptions};
 
 private:
     std::mutex messageBoxMutex_;

@@ -1,6 +1,7 @@
 // The five exports the charting host looks up. Everything else in the library is hidden.
 #include <cstring>
 
+#include "plugin/entry/module_object.h"
 #include "plugin/host/function_table.h"
 #include "plugin/plugin.h"
 #include "protocol/host_abi.h"

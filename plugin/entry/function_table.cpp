@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "plugin/entry/module_object.h"
 #include "plugin/plugin.h"
 #include "plugin/requests/afl_functions.h"
 
@@ -34,7 +35,7 @@ abi::AflValue trampoline(int argCount, abi::AflValue* args) {
     Plugin& plugin = thePlugin();
     try {
         AflArgs view(args, std::clamp(argCount, 0, Total));
-        return toHost(plugin, F(plugin, view));
+        return toHost(plugin, F(plugin.parts, view));
     } catch (const std::exception& e) {
         // nothing may unwind into the host
         plugin.log.write("Wyjątek w funkcji AFL", e.what());
@@ -91,11 +92,6 @@ const abi::FunctionTableEntry kTable[abi::kFunctionCount] = {
 #undef ZELVO_ENTRY
 
 }  // namespace
-
-Plugin& thePlugin() {
-    static Plugin plugin;
-    return plugin;
-}
 
 const abi::FunctionTableEntry* functionTable() { return kTable; }
 

@@ -1,44 +1,44 @@
 #pragma once
-// The 29 AFL functions, each a handler over the module object. The function table turns the
-// host's records into these calls.
+// The 29 AFL functions, each a handler over the parts of the library. The function table turns
+// the host's records into these calls.
 #include "plugin/host/afl_call.h"
 
 namespace zelvo {
-class Plugin;
+struct Parts;
 }
 
 namespace zelvo::afl {
 
-using Handler = AflResult (*)(Plugin&, const AflArgs&);
+using Handler = AflResult (*)(Parts&, const AflArgs&);
 
-AflResult kivInit(Plugin&, const AflArgs&);
-AflResult kivMode(Plugin&, const AflArgs&);
-AflResult kivBuy(Plugin&, const AflArgs&);
-AflResult kivBuyPEG(Plugin&, const AflArgs&);
-AflResult kivSell(Plugin&, const AflArgs&);
-AflResult kivSellPEG(Plugin&, const AflArgs&);
-AflResult kivModify(Plugin&, const AflArgs&);
-AflResult kivCancel(Plugin&, const AflArgs&);
-AflResult kivOnlyReverse(Plugin&, const AflArgs&);
-AflResult kivSetInterval(Plugin&, const AflArgs&);
-AflResult kivCash(Plugin&, const AflArgs&);
-AflResult kivFreeDeposit(Plugin&, const AflArgs&);
-AflResult kivPositions(Plugin&, const AflArgs&);
-AflResult kivBlockedPositions(Plugin&, const AflArgs&);
-AflResult kivPositionsAcc(Plugin&, const AflArgs&);
-AflResult kivBlockedPositionsAcc(Plugin&, const AflArgs&);
-AflResult kivGetStat(Plugin&, const AflArgs&);
-AflResult kivAskStat(Plugin&, const AflArgs&);
-AflResult kivAddTicker(Plugin&, const AflArgs&);
-AflResult kivGetError(Plugin&, const AflArgs&);
-AflResult kivErrorDescription(Plugin&, const AflArgs&);
-AflResult kivSetChartID(Plugin&, const AflArgs&);
-AflResult kivGetSecurity(Plugin&, const AflArgs&);
-AflResult kivConnection(Plugin&, const AflArgs&);
-AflResult kivSessionStat(Plugin&, const AflArgs&);
-AflResult kivVersion(Plugin&, const AflArgs&);
-AflResult kivFIXML(Plugin&, const AflArgs&);
-AflResult kivSetTrading(Plugin&, const AflArgs&);
-AflResult kivSetSecurity(Plugin&, const AflArgs&);
+AflResult kivInit(Parts&, const AflArgs&);
+AflResult kivMode(Parts&, const AflArgs&);
+AflResult kivBuy(Parts&, const AflArgs&);
+AflResult kivBuyPEG(Parts&, const AflArgs&);
+AflResult kivSell(Parts&, const AflArgs&);
+AflResult kivSellPEG(Parts&, const AflArgs&);
+AflResult kivModify(Parts&, const AflArgs&);
+AflResult kivCancel(Parts&, const AflArgs&);
+AflResult kivOnlyReverse(Parts&, const AflArgs&);
+AflResult kivSetInterval(Parts&, const AflArgs&);
+AflResult kivCash(Parts&, const AflArgs&);
+AflResult kivFreeDeposit(Parts&, const AflArgs&);
+AflResult kivPositions(Parts&, const AflArgs&);
+AflResult kivBlockedPositions(Parts&, const AflArgs&);
+AflResult kivPositionsAcc(Parts&, const AflArgs&);
+AflResult kivBlockedPositionsAcc(Parts&, const AflArgs&);
+AflResult kivGetStat(Parts&, const AflArgs&);
+AflResult kivAskStat(Parts&, const AflArgs&);
+AflResult kivAddTicker(Parts&, const AflArgs&);
+AflResult kivGetError(Parts&, const AflArgs&);
+AflResult kivErrorDescription(Parts&, const AflArgs&);
+AflResult kivSetChartID(Parts&, const AflArgs&);
+AflResult kivGetSecurity(Parts&, const AflArgs&);
+AflResult kivConnection(Parts&, const AflArgs&);
+AflResult kivSessionStat(Parts&, const AflArgs&);
+AflResult kivVersion(Parts&, const AflArgs&);
+AflResult kivFIXML(Parts&, const AflArgs&);
+AflResult kivSetTrading(Parts&, const AflArgs&);
+AflResult kivSetSecurity(Parts&, const AflArgs&);
 
 }  // namespace zelvo::afl

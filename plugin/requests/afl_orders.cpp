@@ -2,11 +2,20 @@
 #include <cmath>
 #include <optional>
 
+#include "plugin/base/errors.h"
+#include "plugin/base/module_state.h"
+#include "plugin/host/chart_calls.h"
+#include "plugin/log/log.h"
+#include "plugin/orders/order_book.h"
 #include "plugin/orders/order_lines.h"
-#include "plugin/plugin.h"
+#include "plugin/orders/order_requests.h"
+#include "plugin/orders/securities.h"
+#include "plugin/panel/panel_link.h"
 #include "plugin/requests/afl_functions.h"
 #include "plugin/requests/argument_checks.h"
 #include "plugin/requests/order_placement.h"
+#include "plugin/requests/parts.h"
+#include "plugin/requests/state_check.h"
 #include "protocol/command_texts.h"
 #include "protocol/zelvo_order.h"
 
@@ -35,39 +44,39 @@ struct OrderMoment {
     std::int32_t date = 0;
     std::int32_t time = 0;
 };
-OrderMoment orderMoment(Plugin& plugin, const SecurityInfo& record) {
-    if (record.security & protection::kCheckDate) return {plugin.chart.barDate(), plugin.chart.barTime()};
-    return {plugin.currentDate.load(), 0};
+OrderMoment orderMoment(Parts& parts, const SecurityInfo& record) {
+    if (record.security & protection::kCheckDate) return {parts.chart.barDate(), parts.chart.barTime()};
+    return {parts.state.currentDate.load(), 0};
 }
 
 // A number argument the order cannot take: -16, logged; nothing is sent.
-void refuseNumbers(Plugin& plugin, std::string_view what) {
-    plugin.lastError.set(err::kBadParameter);
-    plugin.log.write(errorDescription(err::kBadParameter), what, loglevel::kUser);
-    plugin.log.trace(errorDescription(err::kBadParameter));
+void refuseNumbers(Parts& parts, std::string_view what) {
+    parts.state.lastError.set(err::kBadParameter);
+    parts.log.write(errorDescription(err::kBadParameter), what, loglevel::kUser);
+    parts.log.trace(errorDescription(err::kBadParameter));
 }
 
 // The ticker had no record before: it is registered now, and the order is refused as the
 // protections refuse it.
-int noSecurity(Plugin& plugin, std::string_view ticker) {
-    plugin.log.write("Walidacja. Nie można znaleźć security dla: ", ticker, loglevel::kUser);
+int noSecurity(Parts& parts, std::string_view ticker) {
+    parts.log.write("Walidacja. Nie można znaleźć security dla: ", ticker, loglevel::kUser);
     return err::kNoSecurity;
 }
 
 // The shared road of kivBuy, kivBuyPEG, kivSell and kivSellPEG.
-AflResult placeFromFormula(Plugin& plugin, const AflArgs& args, Kind kind) {
+AflResult placeFromFormula(Parts& parts, const AflArgs& args, Kind kind) {
     const bool peg = kind == Kind::BuyPeg || kind == Kind::SellPeg;
     const bool buy = kind == Kind::Buy || kind == Kind::BuyPeg;
     const int side = buy ? orderline::kBuy : orderline::kSell;
     const AflResult nothing = AflResult::text("");
 
-    plugin.log.trace(orderline::openingTrace(kind));
+    parts.log.trace(orderline::openingTrace(kind));
     // a failed probe logs out, so the state check below refuses
-    plugin.panel.probePanel();
-    if (plugin.checkState()) return nothing;
-    const auto ticker = checkTicker(plugin, args.text(0));
+    parts.panel.probePanel();
+    if (checkState(parts)) return nothing;
+    const auto ticker = checkTicker(parts, args.text(0));
     if (!ticker) return nothing;
-    const auto account = checkAccount(plugin, args.text(1), *ticker);
+    const auto account = checkAccount(parts, args.text(1), *ticker);
     if (!account) return nothing;
 
     // quantity, then limit and activation (kivBuy, kivSell) or the PEG limit (the PEG functions),
@@ -77,25 +86,25 @@ AflResult placeFromFormula(Plugin& plugin, const AflArgs& args, Kind kind) {
     const auto activation = priceArgument(args, peg ? 3 : 4);
     const auto validUntil = args.integer(peg ? 4 : 5);
     if (!quantity || !limit || !activation || !validUntil) {
-        refuseNumbers(plugin, *ticker);
+        refuseNumbers(parts, *ticker);
         return nothing;
     }
     const std::int32_t expiry = wholeMinutes(*validUntil);
 
-    OrderMoment moment{plugin.currentDate.load(), 0};
+    OrderMoment moment{parts.state.currentDate.load(), 0};
     int code = 0;
-    if (const auto record = plugin.securities.findOrAddSecurity(*ticker)) {
-        moment = orderMoment(plugin, *record);
-        plugin.log.trace(orderline::orderTrace(kind, moment.date, moment.time, *ticker, *quantity,
-                                               peg ? *activation : *limit, *activation, expiry, *account));
-        code = plugin.securities.validateOrder(*account, *ticker, *quantity, moment.date, moment.time, side);
+    if (const auto record = parts.securities.findOrAddSecurity(*ticker)) {
+        moment = orderMoment(parts, *record);
+        parts.log.trace(orderline::orderTrace(kind, moment.date, moment.time, *ticker, *quantity,
+                                              peg ? *activation : *limit, *activation, expiry, *account));
+        code = parts.securities.validateOrder(*account, *ticker, *quantity, moment.date, moment.time, side);
     } else {
-        code = noSecurity(plugin, *ticker);
+        code = noSecurity(parts, *ticker);
     }
-    plugin.lastError.set(code);
+    parts.state.lastError.set(code);
     if (code != 0) {
-        plugin.panel.queueCommand(orderline::refused(kind, moment.date, moment.time, *ticker, *quantity, code));
-        plugin.log.trace(errorDescription(code));
+        parts.panel.queueCommand(orderline::refused(kind, moment.date, moment.time, *ticker, *quantity, code));
+        parts.log.trace(errorDescription(code));
         return nothing;
     }
 
@@ -109,27 +118,27 @@ AflResult placeFromFormula(Plugin& plugin, const AflArgs& args, Kind kind) {
     spec.time = moment.time;
     spec.validUntil = expiry;
     spec.peg = peg;
-    return AflResult::text(buy ? placeBuy(plugin, spec) : placeSell(plugin, spec));
+    return AflResult::text(buy ? placeBuy(parts, spec) : placeSell(parts, spec));
 }
 
 }  // namespace
 
-AflResult kivBuy(Plugin& plugin, const AflArgs& args) { return placeFromFormula(plugin, args, Kind::Buy); }
-AflResult kivBuyPEG(Plugin& plugin, const AflArgs& args) { return placeFromFormula(plugin, args, Kind::BuyPeg); }
-AflResult kivSell(Plugin& plugin, const AflArgs& args) { return placeFromFormula(plugin, args, Kind::Sell); }
-AflResult kivSellPEG(Plugin& plugin, const AflArgs& args) { return placeFromFormula(plugin, args, Kind::SellPeg); }
+AflResult kivBuy(Parts& parts, const AflArgs& args) { return placeFromFormula(parts, args, Kind::Buy); }
+AflResult kivBuyPEG(Parts& parts, const AflArgs& args) { return placeFromFormula(parts, args, Kind::BuyPeg); }
+AflResult kivSell(Parts& parts, const AflArgs& args) { return placeFromFormula(parts, args, Kind::Sell); }
+AflResult kivSellPEG(Parts& parts, const AflArgs& args) { return placeFromFormula(parts, args, Kind::SellPeg); }
 
-AflResult kivModify(Plugin& plugin, const AflArgs& args) {
+AflResult kivModify(Parts& parts, const AflArgs& args) {
     const AflResult nothing = AflResult::text("");
-    plugin.log.trace("MODIFY");
-    plugin.panel.probePanel();
-    if (plugin.checkState()) return nothing;
+    parts.log.trace("MODIFY");
+    parts.panel.probePanel();
+    if (checkState(parts)) return nothing;
     const std::string id = args.text(0);
-    if (!checkOrderId(plugin, id)) return nothing;
-    const auto order = plugin.book.find(id);
+    if (!checkOrderId(parts, id)) return nothing;
+    const auto order = parts.book.find(id);
     if (!order) {
-        plugin.lastError.set(err::kUnknownOrder);
-        plugin.log.write("Nieznane zlecenie", std::string_view{}, loglevel::kUser);
+        parts.state.lastError.set(err::kUnknownOrder);
+        parts.log.write("Nieznane zlecenie", std::string_view{}, loglevel::kUser);
         return nothing;
     }
 
@@ -139,7 +148,7 @@ AflResult kivModify(Plugin& plugin, const AflArgs& args) {
     const auto activation = priceArgument(args, 4);
     const auto validUntil = args.integer(5);
     if (!quantity || !limit || !activation || !validUntil) {
-        refuseNumbers(plugin, id);
+        refuseNumbers(parts, id);
         return nothing;
     }
 
@@ -149,59 +158,59 @@ AflResult kivModify(Plugin& plugin, const AflArgs& args) {
     fields.price = *limit;
     fields.stopPrice = *activation;
     fields.validUntil = wholeMinutes(*validUntil);
-    OrderMoment moment{plugin.currentDate.load(), 0};
+    OrderMoment moment{parts.state.currentDate.load(), 0};
     int code = 0;
-    if (const auto record = plugin.securities.findOrAddSecurity(order->ticker)) {
-        moment = orderMoment(plugin, *record);
-        plugin.log.trace(orderline::modifyTrace(moment.date, moment.time, order->ticker, id, fields.quantity,
-                                                fields.price, fields.validUntil));
-        code = plugin.securities.validateOrder(order->account, order->ticker, fields.quantity, moment.date,
-                                               moment.time, fields.side);
+    if (const auto record = parts.securities.findOrAddSecurity(order->ticker)) {
+        moment = orderMoment(parts, *record);
+        parts.log.trace(orderline::modifyTrace(moment.date, moment.time, order->ticker, id, fields.quantity,
+                                               fields.price, fields.validUntil));
+        code = parts.securities.validateOrder(order->account, order->ticker, fields.quantity, moment.date,
+                                              moment.time, fields.side);
     } else {
-        code = noSecurity(plugin, order->ticker);
+        code = noSecurity(parts, order->ticker);
     }
-    plugin.lastError.set(code);
+    parts.state.lastError.set(code);
     if (code != 0) {
-        plugin.log.write("BŁĄD MODYFIKACJI 3");
-        plugin.log.trace(errorDescription(code));
+        parts.log.write("BŁĄD MODYFIKACJI 3");
+        parts.log.trace(errorDescription(code));
         return nothing;
     }
 
     fields.orderDate = moment.date;
     fields.orderTime = moment.time;
-    std::string result = placeModify(plugin, order, fields);
-    if (result.empty()) plugin.log.write("BŁĄD MODYFIKACJI 2");
+    std::string result = placeModify(parts, order, fields);
+    if (result.empty()) parts.log.write("BŁĄD MODYFIKACJI 2");
     return AflResult::text(std::move(result));
 }
 
-AflResult kivCancel(Plugin& plugin, const AflArgs& args) {
+AflResult kivCancel(Parts& parts, const AflArgs& args) {
     const AflResult refused = AflResult::number(err::kUnknownOrder);
-    plugin.lastError.set(err::kUnknownOrder);
-    plugin.log.trace("CANCEL");
-    plugin.panel.probePanel();
-    if (plugin.checkState()) return refused;
+    parts.state.lastError.set(err::kUnknownOrder);
+    parts.log.trace("CANCEL");
+    parts.panel.probePanel();
+    if (checkState(parts)) return refused;
     const std::string id = args.text(0);
-    if (!checkOrderId(plugin, id)) return refused;
+    if (!checkOrderId(parts, id)) return refused;
 
-    const std::int32_t barTime = plugin.chart.barTime();
-    const std::int32_t barDate = plugin.chart.barDate();
-    plugin.log.trace(orderline::cancelTrace(barDate, barTime, id));
+    const std::int32_t barTime = parts.chart.barTime();
+    const std::int32_t barDate = parts.chart.barDate();
+    parts.log.trace(orderline::cancelTrace(barDate, barTime, id));
 
-    const auto order = plugin.book.find(id);
-    const std::int32_t today = plugin.currentDate.load();
+    const auto order = parts.book.find(id);
+    const std::int32_t today = parts.state.currentDate.load();
     // test mode: counted and reported like the other order actions, nothing sent
-    if (order && cancelInTestMode(plugin, today, barTime, id)) {
-        plugin.lastError.clear();
+    if (order && cancelInTestMode(parts, today, barTime, id)) {
+        parts.state.lastError.clear();
         return AflResult::number(0);
     }
-    const int result = plugin.orderRequests.sendCancel(order);
+    const int result = parts.orderRequests.sendCancel(order);
     if (result != 0) {
         const std::string line = orderline::notCancelled(today, barTime, id);
-        plugin.panel.sendSnd(protocol::snd::kActionFailed, line);
-        plugin.log.trace(errorDescription(plugin.lastError.get()));
-        plugin.panel.queueCommand(line);
+        parts.panel.sendSnd(protocol::snd::kActionFailed, line);
+        parts.log.trace(errorDescription(parts.state.lastError.get()));
+        parts.panel.queueCommand(line);
     } else {
-        plugin.panel.queueCommand(orderline::cancelled(today, barTime, id));
+        parts.panel.queueCommand(orderline::cancelled(today, barTime, id));
     }
     return AflResult::number(result);
 }

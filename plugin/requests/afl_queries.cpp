@@ -2,36 +2,42 @@
 // order, the link state with an optional reconnect, the version.
 #include <mutex>
 
-#include "plugin/plugin.h"
+#include "plugin/base/errors.h"
+#include "plugin/base/module_state.h"
+#include "plugin/fixml/fixml_session.h"
+#include "plugin/fixml/fixml_transport.h"
+#include "plugin/orders/order_book.h"
+#include "plugin/orders/securities.h"
 #include "plugin/requests/afl_functions.h"
 #include "plugin/requests/argument_checks.h"
+#include "plugin/requests/parts.h"
 #include "protocol/host_abi.h"
 
 namespace zelvo::afl {
 
-AflResult kivMode(Plugin& plugin, const AflArgs& args) {
+AflResult kivMode(Parts& parts, const AflArgs& args) {
     // lastError is left as it is: the answer is the mode, never a failure, except for a ticker
     // that every other function refuses too
-    const auto ticker = tickerArgument(plugin, args.text(0));
+    const auto ticker = tickerArgument(parts, args.text(0));
     if (!ticker) return AflResult::number(err::kBadParameter);
-    const auto record = plugin.securities.findOrAddSecurity(*ticker);
-    int mode = (plugin.testFlags.load() & kTestFlagTest) ? 1 : 0;
+    const auto record = parts.securities.findOrAddSecurity(*ticker);
+    int mode = (parts.state.testFlags.load() & kTestFlagTest) ? 1 : 0;
     if (record && record->trading > 0) mode += 2;
     return AflResult::number(mode);
 }
 
-AflResult kivGetSecurity(Plugin& plugin, const AflArgs& args) {
-    plugin.lastError.clear();
-    const auto ticker = checkTicker(plugin, args.text(0));
+AflResult kivGetSecurity(Parts& parts, const AflArgs& args) {
+    parts.state.lastError.clear();
+    const auto ticker = checkTicker(parts, args.text(0));
     if (!ticker) return AflResult::number(err::kBadParameter);
-    const auto record = plugin.securities.findOrAddSecurity(*ticker);
+    const auto record = parts.securities.findOrAddSecurity(*ticker);
     if (!record) {
-        plugin.lastError.set(err::kNoSecurity);
+        parts.state.lastError.set(err::kNoSecurity);
         return AflResult::number(err::kNoSecurity);
     }
     const auto field = args.integer(1);
     if (!field) {
-        plugin.lastError.set(err::kBadParameter);
+        parts.state.lastError.set(err::kBadParameter);
         return AflResult::number(err::kBadParameter);
     }
     switch (*field) {
@@ -42,41 +48,41 @@ AflResult kivGetSecurity(Plugin& plugin, const AflArgs& args) {
         case 5: return AflResult::number(record->time);
         case 6: return AflResult::number(record->reverse);
         default:
-            plugin.lastError.set(err::kNoSecurity);
+            parts.state.lastError.set(err::kNoSecurity);
             return AflResult::number(err::kNoSecurity);
     }
 }
 
-AflResult kivGetStat(Plugin& plugin, const AflArgs& args) {
-    plugin.lastError.set(err::kUnknownOrder);
+AflResult kivGetStat(Parts& parts, const AflArgs& args) {
+    parts.state.lastError.set(err::kUnknownOrder);
     const std::string id = args.text(0);
-    if (!checkOrderId(plugin, id)) return AflResult::number(err::kUnknownOrder);
+    if (!checkOrderId(parts, id)) return AflResult::number(err::kUnknownOrder);
     // before the first start there is no book, and so no order
-    const auto order = plugin.book.find(id);
+    const auto order = parts.book.find(id);
     if (!order) return AflResult::number(err::kUnknownOrder);
-    plugin.lastError.clear();
+    parts.state.lastError.clear();
     return AflResult::number(order->status);
 }
 
-AflResult kivConnection(Plugin& plugin, const AflArgs& args) {
-    plugin.lastError.clear();
+AflResult kivConnection(Parts& parts, const AflArgs& args) {
+    parts.state.lastError.clear();
     const auto reconnect = args.integer(0);
     if (!reconnect) {
-        plugin.lastError.set(err::kBadParameter);
+        parts.state.lastError.set(err::kBadParameter);
         return AflResult::number(err::kBadParameter);
     }
     if (*reconnect > 0) {
         // one hold of the session lock: no start path gets between the logout and the login.
         // The logout leaves `initialised` clear, so the next kivInit runs its start path.
-        SessionLock held(plugin.sessionMutex);
-        plugin.session.logout(held);
-        plugin.session.login(held);
+        SessionLock held(parts.state.sessionMutex);
+        parts.session.logout(held);
+        parts.session.login(held);
     }
-    return AflResult::number(plugin.statusKIV.load());
+    return AflResult::number(parts.state.statusKIV.load());
 }
 
-AflResult kivVersion(Plugin& plugin, const AflArgs&) {
-    plugin.lastError.clear();
+AflResult kivVersion(Parts& parts, const AflArgs&) {
+    parts.state.lastError.clear();
     return AflResult::number(abi::kPluginVersion);
 }
 

@@ -1,8 +1,12 @@
 #include "plugin/requests/argument_checks.h"
 
+#include "plugin/base/errors.h"
+#include "plugin/base/module_state.h"
 #include "plugin/base/ticker.h"
+#include "plugin/host/chart_calls.h"
+#include "plugin/log/log.h"
 #include "plugin/orders/accounts.h"
-#include "plugin/plugin.h"
+#include "plugin/requests/parts.h"
 #include "protocol/zelvo_order.h"
 
 namespace zelvo {
@@ -14,67 +18,67 @@ std::string padLeft(std::string_view text, std::size_t width) {
     return out;
 }
 
-std::optional<std::string> tickerArgument(Plugin& plugin, std::string_view argument) {
+std::optional<std::string> tickerArgument(Parts& parts, std::string_view argument) {
     if (argument.size() > kTickerLimit) {
-        plugin.log.write("Nazwa waloru " + padLeft(argument, 20) + " zbyt długa!", std::string_view{},
-                         loglevel::kUser);
-        plugin.lastError.set(err::kBadParameter);
+        parts.log.write("Nazwa waloru " + padLeft(argument, 20) + " zbyt długa!", std::string_view{},
+                        loglevel::kUser);
+        parts.state.lastError.set(err::kBadParameter);
         return std::nullopt;
     }
-    std::string ticker = argument.empty() ? plugin.chart.chartTicker() : upperTicker(argument);
+    std::string ticker = argument.empty() ? parts.chart.chartTicker() : upperTicker(argument);
     if (!validTicker(ticker)) {
         // no ticker at all (the chart gave none), or one with blanks, quotes or markup that would
         // break the order file and the command lines
-        plugin.log.write("Błąd nazwy waloru " + ticker, std::string_view{}, loglevel::kUser);
-        plugin.lastError.set(err::kBadParameter);
+        parts.log.write("Błąd nazwy waloru " + ticker, std::string_view{}, loglevel::kUser);
+        parts.state.lastError.set(err::kBadParameter);
         return std::nullopt;
     }
     return ticker;
 }
 
-std::optional<std::string> checkTicker(Plugin& plugin, std::string_view argument) {
-    auto ticker = tickerArgument(plugin, argument);
-    if (ticker) plugin.lastError.clear();
+std::optional<std::string> checkTicker(Parts& parts, std::string_view argument) {
+    auto ticker = tickerArgument(parts, argument);
+    if (ticker) parts.state.lastError.clear();
     return ticker;
 }
 
-std::optional<std::string> checkAccount(Plugin& plugin, std::string_view argument, std::string_view ticker) {
+std::optional<std::string> checkAccount(Parts& parts, std::string_view argument, std::string_view ticker) {
     if (argument.size() > kAccountNumberLimit) {
-        plugin.log.write("Numer rachunku " + padLeft(argument, 20) + " zbyt długi!", std::string_view{},
-                         loglevel::kUser);
-        plugin.lastError.set(err::kUnknownAccount);
+        parts.log.write("Numer rachunku " + padLeft(argument, 20) + " zbyt długi!", std::string_view{},
+                        loglevel::kUser);
+        parts.state.lastError.set(err::kUnknownAccount);
         return std::nullopt;
     }
     if (argument.empty()) {
-        auto chosen = plugin.accounts.accountFor(ticker);
+        auto chosen = parts.accounts.accountFor(ticker);
         if (!chosen) {
-            plugin.log.write("Nie można pobrać numeru rachunku", std::string_view{}, loglevel::kUser);
-            plugin.lastError.set(err::kBadParameter);
+            parts.log.write("Nie można pobrać numeru rachunku", std::string_view{}, loglevel::kUser);
+            parts.state.lastError.set(err::kBadParameter);
             return std::nullopt;
         }
-        plugin.lastError.clear();
+        parts.state.lastError.clear();
         return chosen;
     }
     if (!validAccountNumber(argument)) {
         // no statement ever carries such a number, and it would break the order file and FIXML
-        plugin.log.write("Numer rachunku " + padLeft(argument, 20) + " nieprawidłowy!", std::string_view{},
-                         loglevel::kUser);
-        plugin.lastError.set(err::kUnknownAccount);
+        parts.log.write("Numer rachunku " + padLeft(argument, 20) + " nieprawidłowy!", std::string_view{},
+                        loglevel::kUser);
+        parts.state.lastError.set(err::kUnknownAccount);
         return std::nullopt;
     }
-    plugin.lastError.clear();
+    parts.state.lastError.clear();
     return std::string(argument);
 }
 
-bool checkOrderId(Plugin& plugin, std::string_view id) {
+bool checkOrderId(Parts& parts, std::string_view id) {
     if (id.empty()) {
-        plugin.log.write("Pusty identyfikator zlecenia!", std::string_view{}, loglevel::kUser);
-        plugin.lastError.set(err::kUnknownOrder);
+        parts.log.write("Pusty identyfikator zlecenia!", std::string_view{}, loglevel::kUser);
+        parts.state.lastError.set(err::kUnknownOrder);
         return false;
     }
     if (id.size() > protocol::orderLimit::ordId) {
-        plugin.log.write("Identyfikator zlecenia zbyt długi!", id, loglevel::kUser);
-        plugin.lastError.set(err::kUnknownOrder);
+        parts.log.write("Identyfikator zlecenia zbyt długi!", id, loglevel::kUser);
+        parts.state.lastError.set(err::kUnknownOrder);
         return false;
     }
     return true;

@@ -4,7 +4,7 @@
 // the order functions of the formulas and by the panel's manual order.
 //
 // Test mode (bit 1 of testFlags): nothing is sent and no order changes; the action is counted in
-// Plugin::testOrderCount (one counter for every caller) and reported with that count as its ID.
+// ModuleState::testOrderCount (one counter for every caller) and reported with that count as its ID.
 //
 // Every answer is the caller's own copy of the order's handle (its ordId, or its ordId2 when the
 // trading application named it by that alone), taken from the copy the order book handed back: nothing here points into the book, which another thread may clear at any time.
@@ -18,7 +18,7 @@
 
 namespace zelvo {
 
-class Plugin;
+struct Parts;
 
 // What placeBuy and placeSell are given.
 struct OrderSpec {
@@ -40,20 +40,20 @@ struct OrderSpec {
 //   not placed (the ticker or the account cannot be used, no account fits an empty one, or the
 //   order request failed; lastError says why): "SND 1024", the not-placed line in the panel's log,
 //   then the not-placed line.
-std::string placeBuy(Plugin& plugin, const OrderSpec& spec);
-std::string placeSell(Plugin& plugin, const OrderSpec& spec);
+std::string placeBuy(Parts& parts, const OrderSpec& spec);
+std::string placeSell(Parts& parts, const OrderSpec& spec);
 
 // A modification of a stored order (a copy from the book; nothing: empty answer, no line) to
 // `fields`. Answers the order's handle when the trading application accepted it, else the empty
 // text. Test mode: counted and reported with the order's localId; the order is left as it is,
 // since the trading application never saw the change. A modification that fails logs
 // "BŁĄD MODYFIKACJI 1", queues "SND 1024" and the not-modified line.
-std::string placeModify(Plugin& plugin, const std::optional<protocol::zelvoOrder>& order,
+std::string placeModify(Parts& parts, const std::optional<protocol::zelvoOrder>& order,
                         const ModifyFields& fields);
 
 // A cancel in test mode: counted and reported with the count as its ID ("ORD [date time]
 // CANCEL id ID=n"); nothing is sent and the order stays as it is. False (nothing done) when test
 // mode is off.
-bool cancelInTestMode(Plugin& plugin, std::int32_t date, std::int32_t time, std::string_view id);
+bool cancelInTestMode(Parts& parts, std::int32_t date, std::int32_t time, std::string_view id);
 
 }  // namespace zelvo

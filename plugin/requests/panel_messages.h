@@ -4,10 +4,10 @@
 
 namespace zelvo {
 
-class Plugin;
+struct Parts;
 
 // Handles one complete message (the text before its NUL) on the panel receiver thread; the
 // receiver acknowledges it with the line OK when this returns.
-void handlePanelMessage(Plugin& plugin, std::string_view message);
+void handlePanelMessage(Parts& parts, std::string_view message);
 
 }  // namespace zelvo

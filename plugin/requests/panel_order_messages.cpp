@@ -5,12 +5,19 @@
 #include <string>
 
 #include "plugin/base/errors.h"
+#include "plugin/base/module_state.h"
 #include "plugin/base/ticker.h"
+#include "plugin/log/log.h"
 #include "plugin/orders/accounts.h"
+#include "plugin/orders/order_book.h"
 #include "plugin/orders/order_lines.h"
-#include "plugin/plugin.h"
+#include "plugin/orders/order_requests.h"
+#include "plugin/orders/securities.h"
+#include "plugin/panel/panel_link.h"
 #include "plugin/requests/argument_checks.h"
 #include "plugin/requests/order_placement.h"
+#include "plugin/requests/parts.h"
+#include "plugin/requests/state_check.h"
 #include "protocol/command_texts.h"
 #include "protocol/numbers.h"
 
@@ -30,14 +37,14 @@ std::optional<float> orderPrice(std::string_view text) {
     return narrowed;
 }
 
-void logBadValue(Plugin& plugin, std::string_view attribute, std::string_view value) {
-    plugin.log.write("Nieprawidłowe dane zlecenia", std::string(attribute) + "=" + std::string(value),
-                     loglevel::kUser);
+void logBadValue(Parts& parts, std::string_view attribute, std::string_view value) {
+    parts.log.write("Nieprawidłowe dane zlecenia", std::string(attribute) + "=" + std::string(value),
+                    loglevel::kUser);
 }
 
 // The manual order as the user asked for it, or nothing (the reason logged at level 1) when a
 // value could only be sent as something the user did not ask for.
-std::optional<OrderSpec> manualOrderSpec(Plugin& plugin, const protocol::PanelMessage& message,
+std::optional<OrderSpec> manualOrderSpec(Parts& parts, const protocol::PanelMessage& message,
                                          const std::string& limitText, const std::string& activationText,
                                          int quantity) {
     OrderSpec spec;
@@ -45,27 +52,27 @@ std::optional<OrderSpec> manualOrderSpec(Plugin& plugin, const protocol::PanelMe
     spec.account = message.text("ACC").value_or(std::string());
     spec.quantity = quantity;
     if (spec.ticker.empty() || spec.quantity <= 0) {
-        plugin.log.write("Brak nazwy waloru w zleceniu lub liczba papierów w zleceniu <= 0", std::string_view{},
-                         loglevel::kUser);
+        parts.log.write("Brak nazwy waloru w zleceniu lub liczba papierów w zleceniu <= 0", std::string_view{},
+                        loglevel::kUser);
         return std::nullopt;
     }
     if (!validTicker(spec.ticker)) {
-        plugin.log.write("Błąd nazwy waloru " + spec.ticker, message.name(), loglevel::kUser);
+        parts.log.write("Błąd nazwy waloru " + spec.ticker, message.name(), loglevel::kUser);
         return std::nullopt;
     }
     if (spec.account.size() > kAccountNumberLimit) {
-        plugin.log.write("Numer rachunku " + padLeft(spec.account, 20) + " zbyt długi!", std::string_view{},
-                         loglevel::kUser);
+        parts.log.write("Numer rachunku " + padLeft(spec.account, 20) + " zbyt długi!", std::string_view{},
+                        loglevel::kUser);
         return std::nullopt;
     }
     if (!spec.account.empty() && !validAccountNumber(spec.account)) {
-        plugin.log.write("Numer rachunku " + padLeft(spec.account, 20) + " nieprawidłowy!", std::string_view{},
-                         loglevel::kUser);
+        parts.log.write("Numer rachunku " + padLeft(spec.account, 20) + " nieprawidłowy!", std::string_view{},
+                        loglevel::kUser);
         return std::nullopt;
     }
     const auto limit = orderPrice(limitText);
     if (!limit) {
-        logBadValue(plugin, "LIM", limitText);
+        logBadValue(parts, "LIM", limitText);
         return std::nullopt;
     }
     spec.price = *limit;
@@ -77,79 +84,79 @@ std::optional<OrderSpec> manualOrderSpec(Plugin& plugin, const protocol::PanelMe
     } else if (const auto activation = orderPrice(activationText)) {
         spec.activation = *activation;
     } else {
-        logBadValue(plugin, "AKT", activationText);
+        logBadValue(parts, "AKT", activationText);
         return std::nullopt;
     }
     if (message.has("WDC")) {
         const auto validUntil = message.intValue("WDC");
         if (!validUntil) {
-            logBadValue(plugin, "WDC", *message.text("WDC"));
+            logBadValue(parts, "WDC", *message.text("WDC"));
             return std::nullopt;
         }
         spec.validUntil = *validUntil;
     }
-    spec.date = plugin.currentDate.load();
-    spec.time = plugin.securities.getTime(spec.ticker);
+    spec.date = parts.state.currentDate.load();
+    spec.time = parts.securities.getTime(spec.ticker);
     return spec;
 }
 
 }  // namespace
 
-void panelManualOrder(Plugin& plugin, const protocol::PanelMessage& message) {
+void panelManualOrder(Parts& parts, const protocol::PanelMessage& message) {
     const int side = message.intValue("DIR").value_or(0);
     const int quantity = message.intValue("CNT").value_or(0);
     const auto limitText = message.text("LIM");
     const auto activationText = message.text("AKT");
     if (!limitText || !activationText) {
-        plugin.log.write("Zlecenie niekompletne " + message.text("PAPIER").value_or(std::string()) +
-                             " dir=" + std::to_string(side) + ", cn=" + std::to_string(quantity),
-                         std::string_view{}, loglevel::kPanelOnly);
+        parts.log.write("Zlecenie niekompletne " + message.text("PAPIER").value_or(std::string()) +
+                            " dir=" + std::to_string(side) + ", cn=" + std::to_string(quantity),
+                        std::string_view{}, loglevel::kPanelOnly);
         return;
     }
 
     std::string answer = protocol::cmd::ordmError();
-    if (const auto spec = manualOrderSpec(plugin, message, *limitText, *activationText, quantity)) {
+    if (const auto spec = manualOrderSpec(parts, message, *limitText, *activationText, quantity)) {
         // the link state is asked before each side, as a formula's order would be
-        if (plugin.checkState() == 0 && side == orderline::kBuy) {
-            if (const std::string id = placeBuy(plugin, *spec); !id.empty()) answer = protocol::cmd::ordm(id);
+        if (checkState(parts) == 0 && side == orderline::kBuy) {
+            if (const std::string id = placeBuy(parts, *spec); !id.empty()) answer = protocol::cmd::ordm(id);
         }
-        if (plugin.checkState() == 0 && side == orderline::kSell) {
-            if (const std::string id = placeSell(plugin, *spec); !id.empty()) answer = protocol::cmd::ordm(id);
+        if (checkState(parts) == 0 && side == orderline::kSell) {
+            if (const std::string id = placeSell(parts, *spec); !id.empty()) answer = protocol::cmd::ordm(id);
         }
     }
-    plugin.panel.queueCommand(answer);
-    plugin.book.save();
+    parts.panel.queueCommand(answer);
+    parts.book.save();
 }
 
-void panelCancel(Plugin& plugin, const protocol::PanelMessage& message) {
+void panelCancel(Parts& parts, const protocol::PanelMessage& message) {
     const std::string id = message.text("ID").value_or(std::string());
-    plugin.log.write("Anulata zlecenia", id, loglevel::kPanelOnly);
-    const auto order = plugin.book.find(id);
+    parts.log.write("Anulata zlecenia", id, loglevel::kPanelOnly);
+    const auto order = parts.book.find(id);
     if (!order) {
-        plugin.log.write("Nie można odnaleźć zlecenia ID=" + id + " ", std::string_view{}, loglevel::kPanelOnly);
+        parts.log.write("Nie można odnaleźć zlecenia ID=" + id + " ", std::string_view{}, loglevel::kPanelOnly);
         return;
     }
     // test mode: counted and reported like the other order actions, nothing sent
-    if (cancelInTestMode(plugin, plugin.currentDate.load(), 0, id)) return;
+    if (cancelInTestMode(parts, parts.state.currentDate.load(), 0, id)) return;
     // the request checks the link state, paces itself and reports its failures
-    plugin.orderRequests.sendCancel(order);
+    parts.orderRequests.sendCancel(order);
 }
 
-void panelAskState(Plugin& plugin, const protocol::PanelMessage& message) {
+void panelAskState(Parts& parts, const protocol::PanelMessage& message) {
     const std::string id = message.text("ID").value_or(std::string());
-    const auto order = plugin.book.find(id);
+    const auto order = parts.book.find(id);
     if (!order) {
-        plugin.panel.sendSnd(err::kUnknownOrder, "Brak zlecenia o żądanym ID");
+        parts.panel.sendSnd(err::kUnknownOrder, "Brak zlecenia o żądanym ID");
         return;
     }
     protocol::zelvoOrder answered;
-    if (plugin.orderRequests.sendStatusRequest(order, &answered) != 0) {
-        plugin.panel.sendSnd(protocol::snd::kActionFailed, "Nieznany stan zlecenia ID=" + id);
+    if (parts.orderRequests.sendStatusRequest(order, &answered) != 0) {
+        parts.panel.sendSnd(protocol::snd::kActionFailed, "Nieznany stan zlecenia ID=" + id);
         return;
     }
-    plugin.book.reportOrder(answered);
-    plugin.log.write("Stan zlecenia ID=" + id + " Status=" + std::to_string(answered.status), std::string_view{},
-                     loglevel::kPanelOnly);
+    parts.book.reportOrder(answered);
+    parts.log.write("Stan zlecenia ID=" + id + " Status=" + std::to_string(answered.status), std::string_view{},
+                    loglevel::kPanelOnly);
 }
 
 }  // namespace zelvo

@@ -7,13 +7,13 @@
 
 namespace zelvo {
 
-class Plugin;
+struct Parts;
 
 // <CM_ORD PAPIER DIR CNT LIM AKT WDC ACC/>: answered "ORDM <ordId>" or "ORDM ERROR".
-void panelManualOrder(Plugin& plugin, const protocol::PanelMessage& message);
+void panelManualOrder(Parts& parts, const protocol::PanelMessage& message);
 // <CM_CANCEL ID/>
-void panelCancel(Plugin& plugin, const protocol::PanelMessage& message);
+void panelCancel(Parts& parts, const protocol::PanelMessage& message);
 // <CM_ASK_STATE ID/>: answered by the order's ORDER line, or SND -14 / SND 1024.
-void panelAskState(Plugin& plugin, const protocol::PanelMessage& message);
+void panelAskState(Parts& parts, const protocol::PanelMessage& message);
 
 }  // namespace zelvo

@@ -86,7 +86,7 @@ public:
             }
             values.push_back(v);
         }
-        return handler(plugin_, AflArgs(values.data(), static_cast<int>(values.size())));
+        return handler(plugin_.parts, AflArgs(values.data(), static_cast<int>(values.size())));
     }
     float number(afl::Handler handler, std::vector<Arg> args = {}) { return call(handler, std::move(args)).asNumber(); }
     std::string text(afl::Handler handler, std::vector<Arg> args = {}) {

@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "plugin/fixml/fixml_login.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/state_check.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/sample_order.h"
 #include "plugin/testing/standin_support.h"
@@ -83,7 +84,7 @@ TEST_F(SessionTest, LoginThenStatementGivesTheKivLinesInOrder) {
     EXPECT_LT(kiv4, acc) << "the account lines follow the logged-in state";
     EXPECT_EQ(lines("ACC ").size(), 2u);
     EXPECT_TRUE(plugin.accounts.findAccount("00-22-000001"));
-    EXPECT_EQ(plugin.checkState(), 0);
+    EXPECT_EQ(checkState(plugin.parts), 0);
 
     // the password went to the simulator, and nowhere into the log or the panel's lines
     auto login = sim.waitForRequest("UserReqTyp=\"1\"", 1s);
@@ -149,7 +150,7 @@ TEST_F(SessionTest, LogoutEndsTheSessionAndTheLink) {
         EXPECT_FALSE(plugin.initialised);
         EXPECT_FALSE(transport.readerRunning());
         EXPECT_FALSE(transport.guardRunning());
-        EXPECT_EQ(plugin.checkState(), 1);
+        EXPECT_EQ(checkState(plugin.parts), 1);
     }
     EXPECT_NE(log().find("Brak odpowiedzi na logout"), std::string::npos);
 }
@@ -270,7 +271,7 @@ TEST_F(SessionTest, LinkReportsFromTheSimulator) {
     ASSERT_TRUE(waitUntil([&] { return plugin.statusKIV == (0x204 | kiv::kGoodLink); }));
     sim.setMarketState(5);
     ASSERT_TRUE(waitUntil([&] { return plugin.statusKIV == (0x404 | kiv::kGoodLink); }));
-    EXPECT_EQ(plugin.checkState(), 0) << "order entry closed does not stop order actions here";
+    EXPECT_EQ(checkState(plugin.parts), 0) << "order entry closed does not stop order actions here";
 }
 
 TEST_F(SessionTest, SimulatorGoneStopsTheSession) {

@@ -42,7 +42,7 @@ protected:
         spec.account = "00-22-000001";
         spec.quantity = 5;
         spec.price = 100;  // below the price: it rests
-        return placeBuy(plugin, spec);
+        return placeBuy(plugin.parts, spec);
     }
     std::size_t statusQuestions() const {
         std::size_t n = 0;

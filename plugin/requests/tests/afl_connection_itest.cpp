@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "plugin/requests/state_check.h"
 #include "plugin/testing/afl_fixture.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/standin_support.h"
@@ -81,7 +82,7 @@ TEST_F(AflConnection, ReconnectLogsOutAndInAndLeavesTheStartPathToKivInit) {
     EXPECT_TRUE(plugin.transport.readerRunning());
     EXPECT_TRUE(plugin.transport.guardRunning());
     EXPECT_TRUE(waitUntil([&] { return plugin.statusKIV.load() == 548; }));
-    EXPECT_EQ(plugin.checkState(), 0);
+    EXPECT_EQ(checkState(plugin.parts), 0);
 }
 
 TEST_F(AflConnection, ReconnectRefusedByTheApplication) {

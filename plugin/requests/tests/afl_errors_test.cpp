@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "plugin/entry/module_object.h"
 #include "plugin/host/function_table.h"
 #include "plugin/plugin.h"
 #include "plugin/testing/fake_site.h"

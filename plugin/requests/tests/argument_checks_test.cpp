@@ -37,7 +37,7 @@ TEST_F(ArgumentChecks, TickerIsUpperCasedOrTheChartsAndRefusedWhenUnusable) {
         SCOPED_TRACE(c.argument + "/" + c.chart);
         chart(c.chart);
         plugin.lastError.set(-5);
-        EXPECT_EQ(checkTicker(plugin, c.argument), c.ticker);
+        EXPECT_EQ(checkTicker(plugin.parts, c.argument), c.ticker);
         EXPECT_EQ(plugin.lastError.get(), c.ticker ? 0 : err::kBadParameter);
         if (c.log) {
             EXPECT_NE(logText().find(c.log), std::string::npos) << logText();
@@ -45,7 +45,7 @@ TEST_F(ArgumentChecks, TickerIsUpperCasedOrTheChartsAndRefusedWhenUnusable) {
     }
     // a given ticker never asks the host
     const int names = hostCalls("Name");
-    checkTicker(plugin, "abc");
+    checkTicker(plugin.parts, "abc");
     EXPECT_EQ(hostCalls("Name"), names);
     EXPECT_EQ(plugin.securities.count(), 0);  // checks register nothing
 }
@@ -53,9 +53,9 @@ TEST_F(ArgumentChecks, TickerIsUpperCasedOrTheChartsAndRefusedWhenUnusable) {
 TEST_F(ArgumentChecks, TickerArgumentKeepsTheErrorOfAnAcceptedTicker) {
     chart("XYZ");
     plugin.lastError.set(-5);
-    EXPECT_EQ(tickerArgument(plugin, "abc"), "ABC");
+    EXPECT_EQ(tickerArgument(plugin.parts, "abc"), "ABC");
     EXPECT_EQ(plugin.lastError.get(), -5);
-    EXPECT_FALSE(tickerArgument(plugin, k21));
+    EXPECT_FALSE(tickerArgument(plugin.parts, k21));
     EXPECT_EQ(plugin.lastError.get(), err::kBadParameter);
 }
 
@@ -82,7 +82,7 @@ TEST_F(ArgumentChecks, AccountIsGivenOrChosenForTheTicker) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument + "/" + c.ticker);
         plugin.lastError.set(-5);
-        EXPECT_EQ(checkAccount(plugin, c.argument, c.ticker), c.account);
+        EXPECT_EQ(checkAccount(plugin.parts, c.argument, c.ticker), c.account);
         EXPECT_EQ(plugin.lastError.get(), c.error);
         if (c.log) {
             EXPECT_NE(logText().find(c.log), std::string::npos) << logText();
@@ -93,7 +93,7 @@ TEST_F(ArgumentChecks, AccountIsGivenOrChosenForTheTicker) {
 TEST_F(ArgumentChecks, NoAccountToChoose) {
     // before the prefixes were loaded (no start yet)
     plugin.lastError.set(-5);
-    EXPECT_FALSE(checkAccount(plugin, "", "KGHM"));
+    EXPECT_FALSE(checkAccount(plugin.parts, "", "KGHM"));
     EXPECT_EQ(plugin.lastError.get(), err::kBadParameter);
     EXPECT_NE(logText().find("Nie można pobrać numeru rachunku"), std::string::npos);
 
@@ -101,9 +101,9 @@ TEST_F(ArgumentChecks, NoAccountToChoose) {
     plugin.accounts.loadDerivatives();
     statement(test::statementXml("00-44-333", nullptr, nullptr, {}));
     plugin.lastError.set(-5);
-    EXPECT_FALSE(checkAccount(plugin, "", "KGHM"));
+    EXPECT_FALSE(checkAccount(plugin.parts, "", "KGHM"));
     EXPECT_EQ(plugin.lastError.get(), err::kBadParameter);
     // the given account is taken without a choice
-    EXPECT_EQ(checkAccount(plugin, "00-44-333", "KGHM"), "00-44-333");
+    EXPECT_EQ(checkAccount(plugin.parts, "00-44-333", "KGHM"), "00-44-333");
     EXPECT_EQ(plugin.lastError.get(), 0);
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "plugin/fixml/client_filters.h"
-#include "plugin/fixml/client_fixml.h"
 #include "plugin/plugin.h"
 #include "plugin/requests/afl_functions.h"
+#include "plugin/requests/client_fixml_call.h"
 #include "plugin/testing/afl_fixture.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/standin_support.h"
@@ -57,7 +57,7 @@ protected:
 TEST_F(ClientFixmlTest, MessageTakesTheOddIdAboveLastIdAndGoesOutAsWritten) {
     setLastID(40);
     const auto answer =
-        sendClientFixml(plugin, R"(<SecDefReq ClOrdID="%d" Txt="%s%n%p" Side="1"/>)", "ClOrdID");
+        sendClientFixml(plugin.parts, R"(<SecDefReq ClOrdID="%d" Txt="%s%n%p" Side="1"/>)", "ClOrdID");
     ASSERT_TRUE(answer);
     EXPECT_EQ(plugin.lastError.get(), 0);
     EXPECT_NE(answer->find("<ClntMsgAck "), std::string::npos) << *answer;
@@ -73,14 +73,14 @@ TEST_F(ClientFixmlTest, MessageTakesTheOddIdAboveLastIdAndGoesOutAsWritten) {
 
     // the next message takes the next odd number; an order in between would take the even one
     EXPECT_EQ(plugin.book.nextID(), 44);
-    ASSERT_TRUE(sendClientFixml(plugin, R"(<X ReqID="%d"/>)", "ReqID"));
+    ASSERT_TRUE(sendClientFixml(plugin.parts, R"(<X ReqID="%d"/>)", "ReqID"));
     EXPECT_EQ(sent().back(), kFixmlHead + R"(<X ReqID="45"/></FIXML>)");
     EXPECT_EQ(plugin.book.lastID(), 46);
 }
 
 TEST_F(ClientFixmlTest, NotificationsHoldingTheFilterAreCopied) {
     setLastID(40);
-    ASSERT_TRUE(sendClientFixml(plugin, R"(<SecDefReq ClOrdID="%d" Side="1"/>)", "ClOrdID"));
+    ASSERT_TRUE(sendClientFixml(plugin.parts, R"(<SecDefReq ClOrdID="%d" Side="1"/>)", "ClOrdID"));
     // the simulator's report about the message carries the attribute with a blank after it
     ASSERT_TRUE(waitUntil([&] { return copiesText().find("<ClntMsgRpt ") != std::string::npos; })) << copiesText();
 
@@ -113,7 +113,7 @@ TEST_F(ClientFixmlTest, RefusedMessagesSendNothing) {
     };
     for (const auto& c : cases) {
         plugin.lastError.clear();
-        EXPECT_FALSE(sendClientFixml(plugin, c.body, c.idName)) << c.body << " / " << c.idName;
+        EXPECT_FALSE(sendClientFixml(plugin.parts, c.body, c.idName)) << c.body << " / " << c.idName;
         EXPECT_EQ(plugin.lastError.get(), err::kClientFixml);
         EXPECT_EQ(plugin.book.lastID(), c.lastIDAfter) << c.body << " / " << c.idName;
         EXPECT_NE(logText().find(c.logged), std::string::npos) << c.logged;
@@ -122,14 +122,14 @@ TEST_F(ClientFixmlTest, RefusedMessagesSendNothing) {
     EXPECT_TRUE(plugin.session.clientFilters.texts().empty());
 
     // twenty bytes is a name still
-    ASSERT_TRUE(sendClientFixml(plugin, R"(<SecDefReq ClOrdID="%d"/>)", std::string(20, 'N')));
+    ASSERT_TRUE(sendClientFixml(plugin.parts, R"(<SecDefReq ClOrdID="%d"/>)", std::string(20, 'N')));
     EXPECT_EQ(plugin.session.clientFilters.texts(), std::vector<std::string>{std::string(20, 'N') + "=\"43\" "});
 }
 
 TEST_F(ClientFixmlTest, UnansweredMessageFailsButItsFilterStays) {
     setLastID(40);
     sim.dropNextAnswer("ClOrdID");
-    EXPECT_FALSE(sendClientFixml(plugin, R"(<SecDefReq ClOrdID="%d"/>)", "ClOrdID"));
+    EXPECT_FALSE(sendClientFixml(plugin.parts, R"(<SecDefReq ClOrdID="%d"/>)", "ClOrdID"));
     EXPECT_EQ(plugin.lastError.get(), err::kClientFixml);
     EXPECT_NE(logText().find("Brak odpowiedzi na wysyłanie komunikatu klienta"), std::string::npos);
     EXPECT_EQ(plugin.session.clientFilters.texts(), std::vector<std::string>{"ClOrdID=\"41\" "});

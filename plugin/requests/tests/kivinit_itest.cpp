@@ -153,7 +153,7 @@ TEST_F(KivInitTest, TwoFormulasStartingTogetherLogInOnce) {
         formulas.emplace_back([&, i] {
             ++ready;
             while (ready.load() < 2) std::this_thread::yield();
-            results[i] = afl::kivInit(plugin, AflArgs(nullptr, 0)).asNumber();
+            results[i] = afl::kivInit(plugin.parts, AflArgs(nullptr, 0)).asNumber();
         });
     }
     for (auto& f : formulas) f.join();
@@ -203,12 +203,12 @@ TEST_F(KivInitTest, StartAfterAReconnectLeavesOneReader) {
 TEST_F(KivInitTest, ReconnectKeepsThePanelsLogLevelAndTimeOut) {
     startSim();
     ASSERT_EQ(init(), 0);
-    handlePanelMessage(plugin, protocol::msg::setup(1, 700));
+    handlePanelMessage(plugin.parts, protocol::msg::setup(1, 700));
     ASSERT_EQ(plugin.log.level(), 1);
     for (const std::string reconnect : {"kivConnection", "CM_KIV"}) {
         SCOPED_TRACE(reconnect);
         if (reconnect == "CM_KIV")
-            handlePanelMessage(plugin, "<CM_KIV/>");
+            handlePanelMessage(plugin.parts, "<CM_KIV/>");
         else
             number(afl::kivConnection, {1});
         ASSERT_FALSE(plugin.initialised);

@@ -43,7 +43,7 @@ protected:
     }
 
     static test::FakeSite& site() { return test::FakeSite::instance(); }
-    float init() { return afl::kivInit(plugin, AflArgs(nullptr, 0)).asNumber(); }
+    float init() { return afl::kivInit(plugin.parts, AflArgs(nullptr, 0)).asNumber(); }
 
     // The command texts the panel recorded, in order.
     std::vector<std::string> recorded() const { return test::recordedTexts(dir.path()); }

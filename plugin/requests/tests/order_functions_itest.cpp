@@ -219,7 +219,7 @@ TEST_F(OrderFunctions, TestModeCountsReportsAndSendsNothing) {
     EXPECT_EQ(plugin.lastError.get(), 0);
     EXPECT_EQ(plugin.testOrderCount.load(), 4);
     EXPECT_EQ(lastOrd(), "ORD [20261214 093000] CANCEL " + placed + " ID=4");
-    handlePanelMessage(plugin, "<CM_CANCEL ID=\"" + placed + "\"/>");
+    handlePanelMessage(plugin.parts, "<CM_CANCEL ID=\"" + placed + "\"/>");
     EXPECT_EQ(plugin.testOrderCount.load(), 5);
     EXPECT_EQ(lastOrd(), "ORD [20261214 000000] CANCEL " + placed + " ID=5");
     // an order the book does not hold is refused as ever
@@ -257,7 +257,7 @@ TEST_F(OrderFunctions, TestCountIsOneCounterForEveryThread) {
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([this, t] {
             OrderSpec spec{"KGHM", kShares, 1, 12.5f, 0, kToday, 93000, 0, false};
-            for (int i = 0; i < kEach; ++i) (t % 2 ? placeSell : placeBuy)(plugin, spec);
+            for (int i = 0; i < kEach; ++i) (t % 2 ? placeSell : placeBuy)(plugin.parts, spec);
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(plugin.testOrderCount.load(), kThreads * kEach);
@@ -516,7 +516,7 @@ TEST_F(OrderFunctions, ReverseTradeWithoutTheBarsDate) {
 
 TEST_F(OrderFunctions, ManualOrderTakesTheTickersAccount) {
     OrderSpec spec{"PKN", "", 3, -2.0f, 0.0f, kToday, 0, 0, true};
-    const std::string id = placeBuy(plugin, spec);
+    const std::string id = placeBuy(plugin.parts, spec);
     ASSERT_FALSE(id.empty());
     const std::string request = lastRequest();
     EXPECT_TRUE(contains(request, "Acct=\"00-22-000001\"")) << request;
@@ -527,7 +527,7 @@ TEST_F(OrderFunctions, ManualOrderTakesTheTickersAccount) {
 TEST_F(OrderFunctions, ManualOrderWithoutAnAccountIsNotPlaced) {
     plugin.accounts.release();  // no statement: no account fits the ticker
     OrderSpec spec{"PKN", "", 3, 60.0f, 0.0f, kToday, 0, 0, false};
-    EXPECT_EQ(placeSell(plugin, spec), "");
+    EXPECT_EQ(placeSell(plugin.parts, spec), "");
     EXPECT_EQ(plugin.lastError.get(), err::kBadParameter);
     EXPECT_TRUE(orderRequests().empty());
     EXPECT_EQ(plugin.book.count(), 0u);
@@ -538,7 +538,7 @@ TEST_F(OrderFunctions, ManualOrderWithoutAnAccountIsNotPlaced) {
     // a ticker or account no order can carry is refused the same way
     for (const OrderSpec& bad : {OrderSpec{"A B", kShares, 3, 60.0f, 0.0f, kToday, 0, 0, false},
                                  OrderSpec{"PKN", "00 22", 3, 60.0f, 0.0f, kToday, 0, 0, false}}) {
-        EXPECT_EQ(placeBuy(plugin, bad), "");
+        EXPECT_EQ(placeBuy(plugin.parts, bad), "");
         EXPECT_NE(plugin.lastError.get(), 0);
     }
     EXPECT_TRUE(orderRequests().empty());

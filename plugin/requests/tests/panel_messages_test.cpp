@@ -19,7 +19,7 @@ protected:
     test::PluginFixture f{"panelmsg"};
     Plugin& plugin = f.plugin;
 
-    void handle(std::string_view message) { handlePanelMessage(plugin, message); }
+    void handle(std::string_view message) { handlePanelMessage(plugin.parts, message); }
 
     // Registers the tickers with the given trading flags.
     void tickers(const std::map<std::string, int>& flags) {
@@ -60,7 +60,7 @@ TEST_F(PanelMessagesTest, TradingModeSetsTheModeAndEveryInstrumentsFlag) {
             ASSERT_TRUE(fresh.plugin.securities.add(t));
             fresh.plugin.securities.update(t, [](SecurityInfo& r) { r.trading = 7; });
         }
-        handlePanelMessage(fresh.plugin, c.message);
+        handlePanelMessage(fresh.plugin.parts, c.message);
         EXPECT_EQ(fresh.plugin.tradingMode.load(), c.mode);
         for (const auto& r : fresh.plugin.securities.list()) EXPECT_EQ(r.trading, c.flag) << r.name;
         EXPECT_EQ(fresh.plugin.testFlags.load(), 0);
@@ -122,7 +122,7 @@ TEST_F(PanelMessagesTest, TradingSwitchChangesOneInstrument) {
         test::PluginFixture fresh{"panelmsg"};
         ASSERT_TRUE(fresh.plugin.securities.add("KGHM"));
         ASSERT_TRUE(fresh.plugin.securities.add("PKN"));
-        handlePanelMessage(fresh.plugin, c.message);
+        handlePanelMessage(fresh.plugin.parts, c.message);
         std::map<std::string, int> got;
         for (const auto& r : fresh.plugin.securities.list()) got[r.name] = r.trading;
         EXPECT_EQ(got, c.after);
@@ -268,13 +268,13 @@ TEST_F(PanelMessagesTest, OnlyTheRootElementsNameChoosesTheRequest) {
         SCOPED_TRACE(c.why);
         test::PluginFixture fresh{"panelmsg"};
         ASSERT_TRUE(fresh.plugin.securities.add("KGHM"));
-        handlePanelMessage(fresh.plugin, c.message);
+        handlePanelMessage(fresh.plugin.parts, c.message);
         EXPECT_EQ(fresh.plugin.tradingMode.load(), 0);
         EXPECT_EQ(fresh.plugin.securities.find("KGHM")->trading, 0);
     }
     // the child element's CM_TR_A did nothing, its root did its own request
     test::PluginFixture fresh{"panelmsg"};
-    handlePanelMessage(fresh.plugin, "<CM_ACTIONS CNT=1><CM_TR_A TRADING=1/></CM_ACTIONS>");
+    handlePanelMessage(fresh.plugin.parts, "<CM_ACTIONS CNT=1><CM_TR_A TRADING=1/></CM_ACTIONS>");
     EXPECT_DOUBLE_EQ(fresh.plugin.panel.actionInterval(), 10000.0);
 }
 

@@ -71,7 +71,7 @@ TEST_F(ManualOrderTest, ValuesThatCannotBeSentAsAskedAreAnsweredWithError) {
         Plugin& p = fresh.plugin;
         p.statusKIV = kiv::kLoggedIn;
         p.book.reset();
-        handlePanelMessage(p, c.message);
+        handlePanelMessage(p.parts, c.message);
         EXPECT_EQ(fresh.commands("ORDM"), std::vector<std::string>{"ORDM ERROR"});
         // nothing was tried: no order line, no sound, no link-state line
         EXPECT_TRUE(fresh.commands("ORD").empty());
@@ -87,7 +87,7 @@ TEST_F(ManualOrderTest, SideOtherThanBuyOrSellIsAnError) {
         SCOPED_TRACE(side);
         test::PluginFixture fresh{"manualorder"};
         fresh.plugin.statusKIV = kiv::kLoggedIn;
-        handlePanelMessage(fresh.plugin, order("KGHM", side, "10", "12.5", "0", "0", ""));
+        handlePanelMessage(fresh.plugin.parts, order("KGHM", side, "10", "12.5", "0", "0", ""));
         EXPECT_EQ(fresh.commands("ORDM"), std::vector<std::string>{"ORDM ERROR"});
         EXPECT_TRUE(fresh.commands("ORD").empty());
     }
@@ -95,7 +95,7 @@ TEST_F(ManualOrderTest, SideOtherThanBuyOrSellIsAnError) {
 
 TEST_F(ManualOrderTest, RefusedByTheLinkStateTwiceThenError) {
     plugin.statusKIV = kiv::kDisconnected;
-    handlePanelMessage(plugin, order("KGHM", "1", "10", "12.5", "0", "0", ""));
+    handlePanelMessage(plugin.parts, order("KGHM", "1", "10", "12.5", "0", "0", ""));
     EXPECT_EQ(f.commands("ERR"), (std::vector<std::string>{"ERR Plugin nie zalogowany!Q", "ERR Plugin nie zalogowany!Q"}));
     EXPECT_EQ(f.commands("ORDM"), std::vector<std::string>{"ORDM ERROR"});
     EXPECT_TRUE(f.commands("ORD").empty());
@@ -105,7 +105,7 @@ TEST_F(ManualOrderTest, RefusedByTheLinkStateTwiceThenError) {
 TEST_F(ManualOrderTest, TestModeCountsAndAnswersError) {
     plugin.testFlags = kTestFlagTest;
     const int before = plugin.testOrderCount.load();
-    handlePanelMessage(plugin, order("KGHM", "2", "10", "12.5", "0", "0", ""));
+    handlePanelMessage(plugin.parts, order("KGHM", "2", "10", "12.5", "0", "0", ""));
     EXPECT_EQ(plugin.testOrderCount.load(), before + 1);
     ASSERT_EQ(f.commands("ORD").size(), 1u);
     EXPECT_NE(f.commands("ORD")[0].find("SELL KGHM Ilość=10 ID="), std::string::npos) << f.commands("ORD")[0];
@@ -113,8 +113,8 @@ TEST_F(ManualOrderTest, TestModeCountsAndAnswersError) {
 }
 
 TEST_F(ManualOrderTest, WithoutItsPricesNothingIsAnswered) {
-    handlePanelMessage(plugin, "<CM_ORD PAPIER=\"KGHM\" DIR=\"1\" CNT=\"10\" AKT=\"0\" WDC=\"0\" ACC=\"\"/>");
-    handlePanelMessage(plugin, "<CM_ORD PAPIER=\"KGHM\" DIR=\"2\" CNT=\"7\" LIM=\"12.5\"/>");
+    handlePanelMessage(plugin.parts, "<CM_ORD PAPIER=\"KGHM\" DIR=\"1\" CNT=\"10\" AKT=\"0\" WDC=\"0\" ACC=\"\"/>");
+    handlePanelMessage(plugin.parts, "<CM_ORD PAPIER=\"KGHM\" DIR=\"2\" CNT=\"7\" LIM=\"12.5\"/>");
     EXPECT_TRUE(f.commands("ORDM").empty());
     EXPECT_TRUE(f.commands("ORD").empty());
     EXPECT_TRUE(f.commands("ACTIONS").empty());

@@ -1,7 +1,8 @@
-// The module object: the link-state check before order actions.
+// The link-state check before order actions.
 #include <gtest/gtest.h>
 
 #include "plugin/plugin.h"
+#include "plugin/requests/state_check.h"
 
 using namespace zelvo;
 
@@ -27,7 +28,7 @@ TEST(CheckState, FirstMatchingRuleWins) {
         Plugin plugin;
         plugin.lastError.set(7);
         plugin.statusKIV = c.status;
-        EXPECT_EQ(plugin.checkState(), c.result);
+        EXPECT_EQ(checkState(plugin.parts), c.result);
         EXPECT_EQ(plugin.lastError.get(), c.error);
         auto lines = plugin.panel.pendingCommands();
         if (c.line) {
