@@ -1,7 +1,7 @@
 #include "plugin/base/ticker.h"
 
 #include "plugin/base/errors.h"
-#include "plugin/log/log.h"
+#include "protocol/text_codec.h"
 
 namespace zelvo {
 
@@ -21,7 +21,7 @@ bool validTicker(std::string_view ticker) {
 int tickerError(std::string_view ticker) { return validTicker(ticker) ? 0 : err::kBadParameter; }
 
 std::string upperTicker(std::string_view text) {
-    std::string out(cutUtf8(text, 29));
+    std::string out(protocol::cutUtf8(text, 29));
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
