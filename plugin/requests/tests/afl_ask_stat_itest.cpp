@@ -60,7 +60,7 @@ TEST_F(AskStat, AnswersTheStateTheTradingApplicationTells) {
     const std::string id = restingBuy();
     ASSERT_FALSE(id.empty()) << logText();
     // the order was cancelled behind the library's back: only asking shows it
-    sim->archiveWorkingOrders();
+    sim->market().archiveWorkingOrders();
     EXPECT_EQ(number(&afl::kivAskStat, {id}), 64.0f);
     EXPECT_EQ(statusQuestions(), 1u);
     EXPECT_EQ(plugin.book.find(id)->status, 64);
@@ -98,7 +98,7 @@ TEST_F(AskStat, CasesThatSendNothing) {
 TEST_F(AskStat, UnansweredQuestionSoundsTheAlarm) {
     const std::string id = restingBuy();
     ASSERT_FALSE(id.empty());
-    sim->dropNextAnswer("OrdStatReq");
+    sim->faults().dropNextAnswer("OrdStatReq");
     EXPECT_EQ(number(&afl::kivAskStat, {id}), -14.0f);
     const auto snd = commands("SND");
     ASSERT_FALSE(snd.empty());

@@ -88,7 +88,7 @@ TEST_F(AflConnection, ReconnectLogsOutAndInAndLeavesTheStartPathToKivInit) {
 TEST_F(AflConnection, ReconnectRefusedByTheApplication) {
     ASSERT_EQ(plugin.session.login(), 0);
     ASSERT_TRUE(waitForKiv("KIV 548"));
-    sim.setLoginRefused(true);
+    sim.faults().setLoginRefused(true);
     EXPECT_EQ(number(afl::kivConnection, {1}), kiv::kDisconnected);
     EXPECT_EQ(plugin.lastError.get(), err::kLogin);
     EXPECT_EQ(userRequests(), "121");

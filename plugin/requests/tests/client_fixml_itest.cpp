@@ -85,8 +85,8 @@ TEST_F(ClientFixmlTest, NotificationsHoldingTheFilterAreCopied) {
     ASSERT_TRUE(waitUntil([&] { return copiesText().find("<ClntMsgRpt ") != std::string::npos; })) << copiesText();
 
     // the attribute without the blank after it is no match; one the library also handles is copied
-    sim.pushNotification(kFixmlHead + R"(<BizMsgRej ClOrdID="41"/></FIXML>)");
-    sim.pushNotification(kFixmlHead + R"(<BizMsgRej ClOrdID="41" Txt="odrzucone"/></FIXML>)");
+    sim.market().pushNotification(kFixmlHead + R"(<BizMsgRej ClOrdID="41"/></FIXML>)");
+    sim.market().pushNotification(kFixmlHead + R"(<BizMsgRej ClOrdID="41" Txt="odrzucone"/></FIXML>)");
     ASSERT_TRUE(waitUntil([&] { return copiesText().find("odrzucone") != std::string::npos; }));
     EXPECT_EQ(copiesText().find(R"(ClOrdID="41"/>)"), std::string::npos) << copiesText();
     ASSERT_TRUE(waitUntil([&] { return commands("ERR").size() == 2; }))
@@ -128,7 +128,7 @@ TEST_F(ClientFixmlTest, RefusedMessagesSendNothing) {
 
 TEST_F(ClientFixmlTest, UnansweredMessageFailsButItsFilterStays) {
     setLastID(40);
-    sim.dropNextAnswer("ClOrdID");
+    sim.faults().dropNextAnswer("ClOrdID");
     EXPECT_FALSE(sendClientFixml(plugin.parts, R"(<SecDefReq ClOrdID="%d"/>)", "ClOrdID"));
     EXPECT_EQ(plugin.lastError.get(), err::kClientFixml);
     EXPECT_NE(logText().find("Brak odpowiedzi na wysyłanie komunikatu klienta"), std::string::npos);

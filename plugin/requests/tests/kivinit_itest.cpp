@@ -189,7 +189,7 @@ TEST_F(KivInitTest, StartAfterAReconnectLeavesOneReader) {
     EXPECT_TRUE(plugin.transport.readerRunning());
 
     // one reader: a notification is handled once, and no reader saw its connection fail
-    sim.pushNotification(R"(<FIXML v="5.0" r="20080317" s="20080314"><BizMsgRej Txt="jeden"/></FIXML>)");
+    sim.market().pushNotification(R"(<FIXML v="5.0" r="20080317" s="20080314"><BizMsgRej Txt="jeden"/></FIXML>)");
     ASSERT_TRUE(waitUntil([&] { return !commands("ERR").empty(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(commands("ERR"), std::vector<std::string>{"ERR jeden"});

@@ -308,7 +308,7 @@ TEST_F(OrderFunctions, ModifyRefusedOrNotTaken) {
 
     // not taken by the trading application: the not-modified line after SND 1024; the order
     // keeps what was accepted before
-    sim->garbleNextAnswer("<OrdCxlRplcReq ");
+    sim->faults().garbleNextAnswer("<OrdCxlRplcReq ");
     EXPECT_EQ(text(afl::kivModify, {id, 1, 20, 13.0}), "");
     EXPECT_EQ(plugin.lastError.get(), err::kNoOrderId);
     EXPECT_EQ(orderRequests().size(), sent + 1);
@@ -410,7 +410,7 @@ TEST_F(OrderFunctions, ProtectionRefusalsAreReportedAndTraced) {
 }
 
 TEST_F(OrderFunctions, OrderTheTradingApplicationDoesNotTake) {
-    sim->garbleNextAnswer("<Order ");
+    sim->faults().garbleNextAnswer("<Order ");
     EXPECT_EQ(text(afl::kivBuy, {"KGHM", "", 10, 12.5}), "");
     EXPECT_EQ(plugin.lastError.get(), err::kNoOrderId);
     EXPECT_EQ(plugin.book.count(), 0u);
@@ -447,7 +447,7 @@ TEST_F(OrderFunctions, CancelReportsWithTodayAndTheBarTime) {
 TEST_F(OrderFunctions, RefusedCancelIsReportedAsAFailure) {
     const std::string id = text(afl::kivBuy, {"KGHM", "", 2, 0});  // a market order: it fills
     ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(test::waitUntil([&] { return sim->order(id)->state == tradeapp::OrderState::Filled; }));
+    ASSERT_TRUE(test::waitUntil([&] { return sim->market().order(id)->state == tradeapp::OrderState::Filled; }));
     const auto before = plugin.book.find(id);
     const int actions = plugin.book.countActions();
     const std::size_t snd = commands("SND").size();
@@ -466,7 +466,7 @@ TEST_F(OrderFunctions, RefusedCancelIsReportedAsAFailure) {
 // An application that names its orders by OrdID2 alone: the order is placed, and the ID the
 // order function answers works in every other function.
 TEST_F(OrderFunctions, OrderNamedBySecondIdAlone) {
-    sim->setWithoutOrdId(true);
+    sim->faults().setWithoutOrdId(true);
     const std::string id = text(afl::kivBuy, {"KGHM", "", 10, 12.5});
     ASSERT_FALSE(id.empty());
     EXPECT_EQ(plugin.lastError.get(), 0);

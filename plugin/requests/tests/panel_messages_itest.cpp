@@ -147,7 +147,7 @@ TEST_F(PanelMessagesLinkTest, ReconnectLogsOutAndInAgain) {
     // a new session: the notification reader connected again and the welcome handled again
     EXPECT_TRUE(sim.waitForNotificationConnection(2, kLimit));
     EXPECT_TRUE(waitUntil([&] { return countOf(panel->lineTexts(), "KIV 548") == 2; }));
-    EXPECT_TRUE(sim.loggedIn());
+    EXPECT_TRUE(sim.market().loggedIn());
     // between the two sessions the panel was told the link was down
     const auto lines = panel->lineTexts();
     const auto first = std::find(lines.begin(), lines.end(), "KIV 548");
@@ -164,7 +164,7 @@ TEST_F(PanelMessagesLinkTest, ReconnectWithoutASessionLogsIn) {
     ASSERT_FALSE(types.empty());
     EXPECT_EQ(types.back(), "1");
     EXPECT_TRUE(waitUntil([&] { return countOf(panel->lineTexts(), "KIV 548") == 1; }));
-    EXPECT_TRUE(sim.loggedIn());
+    EXPECT_TRUE(sim.market().loggedIn());
 }
 
 TEST_F(PanelMessagesLinkTest, MessageNameInAValueNeverReconnects) {

@@ -104,7 +104,7 @@ protected:
     zelvoOrder placed(double price = 12.5, int quantity = 100) {
         zelvoOrder o = plugin.book.newOrder(test::sampleFields().quantity(quantity).price(price).orderTime(93000));
         EXPECT_EQ(plugin.orderRequests.sendOrder(o), 0);
-        EXPECT_TRUE(test::waitUntil([&] { return sim.order(o.ordId) && sim.order(o.ordId)->active; }, std::chrono::milliseconds(kLimitMs)));
+        EXPECT_TRUE(test::waitUntil([&] { return sim.market().order(o.ordId) && sim.market().order(o.ordId)->active; }, std::chrono::milliseconds(kLimitMs)));
         // the trading application's own report of the new order follows the answer; once it is
         // handled, no late report can undo what the test does next
         EXPECT_TRUE(test::waitUntil([&] { return asyncReportHandled(o.ordId); }, std::chrono::milliseconds(kLimitMs)));
@@ -151,7 +151,7 @@ TEST_F(PanelOrderMessagesTest, CancelReachesTheTradingApplicationAsOrdCxlReq) {
     // the answer is in the book, and the panel hears of it
     const int status = plugin.book.find(o.ordId)->status;
     EXPECT_TRUE(status == st::cancelPending || status == st::cancelled) << status;
-    EXPECT_TRUE(test::waitUntil([&] { return sim.order(o.ordId)->state == tradeapp::OrderState::Cancelled; }, std::chrono::milliseconds(kLimitMs)));
+    EXPECT_TRUE(test::waitUntil([&] { return sim.market().order(o.ordId)->state == tradeapp::OrderState::Cancelled; }, std::chrono::milliseconds(kLimitMs)));
     EXPECT_TRUE(test::waitUntil([&] { return !linesWith("Anulata zlecenia " + o.ordId).empty(); }, std::chrono::milliseconds(kLimitMs)));
     EXPECT_EQ(plugin.book.countActions(), 2);
 }
@@ -178,7 +178,7 @@ TEST_F(PanelOrderMessagesTest, CancelWhileAnotherRequestRunsSendsNothing) {
     send(protocol::msg::cancel(o.ordId));
     plugin.syncBusy.unlock();
     EXPECT_TRUE(requestsSince(from).empty());
-    EXPECT_EQ(sim.order(o.ordId)->state, tradeapp::OrderState::New);
+    EXPECT_EQ(sim.market().order(o.ordId)->state, tradeapp::OrderState::New);
     EXPECT_EQ(plugin.lastError.get(), err::kSyncBusy);
 }
 
@@ -186,7 +186,7 @@ TEST_F(PanelOrderMessagesTest, CancelWhileAnotherRequestRunsSendsNothing) {
 
 TEST_F(PanelOrderMessagesTest, AskStateIsAnsweredByTheOrdersLine) {
     const zelvoOrder o = placed(12.5, 100);
-    sim.setPrice("KGHM", 12.0);  // the buy fills at once
+    sim.market().setPrice("KGHM", 12.0);  // the buy fills at once
     // the fill's report handled and its lines out, so nothing else is on its way
     ASSERT_TRUE(test::waitUntil([&] { return plugin.book.find(o.ordId)->status == st::executed; }, std::chrono::milliseconds(kLimitMs)));
     ASSERT_TRUE(test::waitUntil([&] { return drained() && orderLines(o.ordId).size() >= 2; }, std::chrono::milliseconds(kLimitMs)));
@@ -289,7 +289,7 @@ TEST_F(ManualOrderLinkTest, PlacedOrderIsAnsweredWithItsId) {
 }
 
 TEST_F(ManualOrderLinkTest, SellWithBareValuesAndTheAccountChosenForTheTicker) {
-    sim.setPosition(kShares, "KGHM", 1000);
+    sim.market().setPosition(kShares, "KGHM", 1000);
     const std::size_t from = sim.requestCount();
     // no ACC: the account the library chooses for the ticker
     const std::string answer = orderAnswered("<CM_ORD PAPIER=KGHM DIR=2 CNT=5 LIM=-1 AKT=0 WDC=-2/>");
