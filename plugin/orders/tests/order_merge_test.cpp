@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "plugin/orders/order_merge.h"
+#include "plugin/testing/sample_order.h"
 #include "protocol/zelvo_order.h"
 
 using namespace zelvo;
@@ -11,28 +12,25 @@ namespace {
 
 // Every field set and present, plus the filled-from-answer bit.
 zelvoOrder fullOrder() {
-    zelvoOrder o;
-    o.present = 0x1FFFF | orderBit::filledFromAnswer;
-    o.localId = 2;
-    o.ordId = "A1";
-    o.ordId2 = "B2";
-    o.account = "00-22-123";
-    o.ticker = "KGHM";
-    o.instrumentId = "PL0001";
-    o.side = 1;
-    o.price = 123.45;
-    o.stopPrice = 0;
-    o.quantity = 10;
-    o.filled = 3;
-    o.status = 4;
-    o.orderDate = 20261214;
-    o.orderTime = 93000;
-    o.ordType = "G";
-    o.tradeDate = 20261214;
-    o.txnTime = "20261214-09:30:05";
-    o.txnTimeNumber = 93005;
-    o.validUntil = 153000;
-    return o;
+    return test::OrderBuilder{}
+        .localId(2)
+        .ordId("A1")
+        .ordId2("B2")
+        .account("00-22-123")
+        .ticker("KGHM")
+        .instrumentId("PL0001")
+        .side(1)
+        .price(123.45)
+        .stopPrice(0)
+        .quantity(10)
+        .filled(3)
+        .status(4)
+        .orderDate(20261214)
+        .orderTime(93000)
+        .ordType("G")
+        .tradeDate(20261214)
+        .txnTime("20261214-09:30:05")
+        .validUntil(153000);
 }
 
 }  // namespace
