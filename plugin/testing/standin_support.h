@@ -16,7 +16,7 @@
 namespace zelvo::test {
 
 // The simulator without heartbeats (a test pushes one when it wants one).
-tradeapp::SimConfig quietSim(std::uint32_t reportDelayMs = tradeapp::SimConfig{}.reportDelayMs);
+tradeapp::SimConfig quietSim(std::uint32_t reportDelayMs = tradeapp::kDefaultReportDelayMs);
 
 // The simulator a test's module object trades with: quiet, on the test's clock, with the last
 // prices given; the test may change `config` before start(). Stopped with the fixture.

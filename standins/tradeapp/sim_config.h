@@ -21,11 +21,14 @@ struct WireMessage {
     std::string_view text;
 };
 
+// From an answer to the notifications it leads to, unless the configuration says otherwise.
+inline constexpr std::uint32_t kDefaultReportDelayMs = 100;
+
 struct SimConfig {
     std::string user = "QXV";      // the login the application accepts
     std::string password = "WVZ";
     std::uint32_t heartbeatMs = 5000;   // 0: no heartbeats
-    std::uint32_t reportDelayMs = 100;  // from an answer to the notifications it leads to
+    std::uint32_t reportDelayMs = kDefaultReportDelayMs;  // from an answer to the notifications it leads to
     std::uint32_t requestTimeoutMs = 5000;  // a synchronous client must send its request within this
     std::uint32_t maxRequestBytes = 1u << 20;
     std::map<std::string, double> prices;  // last prices at start
