@@ -48,7 +48,7 @@ struct ReportWorld {
     void handle(const std::vector<std::string>& texts, Done done) {
         std::string bytes;
         for (const auto& t : texts) bytes += protocol::encodeFixmlFrame(t, protocol::FixmlFrameKind::Notification);
-        standIns.sim->pushRawBytes(std::move(bytes));
+        standIns.sim->faults().pushRawBytes(std::move(bytes));
         const auto end = Clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (Clock::now() > end) bench::setupFailed("the reports were not handled");

@@ -27,6 +27,7 @@
 #include "bench/ratio_lines.h"
 #include "bench/trading_world.h"
 #include "platform/socket.h"
+#include "plugin/entry/module_object.h"
 #include "plugin/host/function_table.h"
 #include "protocol/fixml_frame.h"
 #include "standins/host/formula_thread.h"

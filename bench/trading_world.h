@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "plugin/fixml/exec_report.h"
+#include "plugin/orders/order_merge.h"
 #include "plugin/plugin.h"
 #include "protocol/order_file.h"
 #include "protocol/zelvo_order.h"
@@ -69,7 +70,7 @@ inline std::vector<protocol::zelvoOrder> sampleOrders(Plugin& plugin, std::size_
             static_cast<int>(2 * (i + 1)), date);
         const auto report = parseExecRpt(plugin.log, execReport(sampleOrdId(i), 1, date));
         if (!report) setupFailed("the sample report does not parse");
-        protocol::merge(o, *report);
+        merge(o, *report);
         orders.push_back(std::move(o));
     }
     return orders;

@@ -4,10 +4,13 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "plugin/orders/order_merge.h"
 #include "protocol/command_reader.h"
 #include "protocol/zelvo_order.h"
 
 using namespace zelvo::protocol;
+using zelvo::merge;
+using zelvo::MergeResult;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     zelvo::fuzz::FuzzInput input(data, size);

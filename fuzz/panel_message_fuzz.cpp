@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_plugin.h"
 #include "fuzz/fuzz_support.h"
-#include "plugin/panel/panel_messages.h"
+#include "plugin/requests/panel_messages.h"
 #include "protocol/panel_message.h"
 
 using namespace zelvo;
@@ -65,7 +65,7 @@ void handleInLibrary(std::string_view bytes, std::size_t chunk) {
             // CM_KIV starts a new session with the trading application: no part of reading
             const auto parsed = PanelMessage::parse(message);
             if (parsed && parsed->name() == "CM_KIV") return;
-            handlePanelMessage(plugin, message);
+            handlePanelMessage(plugin.parts, message);
         });
         return true;
     }();

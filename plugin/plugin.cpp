@@ -2,18 +2,19 @@
 
 #include <cstdio>
 
-#include "plugin/panel/panel_messages.h"
+#include "plugin/requests/panel_messages.h"
 
 namespace zelvo {
 
-Plugin::Plugin(PluginConfig config) : ModuleState(std::move(config.workDir), config.clock, config.orderFileOps) {
+Plugin::Plugin(PluginConfig config)
+    : ModuleState(std::move(config.workDir), config.clock), book(*this, log, panel, securities, config.orderFileOps) {
     // the panel link's calls back into the module: what the rest of the library does when the
     // panel is found gone, connects, or sends a message
     panel.wire({
         .logout = [this] { session.logout(); },
         .showMessage = [this](std::string_view caption, std::string_view text) { showMessage(caption, text); },
         .connected = [this] { transport.syncTimeout.store(0); },
-        .messages = [this](std::string_view message) { handlePanelMessage(*this, message); },
+        .messages = [this](std::string_view message) { handlePanelMessage(parts, message); },
     });
 }
 
@@ -55,29 +56,6 @@ void Plugin::showMessage(std::string_view caption, std::string_view text) {
     }
     std::fprintf(stderr, "[%.*s] %.*s\n", int(caption.size()), caption.data(), int(text.size()),
                  text.data());
-}
-
-int Plugin::checkState() {
-    const int s = statusKIV.load();
-    int code = 0;
-    const char* line = nullptr;
-    if (!(s & kiv::kLoggedIn)) {
-        code = err::kNotLoggedIn;
-        line = "ERR Plugin nie zalogowany!Q";
-    } else if (s & kiv::kOffline) {
-        code = err::kOffline;
-        line = "ERR Plugin OFF-LINE!Q";
-    } else if (s & kiv::kDisconnected) {
-        code = err::kDisconnected;
-        line = "ERR Plugin odłączony od KIV!Q";
-    } else if (s & kiv::kLoggedOut) {
-        code = err::kLoggedOut;
-        line = "ERR Plugin wylogowany!Q";
-    }
-    if (!line) return 0;
-    lastError.set(code);
-    panel.queueCommand(line);
-    return 1;
 }
 
 }  // namespace zelvo

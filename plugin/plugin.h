@@ -56,19 +56,20 @@
 #include <string_view>
 
 #include "platform/clock.h"
-#include "plugin/errors.h"
+#include "plugin/base/errors.h"
+#include "plugin/base/module_state.h"
 #include "plugin/fixml/fixml_session.h"
 #include "plugin/fixml/fixml_transport.h"
 #include "plugin/fixml/subscriptions.h"
 #include "plugin/host/chart_calls.h"
 #include "plugin/host/host_site.h"
-#include "plugin/log.h"
-#include "plugin/module_state.h"
+#include "plugin/log/log.h"
 #include "plugin/orders/accounts.h"
 #include "plugin/orders/order_book.h"
 #include "plugin/orders/order_requests.h"
 #include "plugin/orders/securities.h"
 #include "plugin/panel/panel_link.h"
+#include "plugin/requests/parts.h"
 
 namespace zelvo {
 
@@ -82,8 +83,10 @@ struct PluginConfig {
 
 // Builds the components and wires each to what it uses. Members are built in the order below: a
 // component may receive a sibling built later only as the same type (it is not used before the
-// module is whole); an interface (PanelLines, LinkEvents, ExecutionReports, OrderFileSaver) is
-// always one that is already built.
+// module is whole); an interface (PanelLines, TraceOutput, LinkEvents, ExecutionReports,
+// AccountStatements, InstrumentList, OrderFileSaver) is always one that is already built. The
+// requests from outside (AFL calls, panel messages) receive the parts as one record, `parts`;
+// no part receives the module object.
 class Plugin : public ModuleState {
 public:
     explicit Plugin(PluginConfig config = {});
@@ -96,22 +99,19 @@ public:
     void showMessage(std::string_view caption, std::string_view text);
     void setMessageBoxHandler(MessageBoxHandler handler);
 
-    // 0 when order actions may go on; 1 (lastError set, ERR line queued) when the link state
-    // refuses them.
-    int checkState();
-
     HostSite host;
     PanelLink panel{*this, log};
     Log log{*this, panel, host};
     Accounts accounts{*this, log, panel};
-    ChartCalls chart{*this, host, log, accounts};
-    OrderBook book{*this, log, panel, securities};
+    ChartCalls chart{host, log};
+    OrderBook book;  // built by the constructor: it takes the order file's operations of the config
     Securities securities{*this, log, chart, accounts, book};
     FixmlSession session{*this, log, panel, transport, book, accounts, securities};
     FixmlTransport transport{*this, log, session};
     // new order, cancel, status question, modification
     OrderRequests orderRequests{*this, log, panel, book, securities, transport};
     Subscriptions subscriptions{*this, log, securities, transport};
+    Parts parts{*this, log, panel, chart, accounts, securities, book, orderRequests, session, transport, subscriptions};
 
 private:
     std::mutex messageBoxMutex_;

@@ -10,19 +10,6 @@ namespace zelvo::protocol {
 
 namespace {
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::size_t limitOf(std::uint32_t bit, std::size_t ordTypeLimit) {
     switch (bit) {
     case orderBit::ordId: return orderLimit::ordId;
@@ -324,50 +311,6 @@ OrderCommandFill fillFromOrderCommand(const std::vector<std::string>& params) {
         storeCut(order, orderBit::ordType, params[14], orderLimit::panelOrdType);
     }
     result.ok = true;
-    return result;
-}
-
-MergeResult merge(zelvoOrder& stored, const zelvoOrder& fresh) {
-    MergeResult result;
-    const int statusBefore = stored.status;
-
-    for (const std::uint32_t bit : {orderBit::ordId, orderBit::ordId2, orderBit::instrumentId, orderBit::ordType}) {
-        if (!fresh.has(bit)) {
-            continue;
-        }
-        const std::string_view text = tokenOf(fresh, bit);
-        if (text.empty()) {
-            continue;  // the answer's text cannot stand in the file: keep ours
-        }
-        std::string& ours = *textField(stored, bit);
-        if (!equalsIgnoringAsciiCase(ours, text)) {
-            result.changed = true;
-        }
-        ours = std::string(text);
-        stored.present |= bit;
-    }
-
-    // An integer or price field the answer carries.
-    const auto take = [&](std::uint32_t bit, auto zelvoOrder::*field) {
-        if (!fresh.has(bit)) {
-            return;
-        }
-        if (stored.*field != fresh.*field) {
-            result.changed = true;
-        }
-        stored.*field = fresh.*field;
-        stored.present |= bit;
-    };
-    take(orderBit::price, &zelvoOrder::price);
-    take(orderBit::stopPrice, &zelvoOrder::stopPrice);
-    take(orderBit::status, &zelvoOrder::status);
-    take(orderBit::tradeDate, &zelvoOrder::tradeDate);
-    take(orderBit::filledFromAnswer, &zelvoOrder::filled);
-
-    if (fresh.has(orderBit::status) && fresh.status != statusBefore) {
-        result.snd = true;
-        result.sndCode = fresh.status;
-    }
     return result;
 }
 

@@ -158,16 +158,4 @@ struct OrderCommandFill {
 };
 OrderCommandFill fillFromOrderCommand(const std::vector<std::string>& params);
 
-// An answer F merged into the stored order S.
-struct MergeResult {
-    bool changed = false;   // a compared field changed
-    int sndCode = 0;        // valid when `snd`
-    bool snd = false;       // the status changed: the caller queues "SND <sndCode>"
-};
-// Takes from F, when F has them: ordId, ordId2, instrumentId, ordType (compared without regard
-// to ASCII case; texts that are no order token are not taken), price, stopPrice, status,
-// tradeDate, and filled with 0x40000. A status change asks for SND only when F carries a
-// status: an answer without one never gives "SND 0".
-MergeResult merge(zelvoOrder& stored, const zelvoOrder& fresh);
-
 }  // namespace zelvo::protocol

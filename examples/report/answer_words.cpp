@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "plugin/errors.h"
+#include "plugin/base/errors.h"
 
 namespace zelvo::demo {
 namespace {

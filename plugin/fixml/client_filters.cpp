@@ -3,8 +3,8 @@
 #include <fstream>
 #include <mutex>
 
-#include "plugin/log.h"
-#include "plugin/module_state.h"
+#include "plugin/base/module_state.h"
+#include "plugin/log/log.h"
 
 namespace zelvo {
 

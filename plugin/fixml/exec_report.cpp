@@ -2,7 +2,7 @@
 
 #include <tinyxml2.h>
 
-#include "plugin/log.h"
+#include "plugin/log/log.h"
 
 #include "protocol/numbers.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "plugin/errors.h"
+#include "plugin/base/errors.h"
 #include "protocol/numbers.h"
 
 namespace zelvo {

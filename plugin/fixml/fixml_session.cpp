@@ -6,12 +6,12 @@
 #include <climits>
 #include <string>
 
+#include "plugin/base/module_state.h"
 #include "plugin/fixml/fixml_login.h"
 #include "plugin/fixml/fixml_text.h"
 #include "plugin/fixml/fixml_transport.h"
-#include "plugin/log.h"
-#include "plugin/module_state.h"
-#include "plugin/panel_lines.h"
+#include "plugin/log/log.h"
+#include "plugin/log/panel_lines.h"
 #include "protocol/command_texts.h"
 
 namespace zelvo {

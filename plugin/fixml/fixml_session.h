@@ -16,12 +16,12 @@
 
 namespace zelvo {
 
-class Accounts;
+class AccountStatements;
 class ExecutionReports;
+class InstrumentList;
 class Log;
 class ModuleState;
 class PanelLines;
-class Securities;
 
 // What dispatchFixml made of a message.
 enum class Dispatched {
@@ -41,9 +41,9 @@ public:
     static constexpr std::uint32_t kGuardPassMs = 10007;
 
     // Pushed execution reports and the guard's day check go to `orders`; statements to
-    // `accounts`; trading-session states to `securities`.
+    // `accounts`; trading-session states to `instruments`.
     FixmlSession(ModuleState& state, Log& log, PanelLines& panel, FixmlTransport& transport,
-                 ExecutionReports& orders, Accounts& accounts, Securities& securities)
+                 ExecutionReports& orders, AccountStatements& accounts, InstrumentList& instruments)
         : clientFilters(state),
           state_(state),
           log_(log),
@@ -51,7 +51,7 @@ public:
           transport_(transport),
           orders_(orders),
           accounts_(accounts),
-          securities_(securities) {}
+          instruments_(instruments) {}
 
     // Logs in on the synchronous port and starts the notification reader and the guard:
     // 0; -7 port settings unusable; -3 no socket; -4 no answer or the login refused;
@@ -112,8 +112,8 @@ private:
     PanelLines& panel_;
     FixmlTransport& transport_;
     ExecutionReports& orders_;
-    Accounts& accounts_;
-    Securities& securities_;
+    AccountStatements& accounts_;
+    InstrumentList& instruments_;
     std::atomic<std::int32_t> userReqId_{0};
     std::atomic<bool> loggedIn_{false};  // a login was answered since the last logout
     std::atomic<std::uint64_t> guardPasses_{0};

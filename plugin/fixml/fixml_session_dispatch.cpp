@@ -6,16 +6,16 @@
 #include <mutex>
 #include <string>
 
+#include "plugin/base/module_state.h"
+#include "plugin/base/ticker.h"
+#include "plugin/fixml/account_statements.h"
 #include "plugin/fixml/exec_report.h"
 #include "plugin/fixml/execution_reports.h"
 #include "plugin/fixml/fixml_session.h"
 #include "plugin/fixml/fixml_text.h"
-#include "plugin/log.h"
-#include "plugin/module_state.h"
-#include "plugin/orders/accounts.h"
-#include "plugin/orders/securities.h"
-#include "plugin/orders/ticker.h"
-#include "plugin/panel_lines.h"
+#include "plugin/fixml/instrument_list.h"
+#include "plugin/log/log.h"
+#include "plugin/log/panel_lines.h"
 
 namespace zelvo {
 namespace {
@@ -132,8 +132,7 @@ void FixmlSession::applySessionState(std::string_view text) {
     // the peer's ticker meets the same rules as every other ticker before it is kept
     if (!sym || !validTicker(sym)) return;
     // a ticker met for the first time is registered; its first code is not kept
-    if (securities_.findOrAddSecurity(sym))
-        securities_.update(sym, [code](SecurityInfo& s) { s.sessionState = code; });
+    instruments_.applySessionState(sym, code);
 }
 
 void FixmlSession::applyLinkQuality(std::string_view text) {

@@ -1,7 +1,7 @@
 // The guard: a status question when no heartbeat came for a whole pass, and the change of day.
+#include "plugin/base/module_state.h"
 #include "plugin/fixml/execution_reports.h"
 #include "plugin/fixml/fixml_session.h"
-#include "plugin/module_state.h"
 
 namespace zelvo {
 

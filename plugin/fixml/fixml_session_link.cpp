@@ -1,10 +1,10 @@
 // The link state with the trading application and its KIV line for the panel.
 #include <string>
 
+#include "plugin/base/module_state.h"
 #include "plugin/fixml/fixml_session.h"
-#include "plugin/log.h"
-#include "plugin/module_state.h"
-#include "plugin/panel_lines.h"
+#include "plugin/log/log.h"
+#include "plugin/log/panel_lines.h"
 #include "protocol/command_texts.h"
 
 namespace zelvo {

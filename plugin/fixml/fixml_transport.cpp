@@ -5,11 +5,11 @@
 #include <system_error>
 
 #include "platform/ini_file.h"
+#include "plugin/base/module_state.h"
 #include "plugin/fixml/fixml_text.h"
-#include "plugin/fixml/tradeapp_ports.h"
 #include "plugin/fixml/link_events.h"
-#include "plugin/log.h"
-#include "plugin/module_state.h"
+#include "plugin/fixml/tradeapp_ports.h"
+#include "plugin/log/log.h"
 #include "protocol/fixml_frame.h"
 #include "protocol/numbers.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "plugin/base/module_state.h"
 #include "plugin/fixml/fixml_transport.h"
+#include "plugin/fixml/instrument_list.h"
 #include "plugin/fixml/subscription_requests.h"
-#include "plugin/log.h"
-#include "plugin/module_state.h"
-#include "plugin/orders/securities.h"
+#include "plugin/log/log.h"
 
 namespace zelvo {
 namespace {
@@ -46,8 +46,7 @@ int Subscriptions::marketDataRequest() {
 int Subscriptions::subscribeAll() { return subscribeAll(nullptr); }
 
 int Subscriptions::subscribeAll(int* subscribed) {
-    std::vector<std::string> tickers;
-    for (const SecurityInfo& record : securities_.list()) tickers.push_back(record.name);
+    const std::vector<std::string> tickers = instruments_.tickers();
     if (tickers.empty()) return err::kFilter;
     std::string request;
     try {
@@ -64,7 +63,7 @@ int Subscriptions::subscribeAll(int* subscribed) {
 }
 
 bool Subscriptions::renewWhenTickersChanged() {
-    if (securities_.count() == subscribedCount_.load()) return false;
+    if (instruments_.count() == subscribedCount_.load()) return false;
     requestSessions();
     const int cancelled = marketDataRequest();
     if (cancelled != 0) return true;

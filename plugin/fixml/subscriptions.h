@@ -12,14 +12,14 @@
 namespace zelvo {
 
 class FixmlTransport;
+class InstrumentList;
 class Log;
 class ModuleState;
-class Securities;
 
 class Subscriptions {
 public:
-    Subscriptions(ModuleState& state, Log& log, Securities& securities, FixmlTransport& transport)
-        : state_(state), log_(log), securities_(securities), transport_(transport) {}
+    Subscriptions(ModuleState& state, Log& log, InstrumentList& instruments, FixmlTransport& transport)
+        : state_(state), log_(log), instruments_(instruments), transport_(transport) {}
 
     // Subscribes to the session states: 0, -3 (no socket) or -6 (no answer).
     int requestSessions();
@@ -46,7 +46,7 @@ private:
 
     ModuleState& state_;
     Log& log_;
-    Securities& securities_;
+    InstrumentList& instruments_;
     FixmlTransport& transport_;
     std::atomic<std::int32_t> reqId_{0};
     std::atomic<int> subscribedCount_{0};

@@ -1,13 +1,12 @@
 #include "plugin/host/chart_calls.h"
 
 #include <limits>
+#include <optional>
 
+#include "plugin/base/ticker.h"
 #include "plugin/host/afl_call.h"
 #include "plugin/host/host_site.h"
-#include "plugin/log.h"
-#include "plugin/module_state.h"
-#include "plugin/orders/accounts.h"
-#include "plugin/orders/ticker.h"
+#include "plugin/log/log.h"
 
 namespace zelvo {
 
@@ -66,17 +65,6 @@ std::int32_t ChartCalls::currentChartID() const {
     const std::int32_t action = truncated(host_.call("Status", {HostArg::text("action")}));
     if (action != 1 && action != 3) return 0;
     return truncated(host_.call("GetChartID", {}));
-}
-
-std::optional<std::string> ChartCalls::accountFor(std::string_view ticker) const {
-    // one hold of the (recursive) state lock: the prefixes and the accounts are read together
-    std::lock_guard lock(state_.stateMutex);
-    if (!accounts_.derivativesLoaded()) return std::nullopt;
-    if (accounts_.isDerivative(ticker)) {
-        if (auto derivatives = accounts_.firstAccountOfType(accountType::kDerivatives))
-            return derivatives;
-    }
-    return accounts_.firstAccountOfType(accountType::kShares);
 }
 
 }  // namespace zelvo

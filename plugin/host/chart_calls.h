@@ -1,28 +1,23 @@
 #pragma once
-// What the host's chart tells the calling formula thread (ticker, interval, bar date and time,
-// chart ID), and the account chosen for a ticker when the formula names none.
+// What the host's chart tells the calling formula thread: ticker, interval, bar date and time,
+// chart ID.
 //
 // The host answers on the thread that calls it, so each answer belongs to its caller: every
 // function returns a value of its own and keeps nothing between calls. Never call the host
 // functions while holding the state lock (they call into the host).
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace zelvo {
 
-class Accounts;
 class HostSite;
 class Log;
-class ModuleState;
 
 constexpr std::size_t kChartTickerLimit = 10;  // bytes of the chart's name that make its ticker
 
 class ChartCalls {
 public:
-    ChartCalls(ModuleState& state, const HostSite& host, Log& log, Accounts& accounts)
-        : state_(state), host_(host), log_(log), accounts_(accounts) {}
+    ChartCalls(const HostSite& host, Log& log) : host_(host), log_(log) {}
 
     // Name(): its first 10 bytes, upper-cased; empty when the host gives no text or the name is
     // not a valid ticker.
@@ -37,17 +32,9 @@ public:
     // GetChartID is not called).
     std::int32_t currentChartID() const;
 
-    // The number of the account for `ticker`: the first derivatives account when the ticker
-    // begins with a derivatives prefix and such an account exists, else the first shares
-    // account; nothing before the prefix list was loaded or when no account fits. Takes the
-    // state lock; calls no host function.
-    std::optional<std::string> accountFor(std::string_view ticker) const;
-
 private:
-    ModuleState& state_;
     const HostSite& host_;
     Log& log_;
-    Accounts& accounts_;
 };
 
 }  // namespace zelvo

@@ -1,12 +1,9 @@
 #pragma once
-// The table of AFL functions handed to the host, and the library's one module object behind it.
+// The table of AFL functions handed to the host through GetFunctionTable. The library's entry
+// defines it: its handlers run the AFL requests on the one module object.
 #include "protocol/host_abi.h"
 
 namespace zelvo {
-class Plugin;
-
-// The module object the exported functions and the table's handlers work on.
-Plugin& thePlugin();
 
 // The 29 entries in registration order.
 const abi::FunctionTableEntry* functionTable();

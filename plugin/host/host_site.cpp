@@ -15,6 +15,11 @@ bool HostSite::ready() const {
     return set_ && site_.callAfl && site_.hostAlloc && site_.hostFree;
 }
 
+void HostSite::trace(std::string_view text) const {
+    // the copy handed to _TRACE is given back after the call
+    call("_TRACE", {HostArg::text(std::string(text))});
+}
+
 char* HostSite::allocText(std::string_view text) const {
     abi::HostAllocFn alloc;
     {

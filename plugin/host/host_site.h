@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plugin/log/trace_output.h"
 #include "protocol/host_abi.h"
 
 namespace zelvo {
@@ -27,7 +28,7 @@ struct HostAnswer {
     std::optional<std::string> text;  // set only for a text answer with a non-null pointer
 };
 
-class HostSite {
+class HostSite : public TraceOutput {
 public:
     void set(const abi::SiteInterface& site);
     bool ready() const;
@@ -38,6 +39,9 @@ public:
 
     // Host memory holding `text` and its NUL, or nullptr when the host has none to give.
     char* allocText(std::string_view text) const;
+
+    // The host's _TRACE with the text.
+    void trace(std::string_view text) const override;
 
 private:
     mutable std::mutex mutex_;  // guards the copy only; never held across a host call

@@ -4,10 +4,10 @@
 
 #include <mutex>
 
-#include "plugin/log.h"
-#include "plugin/module_state.h"
-#include "plugin/orders/ticker.h"
-#include "plugin/panel_lines.h"
+#include "plugin/base/module_state.h"
+#include "plugin/base/ticker.h"
+#include "plugin/log/log.h"
+#include "plugin/log/panel_lines.h"
 #include "protocol/command_texts.h"
 #include "protocol/numbers.h"
 
@@ -67,6 +67,16 @@ std::optional<std::string> Accounts::firstAccountOfType(int type) const {
     for (const auto& a : accounts_)
         if (a.type == type) return a.number;
     return std::nullopt;
+}
+
+std::optional<std::string> Accounts::accountFor(std::string_view ticker) const {
+    // one hold of the (recursive) state lock: the prefixes and the accounts are read together
+    std::lock_guard lock(state_.stateMutex);
+    if (!derivativesLoaded()) return std::nullopt;
+    if (isDerivative(ticker)) {
+        if (auto derivatives = firstAccountOfType(accountType::kDerivatives)) return derivatives;
+    }
+    return firstAccountOfType(accountType::kShares);
 }
 
 bool Accounts::parseStatement(const tinyxml2::XMLElement& statement) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "plugin/fixml/account_statements.h"
+
 namespace tinyxml2 {
 class XMLElement;
 }
@@ -76,7 +78,7 @@ std::string positionLine(const AccountPosition& position);
 // "ACC %s CASH=%.2lf FREE=%.2lf TYPE=%d" with '.' as the point whatever the locale.
 std::string accountLine(const AccountStatement& account);
 
-class Accounts {
+class Accounts : public AccountStatements {
 public:
     Accounts(ModuleState& state, Log& log, PanelLines& panel) : state_(state), log_(log), panel_(panel) {}
 
@@ -90,6 +92,11 @@ public:
     std::vector<AccountStatement> accountList() const;
     // The number of the first account of `type` in list order, or nothing.
     std::optional<std::string> firstAccountOfType(int type) const;
+    // The number of the account for `ticker` when the formula or the panel names none: the first
+    // derivatives account when the ticker begins with a derivatives prefix and such an account
+    // exists, else the first shares account; nothing before the prefix list was loaded or when
+    // no account fits.
+    std::optional<std::string> accountFor(std::string_view ticker) const;
 
     // --- statements (the FIXML reader) ----------------------------------------------------
     // Refills the account named by the element's Acct (adding it when new) and queues its ACC
@@ -102,7 +109,7 @@ public:
     // A whole Statement notification: every "Statement" child of the root in document order
     // through parseStatement, then pushPositions once. The number of statements applied; -1
     // when the text does not parse (nothing queued then).
-    int parseStatements(std::string_view fixml);
+    int parseStatements(std::string_view fixml) override;
 
     // --- positions (the AFL queries) ------------------------------------------------------
     // The quantity (blocked quantity) of the account's first position whose ticker equals

@@ -2,8 +2,8 @@
 #include <fstream>
 #include <mutex>
 
-#include "plugin/log.h"
-#include "plugin/module_state.h"
+#include "plugin/base/module_state.h"
+#include "plugin/log/log.h"
 #include "plugin/orders/accounts.h"
 
 namespace zelvo {

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "plugin/log.h"
+#include "plugin/base/ticker.h"
+#include "plugin/log/log.h"
 #include "plugin/orders/accounts.h"
-#include "plugin/orders/ticker.h"
 
 namespace zelvo {
 

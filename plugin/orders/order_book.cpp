@@ -5,11 +5,11 @@
 #include <mutex>
 #include <utility>
 
-#include "plugin/log.h"
-#include "plugin/log_batch.h"
-#include "plugin/module_state.h"
+#include "plugin/base/module_state.h"
+#include "plugin/log/log.h"
+#include "plugin/log/log_batch.h"
+#include "plugin/log/panel_lines.h"
 #include "plugin/orders/securities.h"
-#include "plugin/panel_lines.h"
 #include "protocol/command_texts.h"
 
 namespace zelvo {
@@ -47,8 +47,8 @@ void keepWritableTexts(zelvoOrder& order) {
 
 }  // namespace
 
-OrderBook::OrderBook(ModuleState& state, Log& log, PanelLines& panel, Securities& securities)
-    : state_(state), log_(log), panel_(panel), securities_(securities), writer_(log, panel, state.orderFileOps()) {}
+OrderBook::OrderBook(ModuleState& state, Log& log, PanelLines& panel, Securities& securities, OrderFileOps* fileOps)
+    : state_(state), log_(log), panel_(panel), securities_(securities), writer_(log, panel, fileOps) {}
 
 bool OrderBook::exists() const {
     std::lock_guard lock(state_.stateMutex);
@@ -134,16 +134,16 @@ void OrderBook::addAction() {
     list_.addAction();
 }
 
-protocol::MergeResult OrderBook::mergeLocked(zelvoOrder& order, const zelvoOrder& fresh) {
-    const protocol::MergeResult result = protocol::merge(order, fresh);
+MergeResult OrderBook::mergeLocked(zelvoOrder& order, const zelvoOrder& fresh) {
+    const MergeResult result = merge(order, fresh);
     if (result.snd) panel_.queueCommand(protocol::cmd::snd(result.sndCode));
     return result;
 }
 
-protocol::MergeResult OrderBook::mergeInto(zelvoOrder& order, const zelvoOrder& fresh) {
+MergeResult OrderBook::mergeInto(zelvoOrder& order, const zelvoOrder& fresh) {
     // the order is the caller's own, but the SND line keeps its place among the book's lines
     std::lock_guard lock(state_.stateMutex);
-    protocol::MergeResult result = mergeLocked(order, fresh);
+    MergeResult result = mergeLocked(order, fresh);
     // the answer is older than any report the application sent about the order meanwhile
     if (mergeEarlyLocked(order)) result.changed = true;
     return result;
@@ -195,7 +195,7 @@ std::optional<OrderBook::MergeOutcome> OrderBook::mergeReport(const zelvoOrder& 
     }
     MergeOutcome outcome;
     list_.modify(*position, [&](zelvoOrder& order) {
-        outcome.result = protocol::merge(order, fresh);
+        outcome.result = merge(order, fresh);
         outcome.order = order;
     });
     if (outcome.result.snd) batch.queueCommand(protocol::cmd::snd(outcome.result.sndCode));

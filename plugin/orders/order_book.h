@@ -24,6 +24,7 @@
 #include "plugin/fixml/execution_reports.h"
 #include "plugin/orders/order_file_saver.h"
 #include "plugin/orders/order_file_writer.h"
+#include "plugin/orders/order_merge.h"
 #include "protocol/order_list.h"
 #include "protocol/zelvo_order.h"
 
@@ -53,12 +54,14 @@ public:
 
     // A merge of an answer into an order of the book.
     struct MergeOutcome {
-        protocol::MergeResult result;  // changed; snd/sndCode: the SND line that was queued
+        MergeResult result;            // changed; snd/sndCode: the SND line that was queued
         protocol::zelvoOrder order;    // the stored order after the merge
     };
 
-    // The ticker block of the file is `securities`' instrument list.
-    OrderBook(ModuleState& state, Log& log, PanelLines& panel, Securities& securities);
+    // The ticker block of the file is `securities`' instrument list. `fileOps` writes and
+    // flushes the file; null: the platform's file operations.
+    OrderBook(ModuleState& state, Log& log, PanelLines& panel, Securities& securities,
+              OrderFileOps* fileOps = nullptr);
     OrderBook(const OrderBook&) = delete;
     OrderBook& operator=(const OrderBook&) = delete;
 
@@ -134,7 +137,7 @@ public:
     // The answer to a new order, which is not in the book yet: merged into `order`, then the
     // kept reports that name it, in the order they came. The result is changed when any merge
     // changed the order.
-    protocol::MergeResult mergeInto(protocol::zelvoOrder& order, const protocol::zelvoOrder& fresh);
+    MergeResult mergeInto(protocol::zelvoOrder& order, const protocol::zelvoOrder& fresh);
     // The reports kept for orders not in the book yet.
     std::size_t earlyReportCount() const;
 
@@ -186,7 +189,7 @@ private:
     // reportOrder into the caller's batch.
     void reportOrder(const protocol::zelvoOrder& order, LogBatch& batch);
     void resetLocked();
-    protocol::MergeResult mergeLocked(protocol::zelvoOrder& order, const protocol::zelvoOrder& fresh);
+    MergeResult mergeLocked(protocol::zelvoOrder& order, const protocol::zelvoOrder& fresh);
     // Where the order `id` names is in the list (as find).
     std::optional<std::size_t> positionLocked(std::string_view id) const;
     // Keeps a report of an order not in the book; false when it names no order or another day.

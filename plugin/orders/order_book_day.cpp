@@ -2,11 +2,11 @@
 // emptied file is saved for the new day, and the panel is told to clear its view.
 #include <mutex>
 
-#include "plugin/log.h"
-#include "plugin/module_state.h"
+#include "plugin/base/module_state.h"
+#include "plugin/log/log.h"
+#include "plugin/log/panel_lines.h"
 #include "plugin/orders/order_book.h"
 #include "plugin/orders/securities.h"
-#include "plugin/panel_lines.h"
 #include "protocol/command_texts.h"
 
 namespace zelvo {

@@ -3,7 +3,7 @@
 // the order has been read; such a report is kept, and merged once an answer names the order.
 #include <mutex>
 
-#include "plugin/module_state.h"
+#include "plugin/base/module_state.h"
 #include "plugin/orders/order_book.h"
 
 namespace zelvo {

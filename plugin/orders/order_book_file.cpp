@@ -2,12 +2,12 @@
 // lines that tell the panel about it.
 #include <mutex>
 
-#include "plugin/log.h"
-#include "plugin/log_batch.h"
-#include "plugin/module_state.h"
+#include "plugin/base/module_state.h"
+#include "plugin/log/log.h"
+#include "plugin/log/log_batch.h"
+#include "plugin/log/panel_lines.h"
 #include "plugin/orders/order_book.h"
 #include "plugin/orders/securities.h"
-#include "plugin/panel_lines.h"
 #include "protocol/command_texts.h"
 #include "protocol/order_file.h"
 

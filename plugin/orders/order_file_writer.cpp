@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "plugin/log.h"
-#include "plugin/panel_lines.h"
+#include "plugin/log/log.h"
+#include "plugin/log/panel_lines.h"
 #include "protocol/command_texts.h"
 
 namespace zelvo {

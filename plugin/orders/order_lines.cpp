@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "plugin/errors.h"
-#include "plugin/log.h"
+#include "plugin/base/errors.h"
+#include "plugin/log/log.h"
 #include "protocol/command_texts.h"
 #include "protocol/numbers.h"
 

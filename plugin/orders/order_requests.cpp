@@ -3,11 +3,11 @@
 #include <mutex>
 #include <utility>
 
+#include "plugin/base/module_state.h"
 #include "plugin/fixml/exec_report.h"
 #include "plugin/fixml/fixml_order_builders.h"
 #include "plugin/fixml/fixml_transport.h"
-#include "plugin/log.h"
-#include "plugin/module_state.h"
+#include "plugin/log/log.h"
 #include "plugin/orders/order_book.h"
 #include "plugin/orders/securities.h"
 #include "plugin/panel/panel_link.h"

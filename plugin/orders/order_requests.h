@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/sync_busy.h"
+#include "plugin/base/sync_busy.h"
 #include "protocol/zelvo_order.h"
 
 namespace zelvo {

@@ -2,10 +2,10 @@
 
 #include <mutex>
 
-#include "plugin/log.h"
-#include "plugin/module_state.h"
+#include "plugin/base/module_state.h"
+#include "plugin/base/ticker.h"
+#include "plugin/log/log.h"
 #include "plugin/orders/order_file_saver.h"
-#include "plugin/orders/ticker.h"
 
 namespace zelvo {
 
@@ -77,6 +77,16 @@ int Securities::count() const {
 std::vector<SecurityInfo> Securities::list() const {
     std::lock_guard lock(state_.stateMutex);
     return list_;
+}
+
+std::vector<std::string> Securities::tickers() const {
+    std::vector<std::string> names;
+    for (const SecurityInfo& record : list()) names.push_back(record.name);
+    return names;
+}
+
+void Securities::applySessionState(std::string_view ticker, int state) {
+    if (findOrAddSecurity(ticker)) update(ticker, [state](SecurityInfo& s) { s.sessionState = state; });
 }
 
 int Securities::locateLocked(std::string_view ticker, std::string_view label) const {

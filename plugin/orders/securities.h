@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plugin/fixml/instrument_list.h"
 #include "plugin/orders/order_file_saver.h"
 
 namespace zelvo {
@@ -44,7 +45,7 @@ struct SecurityInfo {
     std::int32_t security = protection::kAll;
 };
 
-class Securities {
+class Securities : public InstrumentList {
 public:
     // The order file (`orderFile`) holds the list as its ticker block and is saved on a change.
     Securities(ModuleState& state, Log& log, ChartCalls& chart, Accounts& accounts, OrderFileSaver& orderFile)
@@ -62,9 +63,11 @@ public:
     // A copy of the ticker's record, registering nothing.
     std::optional<SecurityInfo> find(std::string_view ticker) const;
     std::optional<SecurityInfo> securityAt(int position) const;
-    int count() const;
+    int count() const override;
     // Copies of every record in registration order (the order file's ticker block, the panel).
     std::vector<SecurityInfo> list() const;
+    // The names of every record in registration order (the subscriptions).
+    std::vector<std::string> tickers() const override;
 
     // --- getters and setters (an unknown ticker changes nothing; a getter then answers 0) ---
     std::int32_t getTime(std::string_view ticker) const;
@@ -87,6 +90,9 @@ public:
     // `change` must be quick: no host call, socket exchange, sleep or other lock taken. The
     // record's name stays as it is.
     bool update(std::string_view ticker, const std::function<void(SecurityInfo&)>& change);
+    // The trading-session state the trading application reported (the FIXML session): a ticker
+    // met for the first time is registered, its first state not kept.
+    void applySessionState(std::string_view ticker, int state) override;
     // Change of day: logs "%s %d" with every ticker and its last order time, then sets the time
     // to 0 (no save: the caller saves after emptying the order list).
     void clearOrderTimes();

@@ -1,10 +1,10 @@
 // The protections an order from a formula must pass before it goes to the trading application.
 #include <cstdio>
 
-#include "plugin/errors.h"
+#include "plugin/base/errors.h"
+#include "plugin/base/module_state.h"
 #include "plugin/host/chart_calls.h"
-#include "plugin/log.h"
-#include "plugin/module_state.h"
+#include "plugin/log/log.h"
 #include "plugin/orders/accounts.h"
 #include "plugin/orders/securities.h"
 

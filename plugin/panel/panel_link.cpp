@@ -1,8 +1,8 @@
 #include "plugin/panel/panel_link.h"
 
-#include "plugin/log.h"
-#include "plugin/log_batch.h"
-#include "plugin/module_state.h"
+#include "plugin/base/module_state.h"
+#include "plugin/log/log.h"
+#include "plugin/log/log_batch.h"
 #include "protocol/command_line.h"
 #include "protocol/command_texts.h"
 

@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "platform/socket.h"
+#include "plugin/log/panel_lines.h"
 #include "plugin/panel/pacing.h"
-#include "plugin/panel_lines.h"
 #include "protocol/panel_message.h"
 
 namespace zelvo {

@@ -1,9 +1,9 @@
 // The receiver thread: waits for the panel, connects, and handles the panel's messages.
 #include <string>
 
+#include "plugin/base/module_state.h"
+#include "plugin/log/log.h"
 #include "plugin/panel/panel_link.h"
-#include "plugin/log.h"
-#include "plugin/module_state.h"
 #include "protocol/command_line.h"
 #include "protocol/command_texts.h"
 

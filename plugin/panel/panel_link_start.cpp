@@ -3,9 +3,9 @@
 
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "plugin/base/module_state.h"
+#include "plugin/log/log.h"
 #include "plugin/panel/panel_link.h"
-#include "plugin/log.h"
-#include "plugin/module_state.h"
 #include "protocol/panel_registry.h"
 
 namespace zelvo {

@@ -25,7 +25,7 @@ AflResult AflFixture::call(afl::Handler handler, const std::vector<AflArg>& args
             values[i].value.number = std::get<float>(args[i].value);
         }
     }
-    return handler(plugin, AflArgs(values.data(), static_cast<int>(values.size())));
+    return handler(plugin.parts, AflArgs(values.data(), static_cast<int>(values.size())));
 }
 
 float AflFixture::number(afl::Handler handler, const std::vector<AflArg>& args) {

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "plugin/afl/afl_functions.h"
+#include "plugin/requests/afl_functions.h"
 #include "plugin/testing/fake_site.h"
 #include "plugin/testing/plugin_fixture.h"
 

@@ -9,14 +9,9 @@
 
 namespace zelvo::test {
 
-tradeapp::SimConfig quietSim() {
+tradeapp::SimConfig quietSim(std::uint32_t reportDelayMs) {
     tradeapp::SimConfig c;
     c.heartbeatMs = 0;
-    return c;
-}
-
-tradeapp::SimConfig quietSim(std::uint32_t reportDelayMs) {
-    tradeapp::SimConfig c = quietSim();
     c.reportDelayMs = reportDelayMs;
     return c;
 }

@@ -15,11 +15,8 @@
 
 namespace zelvo::test {
 
-// The simulator without heartbeats (a test pushes one when it wants one), with its own delay of
-// reports or the one given. No whole SimConfig is made at the call for the default: g++ 12 takes
-// the strings of such a temporary for uninitialised in optimised builds.
-tradeapp::SimConfig quietSim();
-tradeapp::SimConfig quietSim(std::uint32_t reportDelayMs);
+// The simulator without heartbeats (a test pushes one when it wants one).
+tradeapp::SimConfig quietSim(std::uint32_t reportDelayMs = tradeapp::kDefaultReportDelayMs);
 
 // The simulator a test's module object trades with: quiet, on the test's clock, with the last
 // prices given; the test may change `config` before start(). Stopped with the fixture.

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "platform/clock.h"
-#include "plugin/afl/afl_functions.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
 #include "scenarios/tests/scenario_support.h"
 #include "testsupport/temp_dir.h"
 
@@ -86,7 +86,7 @@ public:
             }
             values.push_back(v);
         }
-        return handler(plugin_, AflArgs(values.data(), static_cast<int>(values.size())));
+        return handler(plugin_.parts, AflArgs(values.data(), static_cast<int>(values.size())));
     }
     float number(afl::Handler handler, std::vector<Arg> args = {}) { return call(handler, std::move(args)).asNumber(); }
     std::string text(afl::Handler handler, std::vector<Arg> args = {}) {

@@ -17,14 +17,14 @@ namespace status = protocol::orderStatus;
 // Lets every held answer go when the test ends, whatever it found.
 struct ReleaseHeldAnswers {
     tradeapp::TradeAppSimulator& app;
-    ~ReleaseHeldAnswers() { app.releaseHeldAnswers(); }
+    ~ReleaseHeldAnswers() { app.faults().releaseHeldAnswers(); }
 };
 
 TEST(EarlyReport, AFillReportedBeforeTheAnswerLeavesTheOrderExecuted) {
     Scenario s({{"KGHM", 155.0}});
     s.start(chartOf("KGHM"));
-    s.app->setReportsBeforeAnswer(true);
-    s.app->holdNextAnswer("<Order ");
+    s.app->faults().setReportsBeforeAnswer(true);
+    s.app->faults().holdNextAnswer("<Order ");
 
     // a market buy: the application fills it at once and reports the fill before its answer
     std::string id;
@@ -37,7 +37,7 @@ TEST(EarlyReport, AFillReportedBeforeTheAnswerLeavesTheOrderExecuted) {
         return readWorkFile("KivAmi.log").find("Zlecenie jeszcze nieznane - raport zachowany ASYNC") !=
                std::string::npos;
     }));
-    s.app->releaseHeldAnswers();
+    s.app->faults().releaseHeldAnswers();
     buy.get();
     ASSERT_FALSE(id.empty()) << "kivGetError() = " << s.host.number("kivGetError()");
 
@@ -51,7 +51,7 @@ TEST(EarlyReport, AFillReportedBeforeTheAnswerLeavesTheOrderExecuted) {
     EXPECT_TRUE(s.panel.waitForLine(ordReport("] BUY  KGHM Ilość=10 ID=" + id)));
     EXPECT_TRUE(s.panel.waitForLine("SND 2"));
     EXPECT_EQ(readWorkFile("KivAmi.log").find("Nieznane zlecenie"), std::string::npos);
-    EXPECT_EQ(s.app->order(id)->state, tradeapp::OrderState::Filled);
+    EXPECT_EQ(s.app->market().order(id)->state, tradeapp::OrderState::Filled);
     EXPECT_EQ(s.host.faults(), 0);
 }
 

@@ -65,7 +65,7 @@ TEST(OrderRoad, LimitBuyIsPlacedReportedSavedAndThenFilled) {
     EXPECT_EQ(s.host.number("kivGetStat(" + quoted(id) + ")"), status::accepted);
 
     // the market comes down to the limit: the execution report fills the order everywhere
-    ASSERT_TRUE(s.app->setPrice("KGHM", 150.0));
+    ASSERT_TRUE(s.app->market().setPrice("KGHM", 150.0));
     ASSERT_TRUE(s.panel.waitForLine(orderLine(id, [](const protocol::zelvoOrder& o) {
         return o.status == status::executed && o.filled == 10;
     })));
@@ -102,7 +102,7 @@ TEST(OrderRoad, TheFormulaModifiesAndCancelsItsOrder) {
         EXPECT_THAT(replaces[0], HasSubstr(part));
     EXPECT_TRUE(s.panel.waitForLine(ordReport("] MOD  KGHM Ilość=12 ID=" + id)));
     ASSERT_TRUE(waitUntil([&] {
-        const auto order = s.app->order(id);
+        const auto order = s.app->market().order(id);
         return order && order->terms.quantity == 12 && !order->pendingReplace;
     }));
 
@@ -110,7 +110,7 @@ TEST(OrderRoad, TheFormulaModifiesAndCancelsItsOrder) {
     EXPECT_EQ(s.host.number("kivCancel(" + quoted(id) + ")"), 0);
     const auto cancels = requestsOf(*s.app, "<OrdCxlReq ");
     ASSERT_EQ(cancels.size(), 1u);
-    const auto simOrder = s.app->order(id);
+    const auto simOrder = s.app->market().order(id);
     ASSERT_TRUE(simOrder);
     EXPECT_THAT(cancels[0], HasSubstr("OrdID2=" + quoted(simOrder->ordId2)));
     EXPECT_TRUE(s.panel.waitForLine(ordReport("] CANCEL ID=" + id)));

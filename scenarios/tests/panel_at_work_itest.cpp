@@ -109,7 +109,7 @@ TEST_F(PanelAtWork, AManualOrderFromThePanelsWindowThenACancelFromThePopUp) {
     })) << readWorkFile(kView);
 
     // the user picks the order in the box, opens its pop-up and clicks "Anuluj"
-    const auto placed = app->order("1000001");
+    const auto placed = app->market().order("1000001");
     ASSERT_TRUE(placed);
     panel.act("cancel 1000001");
     ASSERT_TRUE(waitUntil([&] { return requestsOf(*app, "<OrdCxlReq ").size() == 1; }));

@@ -17,7 +17,7 @@ TEST(PanelCancel, ReachesTheTradingApplicationAsOrdCxlReq) {
     s.start(chartOf("KGHM"));
     const std::string id = s.host.text(R"(kivBuy("KGHM", "", 10, 150))");
     ASSERT_FALSE(id.empty()) << "kivGetError() = " << s.host.number("kivGetError()");
-    const auto placed = s.app->order(id);
+    const auto placed = s.app->market().order(id);
     ASSERT_TRUE(placed);
     const std::size_t acknowledged = s.panel.acknowledgements();
 

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "plugin/errors.h"
+#include "plugin/base/errors.h"
 #include "plugin/plugin.h"
 #include "scenarios/tests/scenario_support.h"
 

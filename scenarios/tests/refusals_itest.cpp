@@ -39,11 +39,11 @@ TEST(Refusals, ACancelTheApplicationRefusesFails) {
 TEST(Refusals, AnOrderNamedBySecondIdAloneIsPlacedAndHandledByIt) {
     Scenario s({{"KGHM", 155.0}});
     s.start(chartOf("KGHM"));
-    s.app->setWithoutOrdId(true);
+    s.app->faults().setWithoutOrdId(true);
 
     const std::string id = s.host.text(R"(kivBuy("KGHM", "", 10, 150))");
     ASSERT_FALSE(id.empty()) << "kivGetError() = " << s.host.number("kivGetError()");
-    const auto placed = s.app->order(id);
+    const auto placed = s.app->market().order(id);
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->ordId2, id);
     EXPECT_TRUE(s.panel.waitForLine(ordReport("] BUY  KGHM Ilość=10 ID=" + id)));
@@ -51,9 +51,9 @@ TEST(Refusals, AnOrderNamedBySecondIdAloneIsPlacedAndHandledByIt) {
     EXPECT_EQ(s.host.number(call("kivGetStat", quoted(id))), status::accepted);
     EXPECT_EQ(s.host.number(call("kivAskStat", quoted(id))), status::accepted);
     EXPECT_EQ(s.host.text(call("kivModify", quoted(id) + ", 1, 20, 151")), id);
-    EXPECT_TRUE(waitUntil([&] { return s.app->order(id)->terms.quantity == 20; }));  // replaced after its answer
+    EXPECT_TRUE(waitUntil([&] { return s.app->market().order(id)->terms.quantity == 20; }));  // replaced after its answer
     EXPECT_EQ(s.host.number(call("kivCancel", quoted(id))), 0);
-    EXPECT_TRUE(waitUntil([&] { return s.app->order(id)->state == tradeapp::OrderState::Cancelled; }));
+    EXPECT_TRUE(waitUntil([&] { return s.app->market().order(id)->state == tradeapp::OrderState::Cancelled; }));
     EXPECT_TRUE(waitUntil([&] { return s.host.number(call("kivGetStat", quoted(id))) == status::cancelled; }));
 
     // one order, placed once: nothing was reported as not placed (a failure's SND 1024 goes
@@ -82,7 +82,7 @@ TEST(Refusals, ACancelInTestModeSendsNothing) {
     EXPECT_TRUE(s.panel.waitForLine(ordReport("] CANCEL " + id + " ID=2")));
 
     EXPECT_TRUE(requestsOf(*s.app, "<OrdCxlReq ").empty());
-    EXPECT_EQ(s.app->order(id)->state, tradeapp::OrderState::New);
+    EXPECT_EQ(s.app->market().order(id)->state, tradeapp::OrderState::New);
     EXPECT_EQ(s.host.number(call("kivGetStat", quoted(id))), status::accepted);
     EXPECT_EQ(s.host.faults(), 0);
 }

@@ -20,7 +20,7 @@ TEST(TradeAppOutage, LinkDropsAnOrderFillsMeanwhileAndTheNextStartCatchesUp) {
     const std::string first = s.host.text(R"(kivBuy("KGHM", "", 10, 150))");
     ASSERT_FALSE(first.empty()) << "kivGetError() = " << s.host.number("kivGetError()");
 
-    s.app->closeNotificationConnection();
+    s.app->faults().closeNotificationConnection();
 
     // the link is down: the panel hears it, and an order is refused without reaching anyone
     ASSERT_TRUE(s.panel.waitForLine("KIV 2"));
@@ -31,8 +31,8 @@ TEST(TradeAppOutage, LinkDropsAnOrderFillsMeanwhileAndTheNextStartCatchesUp) {
     EXPECT_EQ(requestsOf(*s.app, "<Order ").size(), 1u);
 
     // while the library is away the resting order fills
-    ASSERT_TRUE(s.app->setPrice("KGHM", 149.0));
-    ASSERT_TRUE(waitUntil([&] { return s.app->order(first)->state == tradeapp::OrderState::Filled; }));
+    ASSERT_TRUE(s.app->market().setPrice("KGHM", 149.0));
+    ASSERT_TRUE(waitUntil([&] { return s.app->market().order(first)->state == tradeapp::OrderState::Filled; }));
 
     // the formula's next run logs in again (a new reader, a new welcome)
     EXPECT_EQ(s.host.number("kivInit()"), 0);

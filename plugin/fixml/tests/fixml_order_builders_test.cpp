@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "plugin/errors.h"
+#include "plugin/base/errors.h"
 #include "plugin/fixml/fixml_order_builders.h"
 #include "plugin/testing/sample_order.h"
 

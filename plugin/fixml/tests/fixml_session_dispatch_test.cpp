@@ -4,6 +4,7 @@
 
 #include "plugin/fixml/fixml_session.h"
 #include "plugin/fixml/fixml_text.h"
+#include "plugin/requests/state_check.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/plugin_fixture.h"
 #include "plugin/testing/sample_order.h"
@@ -75,7 +76,7 @@ TEST_F(DispatchTest, StatementKeepsWhatTheSessionReportsSaid) {
     session.setStatus(LinkEvent::EntryClosed);
     session.dispatchFixml(fixml("<Statement Acct=\"00-22-1\" type=\"M\"/>"));
     EXPECT_EQ(plugin.statusKIV, kiv::kLoggedIn | kiv::kOffline | kiv::kEntryClosed);
-    EXPECT_EQ(plugin.checkState(), 1);
+    EXPECT_EQ(checkState(plugin.parts), 1);
     EXPECT_EQ(plugin.lastError.get(), err::kOffline);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "plugin/fixml/fixml_login.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/state_check.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/sample_order.h"
 #include "plugin/testing/standin_support.h"
@@ -83,7 +84,7 @@ TEST_F(SessionTest, LoginThenStatementGivesTheKivLinesInOrder) {
     EXPECT_LT(kiv4, acc) << "the account lines follow the logged-in state";
     EXPECT_EQ(lines("ACC ").size(), 2u);
     EXPECT_TRUE(plugin.accounts.findAccount("00-22-000001"));
-    EXPECT_EQ(plugin.checkState(), 0);
+    EXPECT_EQ(checkState(plugin.parts), 0);
 
     // the password went to the simulator, and nowhere into the log or the panel's lines
     auto login = sim.waitForRequest("UserReqTyp=\"1\"", 1s);
@@ -97,7 +98,7 @@ TEST_F(SessionTest, LoginThenStatementGivesTheKivLinesInOrder) {
 }
 
 TEST_F(SessionTest, RefusedLoginIsAFailedLogin) {
-    sim.setLoginRefused(true);
+    sim.faults().setLoginRefused(true);
     EXPECT_EQ(session.login(), err::kLogin);
     EXPECT_EQ(plugin.lastError.get(), err::kLogin);
     EXPECT_EQ(plugin.statusKIV, kiv::kDisconnected);
@@ -105,12 +106,12 @@ TEST_F(SessionTest, RefusedLoginIsAFailedLogin) {
     EXPECT_FALSE(transport.guardRunning());
     EXPECT_EQ(sim.notificationConnections(), 0u);
 
-    sim.setLoginRefused(false);
+    sim.faults().setLoginRefused(false);
     EXPECT_EQ(session.login(), 0) << "the next login goes through";
 }
 
 TEST_F(SessionTest, UnansweredLogin) {
-    sim.dropNextAnswer("UserReqTyp=\"1\"");
+    sim.faults().dropNextAnswer("UserReqTyp=\"1\"");
     EXPECT_EQ(session.login(), err::kLogin);
     EXPECT_NE(log().find("Brak odpowiedzi na login"), std::string::npos);
     EXPECT_EQ(lines("KIV").back(), "KIV 2");
@@ -135,8 +136,8 @@ TEST_F(SessionTest, LogoutEndsTheSessionAndTheLink) {
     } cases[] = {
         {"answered", [](tradeapp::TradeAppSimulator&) {}, 0},
         // an answer without UserStat 2 still leaves the link down
-        {"answer without UserStat", [](tradeapp::TradeAppSimulator& s) { s.garbleNextAnswer("UserReqTyp=\"2\""); }, 0},
-        {"no answer", [](tradeapp::TradeAppSimulator& s) { s.dropNextAnswer("UserReqTyp=\"2\""); }, err::kLogout},
+        {"answer without UserStat", [](tradeapp::TradeAppSimulator& s) { s.faults().garbleNextAnswer("UserReqTyp=\"2\""); }, 0},
+        {"no answer", [](tradeapp::TradeAppSimulator& s) { s.faults().dropNextAnswer("UserReqTyp=\"2\""); }, err::kLogout},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +150,7 @@ TEST_F(SessionTest, LogoutEndsTheSessionAndTheLink) {
         EXPECT_FALSE(plugin.initialised);
         EXPECT_FALSE(transport.readerRunning());
         EXPECT_FALSE(transport.guardRunning());
-        EXPECT_EQ(plugin.checkState(), 1);
+        EXPECT_EQ(checkState(plugin.parts), 1);
     }
     EXPECT_NE(log().find("Brak odpowiedzi na logout"), std::string::npos);
 }
@@ -162,7 +163,7 @@ TEST_F(SessionTest, NoHeartbeatForAPassBringsAStatusQuestion) {
     EXPECT_TRUE(lines("SND").empty());
 
     // a heartbeat within the pass: no question
-    sim.pushNotification(kFixmlHead + "<Heartbeat/></FIXML>");
+    sim.market().pushNotification(kFixmlHead + "<Heartbeat/></FIXML>");
     ASSERT_TRUE(waitUntil([&] { return !transport.heartbeatFlag.load(); }));
     passGuard();
     EXPECT_EQ(statusQuestions(), 1u);
@@ -186,7 +187,7 @@ TEST_F(SessionTest, StatusAnswerThatSaysTheLinkIsLost) {
 TEST_F(SessionTest, UnansweredStatusQuestionStopsTheThreadsButKeepsInitialised) {
     loginAndSettle();
     plugin.initialised = true;
-    sim.setAnswerStatusQuestions(false);
+    sim.faults().setAnswerStatusQuestions(false);
     clock.advanceMs(FixmlSession::kGuardPassMs);
     ASSERT_TRUE(waitForLine("SND 11"));
     ASSERT_TRUE(waitUntil([&] { return !transport.readerRunning() && !transport.guardRunning(); }));
@@ -198,7 +199,7 @@ TEST_F(SessionTest, UnansweredStatusQuestionStopsTheThreadsButKeepsInitialised) 
     EXPECT_EQ(log().find("ASYNC RECEIVING FAILED"), std::string::npos);
 
     // a new login (reconnect) starts both threads again
-    sim.setAnswerStatusQuestions(true);
+    sim.faults().setAnswerStatusQuestions(true);
     EXPECT_EQ(session.logout(), 0);
     EXPECT_EQ(session.login(), 0);
     EXPECT_TRUE(transport.readerRunning());
@@ -208,7 +209,7 @@ TEST_F(SessionTest, UnansweredStatusQuestionStopsTheThreadsButKeepsInitialised) 
 TEST_F(SessionTest, StopWhileTheGuardWaitsForAnAnswerIsPromptAndNoFailure) {
     loginAndSettle();
     plugin.initialised = true;
-    sim.delayNextAnswer(20s, "UserReqTyp=\"4\"");
+    sim.faults().delayNextAnswer(20s, "UserReqTyp=\"4\"");
     const auto before = sim.requestCount();
     clock.advanceMs(FixmlSession::kGuardPassMs);
     ASSERT_TRUE(sim.waitForRequest("UserReqTyp=\"4\"", 2s, before)) << "the guard's question is out";
@@ -255,28 +256,28 @@ TEST_F(SessionTest, TradingSessionStatesFromTheSimulator) {
     loginAndSettle();
     // subscribe, as the session request does
     ASSERT_TRUE(transport.syncExchange(kFixmlHead + "<TrdgSesStatReq ReqID=\"0\" SubReqTyp=\"1\"/></FIXML>"));
-    sim.setSessionPhase("PKNORLEN", "HALT");
+    sim.market().setSessionPhase("PKNORLEN", "HALT");
     ASSERT_TRUE(waitUntil([&] { return plugin.securities.find("PKNORLEN").has_value(); }));
     EXPECT_EQ(plugin.securities.find("PKNORLEN")->sessionState, -1);
-    sim.setSessionPhase("PKNORLEN", "CLSD");
+    sim.market().setSessionPhase("PKNORLEN", "CLSD");
     ASSERT_TRUE(waitUntil([&] { return plugin.securities.find("PKNORLEN")->sessionState == 9; }));
 }
 
 TEST_F(SessionTest, LinkReportsFromTheSimulator) {
     loginAndSettle();
-    sim.setLinkDelay(501);
+    sim.market().setLinkDelay(501);
     ASSERT_TRUE(waitUntil([&] { return plugin.statusKIV == (0x204 | kiv::kSlowLink); }));
-    sim.setLinkDelay(500);
+    sim.market().setLinkDelay(500);
     ASSERT_TRUE(waitUntil([&] { return plugin.statusKIV == (0x204 | kiv::kGoodLink); }));
-    sim.setMarketState(5);
+    sim.market().setMarketState(5);
     ASSERT_TRUE(waitUntil([&] { return plugin.statusKIV == (0x404 | kiv::kGoodLink); }));
-    EXPECT_EQ(plugin.checkState(), 0) << "order entry closed does not stop order actions here";
+    EXPECT_EQ(checkState(plugin.parts), 0) << "order entry closed does not stop order actions here";
 }
 
 TEST_F(SessionTest, SimulatorGoneStopsTheSession) {
     loginAndSettle();
     plugin.initialised = true;
-    sim.closeNotificationConnection();
+    sim.faults().closeNotificationConnection();
     ASSERT_TRUE(waitUntil([&] { return !transport.readerRunning() && !transport.guardRunning(); }));
     EXPECT_FALSE(plugin.initialised) << "the next kivInit logs in again";
     EXPECT_EQ(plugin.statusKIV, kiv::kDisconnected);

@@ -236,7 +236,7 @@ const std::string kStatusQuestion =
 
 TEST_F(TransportSimTest, SlowAnswerFailsAgainstTheTimeOutAndWaitsWithoutOne) {
     transport.syncTimeout = 100;
-    sim.delayNextAnswer(400ms);
+    sim.faults().delayNextAnswer(400ms);
     SyncAnswer answer = transport.syncExchange(kStatusQuestion);
     EXPECT_FALSE(answer);
     EXPECT_FALSE(answer.noSocket);
@@ -246,14 +246,14 @@ TEST_F(TransportSimTest, SlowAnswerFailsAgainstTheTimeOutAndWaitsWithoutOne) {
 
     // without a time-out a late answer is awaited
     transport.syncTimeout = 0;
-    sim.delayNextAnswer(150ms);
+    sim.faults().delayNextAnswer(150ms);
     answer = transport.syncExchange(kStatusQuestion);
     ASSERT_TRUE(answer);
     EXPECT_NE(answer.text->find("UserStat=\"2\""), std::string::npos) << *answer.text;
 }
 
 TEST_F(TransportSimTest, PeerThatClosesBeforeAnsweringFailsTheExchange) {
-    sim.dropNextAnswer();
+    sim.faults().dropNextAnswer();
     plugin.statusKIV = kiv::kLoggedIn;
     EXPECT_FALSE(transport.syncExchange(kStatusQuestion));
     EXPECT_TRUE(logHas("Błąd odczytu komunikatu synchronicznego 1"));
@@ -265,8 +265,8 @@ TEST_F(TransportSimTest, HeartbeatIsNotDispatchedAndClearsTheFlag) {
     startConnectedReader();
     ASSERT_TRUE(transport.heartbeatFlag);
     // dispatched, the first would drop the link and the second sets the good-link bit
-    sim.pushNotification("<FIXML><xHeartBeatx UserStat=\"2\"/></FIXML>");
-    sim.pushNotification("<FIXML><ApplMsgRpt Txt=\"100\"/></FIXML>");
+    sim.market().pushNotification("<FIXML><xHeartBeatx UserStat=\"2\"/></FIXML>");
+    sim.market().pushNotification("<FIXML><ApplMsgRpt Txt=\"100\"/></FIXML>");
     ASSERT_TRUE(waitUntil([&] { return !kivLines().empty(); }));
     EXPECT_FALSE(transport.heartbeatFlag);
     EXPECT_EQ(kivLines(), std::vector<std::string>{"KIV 34"});
@@ -276,7 +276,7 @@ TEST_F(TransportSimTest, NotificationLengthTakesAllFourBytesAndIsCapped) {
     startConnectedReader();
     plugin.initialised = true;
     // 2^24 + 16 announced: more than the reader accepts, so the read fails before allocating
-    sim.pushRawBytes(std::string("\x10\x00\x00\x01", 4) + "0123456789abcdef");
+    sim.faults().pushRawBytes(std::string("\x10\x00\x00\x01", 4) + "0123456789abcdef");
     ASSERT_TRUE(waitUntil([&] { return !transport.readerRunning(); }));
     EXPECT_EQ(transport.readerExitCode(), 1);
     EXPECT_TRUE(logHas("ASYNC RECEIVING FAILED 3"));
@@ -287,7 +287,7 @@ TEST_F(TransportSimTest, NotificationLengthTakesAllFourBytesAndIsCapped) {
 TEST_F(TransportSimTest, PeerClosingTheNotificationsStopsTheSession) {
     startConnectedReader();
     plugin.initialised = true;
-    sim.closeNotificationConnection();
+    sim.faults().closeNotificationConnection();
     ASSERT_TRUE(waitUntil([&] { return !transport.readerRunning(); }));
     EXPECT_EQ(transport.readerExitCode(), 1);
     EXPECT_TRUE(logHas("ASYNC RECEIVING FAILED 2"));

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/afl/afl_functions.h"
 #include "plugin/plugin.h"
+#include "plugin/requests/afl_functions.h"
 #include "plugin/testing/afl_fixture.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/standin_support.h"
@@ -93,14 +93,14 @@ TEST_F(SubscriptionTest, UnansweredRequestFailsAloneAndTheSessionGoesOn) {
     ASSERT_NO_FATAL_FAILURE(login());
     ASSERT_TRUE(plugin.securities.add("KGHM"));
 
-    sim.dropNextAnswer("TrdgSesStatReq");
+    sim.faults().dropNextAnswer("TrdgSesStatReq");
     EXPECT_EQ(subscriptions.requestSessions(), err::kFilter);
     EXPECT_EQ(plugin.lastError.get(), err::kFilter);
     EXPECT_TRUE(logHas("Brak odpowiedzi na żądanie statusu sesji"));
 
-    sim.dropNextAnswer("SubReqTyp=\"2\"");
+    sim.faults().dropNextAnswer("SubReqTyp=\"2\"");
     EXPECT_EQ(subscriptions.marketDataRequest(), err::kFilter);
-    sim.dropNextAnswer("InstReq");
+    sim.faults().dropNextAnswer("InstReq");
     EXPECT_EQ(subscriptions.subscribeAll(), err::kFilter);
     EXPECT_NE(logText().find("Brak odpowiedzi na dodawanie walorów"), logText().rfind("Brak odpowiedzi na dodawanie walorów"))
         << "logged for each of the two market-data requests";
@@ -135,7 +135,7 @@ TEST_F(SubscriptionTest, SessionStatRenewsForANewTickerThenAnswersItsState) {
 
     // the simulator reports the session of the subscribed ticker (COCO: 5)
     ASSERT_TRUE(waitUntil([&] { return number(afl::kivSessionStat, {"KGHM"}) == 5; }));
-    sim.setSessionPhase("KGHM", "HALT");
+    sim.market().setSessionPhase("KGHM", "HALT");
     ASSERT_TRUE(waitUntil([&] { return number(afl::kivSessionStat, {"KGHM"}) == 1; }));
     EXPECT_EQ(sent(before).size(), 3u) << "no renewal while the tickers stay the same";
 
@@ -150,7 +150,7 @@ TEST_F(SubscriptionTest, SessionStatRenewsForANewTickerThenAnswersItsState) {
 TEST_F(SubscriptionTest, FailedRenewalIsTriedAgainByTheNextCall) {
     ASSERT_NO_FATAL_FAILURE(login());
     const std::size_t before = sim.requestCount();
-    sim.dropNextAnswer("SubReqTyp=\"2\"");
+    sim.faults().dropNextAnswer("SubReqTyp=\"2\"");
     EXPECT_EQ(number(afl::kivSessionStat, {"KGHM"}), 0);
     EXPECT_EQ(plugin.lastError.get(), err::kFilter);
     EXPECT_EQ(countWith(sent(before), "InstReq"), 0u) << "no subscription after a failed cancel";

@@ -1,5 +1,5 @@
-// Account statements from the trading application, the ACC and TCK lines, position queries and
-// the derivatives prefixes.
+// Account statements from the trading application, the ACC and TCK lines, position queries, the
+// derivatives prefixes and the account chosen for a ticker.
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
@@ -284,4 +284,49 @@ TEST_F(AccountsTest, MissingDerivativesFileGivesAnEmptyListAndReleaseForgetsAll)
     plugin.release();
     EXPECT_FALSE(accounts().derivativesLoaded());
     EXPECT_TRUE(accounts().accountList().empty());
+}
+
+namespace {
+
+struct AccountCase {
+    const char* name;
+    bool loadPrefixes;
+    const char* prefixes;                          // file content
+    std::vector<std::pair<const char*, const char*>> accounts;  // number, type letter (nullptr: IKE)
+    const char* ticker;
+    std::optional<std::string> expected;
+};
+
+}  // namespace
+
+TEST_F(AccountsTest, AccountForChoosesByPrefixAndType) {
+    const AccountCase cases[] = {
+        {"before the prefixes were loaded", false, "", {{"S1", "M"}}, "KGHM", std::nullopt},
+        {"derivative ticker", true, "FW\n", {{"S1", "M"}, {"D1", "P"}}, "FW20H26", "D1"},
+        {"other ticker", true, "FW\n", {{"S1", "M"}, {"D1", "P"}}, "KGHM", "S1"},
+        {"prefix case counts", true, "FW\n", {{"S1", "M"}, {"D1", "P"}}, "fw20", "S1"},
+        {"only IKE", true, "FW\n", {{"I1", nullptr}}, "FW20", std::nullopt},
+        {"only IKE, shares ticker", true, "FW\n", {{"I1", nullptr}}, "KGHM", std::nullopt},
+        {"prefix but no derivatives account", true, "FW\n", {{"I1", nullptr}, {"S1", "M"}, {"S2", "M"}}, "FW20", "S1"},
+        {"first of its type", true, "FW\nOW\n", {{"D1", "P"}, {"S1", "M"}, {"D2", "P"}}, "OW20", "D1"},
+        {"derivatives only, shares ticker", true, "FW\n", {{"D1", "P"}}, "KGHM", std::nullopt},
+        {"type 0 never chosen", true, "", {{"O1", "X"}}, "KGHM", std::nullopt},
+        {"empty prefix list", true, "", {{"D1", "P"}, {"S1", "M"}}, "FW20", "S1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PluginFixture f("accountfor");
+        std::vector<std::string> statements;
+        for (auto [number, type] : c.accounts) {
+            // no letter: an IKE account; "X": neither IKE nor a known type (type 0)
+            const bool other = type && std::string(type) == "X";
+            statements.push_back(statementXml(number, type ? "N" : nullptr, other ? nullptr : type, {}));
+        }
+        f.plugin.accounts.parseStatements(notificationXml(statements));
+        if (c.loadPrefixes) {
+            f.writeWorkFile("ListaDerywatow.txt", c.prefixes);
+            f.plugin.accounts.loadDerivatives();
+        }
+        EXPECT_EQ(f.plugin.accounts.accountFor(c.ticker), c.expected);
+    }
 }

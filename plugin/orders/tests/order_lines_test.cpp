@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "plugin/errors.h"
+#include "plugin/base/errors.h"
 #include "plugin/orders/order_lines.h"
 
 using namespace zelvo;

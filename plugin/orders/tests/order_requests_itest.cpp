@@ -116,7 +116,7 @@ TEST_F(OrderRequestsTest, NewOrderJoinsTheBookWithItsTickerAndFile) {
     EXPECT_EQ(kghm->side, 1);
     EXPECT_EQ(kghm->date, kToday);
 
-    const auto there = sim->order(o.ordId);
+    const auto there = sim->market().order(o.ordId);
     ASSERT_TRUE(there);
     EXPECT_EQ(there->terms.ordType, "L");
     EXPECT_EQ(there->terms.price, 125000);
@@ -133,7 +133,7 @@ TEST_F(OrderRequestsTest, ExpiryTimesOnTheWire) {
     EXPECT_TRUE(contains(lastRequest(), R"(TmInForce="t" ExpireTm="9:30:00")")) << lastRequest();
 
     // next fixing goes out as a new order sends it, and the stand-in takes it
-    ASSERT_TRUE(test::waitUntil([&] { return sim->order(o.ordId)->state == tradeapp::OrderState::New; }));
+    ASSERT_TRUE(test::waitUntil([&] { return sim->market().order(o.ordId)->state == tradeapp::OrderState::New; }));
     change.validUntil = -1;
     ASSERT_EQ(requests().sendModify(*plugin().book.find(o.ordId), change), 0);
     EXPECT_TRUE(contains(lastRequest(), R"(TmInForce="f" OrdTyp="L")")) << lastRequest();
@@ -208,9 +208,9 @@ TEST_F(OrderRequestsTest, CancelChecksComeBeforeAnythingIsSent) {
 
 TEST_F(OrderRequestsTest, StatusRequestMergesAndIsNotPaced) {
     const zelvoOrder o = placed();
-    ASSERT_TRUE(test::waitUntil([&] { return sim->order(o.ordId) && sim->order(o.ordId)->active; }));
-    sim->setPrice("KGHM", 12.0);  // the buy fills at once
-    ASSERT_TRUE(test::waitUntil([&] { return sim->order(o.ordId)->state == tradeapp::OrderState::Filled; }));
+    ASSERT_TRUE(test::waitUntil([&] { return sim->market().order(o.ordId) && sim->market().order(o.ordId)->active; }));
+    sim->market().setPrice("KGHM", 12.0);  // the buy fills at once
+    ASSERT_TRUE(test::waitUntil([&] { return sim->market().order(o.ordId)->state == tradeapp::OrderState::Filled; }));
 
     const std::uint64_t slept = f.clock.totalSleptMs();
     zelvoOrder answered;
@@ -226,7 +226,7 @@ TEST_F(OrderRequestsTest, StatusRequestMergesAndIsNotPaced) {
 
 TEST_F(OrderRequestsTest, ModificationChangesTheOrderOnlyWhenAccepted) {
     const zelvoOrder o = placed(12.5, 100);
-    ASSERT_TRUE(test::waitUntil([&] { return sim->order(o.ordId) && sim->order(o.ordId)->active; }));
+    ASSERT_TRUE(test::waitUntil([&] { return sim->market().order(o.ordId) && sim->market().order(o.ordId)->active; }));
 
     zelvoOrder answered;
     ASSERT_EQ(requests().sendModify(o, ModifyFields{50, 1, 12.0, 0, kToday, 94500, 153000}, &answered), 0);
@@ -244,15 +244,15 @@ TEST_F(OrderRequestsTest, ModificationChangesTheOrderOnlyWhenAccepted) {
     const std::string fileAfterAccepted = orderFile();
 
     // unanswered: nothing of it reaches the book or the file
-    sim->dropNextAnswer("OrdCxlRplcReq");
+    sim->faults().dropNextAnswer("OrdCxlRplcReq");
     EXPECT_EQ(requests().sendModify(*stored, ModifyFields{40, 1, 11.0, 0, kToday, 95000, 0}), err::kLogout);
     EXPECT_EQ(plugin().book.find(o.ordId)->quantity, 50);
     EXPECT_EQ(orderFile(), fileAfterAccepted);
 
     // refused by the application: the report's status comes in, the values stay those accepted
-    ASSERT_TRUE(test::waitUntil([&] { return sim->order(o.ordId)->state == tradeapp::OrderState::New; }));
-    sim->setPrice("KGHM", 11.5);  // fills the order: a final order cannot change
-    ASSERT_TRUE(test::waitUntil([&] { return sim->order(o.ordId)->state == tradeapp::OrderState::Filled; }));
+    ASSERT_TRUE(test::waitUntil([&] { return sim->market().order(o.ordId)->state == tradeapp::OrderState::New; }));
+    sim->market().setPrice("KGHM", 11.5);  // fills the order: a final order cannot change
+    ASSERT_TRUE(test::waitUntil([&] { return sim->market().order(o.ordId)->state == tradeapp::OrderState::Filled; }));
     EXPECT_EQ(requests().sendModify(*plugin().book.find(o.ordId), ModifyFields{30, 1, 10.0, 0, kToday, 95500, 0}),
               err::kNoOrderId);
     stored = plugin().book.find(o.ordId);
@@ -299,7 +299,7 @@ TEST_F(OrderRequestsTest, NoAnswerStopsTheSession) {
     // the statement, market state and link report that follow the login have come in
     constexpr int kAfterLogin = kiv::kLoggedIn | kiv::kOnline | kiv::kGoodLink;
     ASSERT_TRUE(test::waitUntil([&] { return (plugin().statusKIV.load() & kAfterLogin) == kAfterLogin; }));
-    sim->dropNextAnswer("<Order ");
+    sim->faults().dropNextAnswer("<Order ");
     zelvoOrder o = newOrder(12.5);
     EXPECT_EQ(requests().sendOrder(o), err::kLogout);
     EXPECT_EQ(plugin().lastError.get(), err::kLogout);
@@ -314,7 +314,7 @@ TEST_F(OrderRequestsTest, NoAnswerStopsTheSession) {
 
 TEST_F(OrderRequestsTest, NoAnswerToAStatusQuestion) {
     const zelvoOrder o = placed();
-    sim->dropNextAnswer("OrdStatReq");
+    sim->faults().dropNextAnswer("OrdStatReq");
     EXPECT_EQ(requests().sendStatusRequest(plugin().book.find(o.ordId)), err::kLogout);
     EXPECT_TRUE(contains(f.logText(), "Brak odpowiedzi na status zlecenia"));
     EXPECT_EQ(f.commands("SND").back(), "SND 11");

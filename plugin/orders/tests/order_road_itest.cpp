@@ -38,7 +38,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(sim.start());
-        ASSERT_TRUE(sim->setPosition(kShares, "KGHM", 100));
+        ASSERT_TRUE(sim->market().setPosition(kShares, "KGHM", 100));
 
         // what the start path leaves behind: today's date, the book with its file, the
         // derivatives list, the chart's ticker registered
@@ -151,15 +151,15 @@ TEST_F(OrderRoad, LimitBuyModifiedCancelledThenAMarketSellThatFills) {
     EXPECT_TRUE(fileHas(buy, st::accepted));
     EXPECT_TRUE(panelGot("ORD [20261214 093000] BUY  KGHM Ilość=10 ID=" + buy));
     EXPECT_TRUE(panelGotOrder(buy, st::accepted));
-    ASSERT_TRUE(sim->order(buy));
-    EXPECT_EQ(sim->order(buy)->terms.quantity, 10);
+    ASSERT_TRUE(sim->market().order(buy));
+    EXPECT_EQ(sim->market().order(buy)->terms.quantity, 10);
 
     // modified: 20 at 141, still a buy although the formula names side 2
     chartBar(94500);
     EXPECT_EQ(text(afl::kivModify, {buy, 2, 20, 141}), buy);
     EXPECT_TRUE(panelGot("ORD [20261214 094500] MOD  KGHM Ilość=20 ID=" + buy));
-    EXPECT_TRUE(waitUntil([&] { return sim->order(buy)->terms.quantity == 20; }, std::chrono::milliseconds(kWaitMs)));
-    EXPECT_EQ(sim->order(buy)->terms.side, 1);
+    EXPECT_TRUE(waitUntil([&] { return sim->market().order(buy)->terms.quantity == 20; }, std::chrono::milliseconds(kWaitMs)));
+    EXPECT_EQ(sim->market().order(buy)->terms.side, 1);
     // the report of the change, not an earlier report of the order that comes late, carries 141
     EXPECT_TRUE(waitUntil(
         [&] {
@@ -187,7 +187,7 @@ TEST_F(OrderRoad, LimitBuyModifiedCancelledThenAMarketSellThatFills) {
     EXPECT_TRUE(fileHas(sell, st::executed));
     EXPECT_TRUE(panelGotOrder(sell, st::executed));
     EXPECT_TRUE(panelGot("SND 2"));
-    EXPECT_EQ(sim->order(sell)->state, tradeapp::OrderState::Filled);
+    EXPECT_EQ(sim->market().order(sell)->state, tradeapp::OrderState::Filled);
 
     // the ticker's last order, kept in the file's ticker block
     const auto record = plugin.securities.find("KGHM");
@@ -260,7 +260,7 @@ TEST_F(ReportRun, EveryChangeGivesItsOrderLineAndTheRunOneSave) {
     placeAccepted("A");
     placeAccepted("B");
     const std::size_t from = panel->lineTexts().size();
-    sim->pushRawBytes(report("A", "EA1", 1, 40) + report("B", "EB1", 1, 10) + report("A", "EA2", 2, 100) +
+    sim->faults().pushRawBytes(report("A", "EA1", 1, 40) + report("B", "EB1", 1, 10) + report("A", "EA2", 2, 100) +
                       report("B", "EB2", 1, 60) + report("B", "EB3", 2, 100));
 
     const auto lines = orderAndActionLines(from, 5);
@@ -299,7 +299,7 @@ TEST_F(ReportRun, AHundredReportsGiveAHundredOrderLinesInTheirOrder) {
             bytes += report(id, "E" + id + "-" + std::to_string(k), 1, k);
         }
     }
-    sim->pushRawBytes(bytes);
+    sim->faults().pushRawBytes(bytes);
 
     const auto lines = orderAndActionLines(from, kOrders * kFills);
     std::size_t next = 0;  // the report the next ORDER line must show

@@ -4,8 +4,8 @@
 
 #include <map>
 
+#include "plugin/base/ticker.h"
 #include "plugin/orders/securities.h"
-#include "plugin/orders/ticker.h"
 #include "plugin/testing/fake_site.h"
 #include "plugin/testing/plugin_fixture.h"
 

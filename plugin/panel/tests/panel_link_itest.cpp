@@ -12,7 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/registry.h"
-#include "plugin/log_batch.h"
+#include "plugin/log/log_batch.h"
 #include "plugin/plugin.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "protocol/command_reply.h"

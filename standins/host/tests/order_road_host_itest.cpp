@@ -148,13 +148,13 @@ TEST(OrderRoadThroughHost, LimitBuyModifiedCancelledThenAMarketSellThatFills) {
         << r.err;
 
     // the stand-in: the buy was changed as a buy and cancelled, the sell filled
-    const auto buy = sim.order("1000001");
+    const auto buy = sim.market().order("1000001");
     ASSERT_TRUE(buy);
     EXPECT_EQ(buy->terms.account, kDerivatives);
     EXPECT_EQ(buy->terms.side, 1);
     EXPECT_EQ(buy->terms.quantity, 3);
     EXPECT_EQ(buy->state, tradeapp::OrderState::Cancelled);
-    const auto sell = sim.order("1000002");
+    const auto sell = sim.market().order("1000002");
     ASSERT_TRUE(sell);
     EXPECT_EQ(sell->terms.ordType, "1");
     EXPECT_EQ(sell->state, tradeapp::OrderState::Filled);

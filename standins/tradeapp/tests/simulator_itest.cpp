@@ -86,7 +86,7 @@ TEST_F(SimulatorTest, LoginIsFollowedByStatementSessionStateAndLinkReport) {
     EXPECT_EQ(state.value_or(""), wrapFixml("<UserRsp Username=\"QXV\" UserStat=\"6\" UserStatText=\"3\"/>"));
     auto link = reader->nextOther();
     EXPECT_EQ(attributeOf(link.value_or(""), "ApplMsgRpt", "Txt"), "100");
-    EXPECT_TRUE(sim->loggedIn());
+    EXPECT_TRUE(sim->market().loggedIn());
 }
 
 TEST_F(SimulatorTest, StatementIsPushedAtLoginWhenTheReaderWasAlreadyConnected) {
@@ -114,12 +114,12 @@ TEST_F(SimulatorTest, RefusedLoginsPushNothingAndOrdersNeedALogin) {
     NotificationReader listener(sim->notificationPort());
     ASSERT_TRUE(sim->waitForNotificationConnection(1, 5s));
     for (const Case& c : cases) {
-        sim->setLoginRefused(c.refusedByControl);
+        sim->faults().setLoginRefused(c.refusedByControl);
         auto answer = send(loginRequest(1, "1", c.user, c.password));
         EXPECT_EQ(attributeOf(answer.value_or(""), "UserRsp", "UserStat"), c.stat) << c.user << "/" << c.password;
-        EXPECT_FALSE(sim->loggedIn());
+        EXPECT_FALSE(sim->market().loggedIn());
         // Nothing was pushed for the refused login: the next push is the marker.
-        sim->pushNotification("marker " + std::string(c.stat));
+        sim->market().pushNotification("marker " + std::string(c.stat));
         EXPECT_EQ(listener.nextOther().value_or(""), "marker " + std::string(c.stat));
     }
     auto order = send(orderRequest(2, kShares, 1, "KGHM", 1, "1"));
@@ -152,27 +152,27 @@ TEST_F(SimulatorTest, MarketOrderFillsAtOnceAndPushesReportsAndANewStatement) {
     auto statement = reader->next("<Statement");
     EXPECT_TRUE(contains(statement, "<Position Acc110=\"10\" Acc120=\"0\"><Instrmt Sym=\"KGHM\"")) << *statement;
     EXPECT_TRUE(contains(statement, "<Fund name=\"Cash\" value=\"98795.00\"/>"));
-    EXPECT_EQ(sim->order(ordId)->state, OrderState::Filled);
+    EXPECT_EQ(sim->market().order(ordId)->state, OrderState::Filled);
 }
 
 TEST_F(SimulatorTest, LimitOrdersRestUntilThePriceReachesThem) {
     config.prices["KGHM"] = 100;
     start();
-    ASSERT_TRUE(sim->setPosition(kShares, "KGHM", 50));
+    ASSERT_TRUE(sim->market().setPosition(kShares, "KGHM", 50));
     login();
     const std::string buy = attributeOf(placeOrder(2, 1, "L", 5, "95.0000"), "ExecRpt", "OrdID");
     const std::string sell = attributeOf(placeOrder(4, 2, "L", 5, "105.0000"), "ExecRpt", "OrdID");
     ASSERT_TRUE(reader->next("OrdID=\"" + sell + "\"").has_value());  // both are live now
-    EXPECT_TRUE(sim->setPrice("KGHM", 95.01));
-    EXPECT_TRUE(sim->setPrice("KGHM", 104.99));
-    EXPECT_EQ(sim->order(buy)->state, OrderState::New);
-    EXPECT_EQ(sim->order(sell)->state, OrderState::New);
+    EXPECT_TRUE(sim->market().setPrice("KGHM", 95.01));
+    EXPECT_TRUE(sim->market().setPrice("KGHM", 104.99));
+    EXPECT_EQ(sim->market().order(buy)->state, OrderState::New);
+    EXPECT_EQ(sim->market().order(sell)->state, OrderState::New);
 
-    sim->setPrice("KGHM", 95);
+    sim->market().setPrice("KGHM", 95);
     auto buyFill = reader->next("Stat=\"2\"");
     EXPECT_EQ(attributeOf(buyFill.value_or(""), "ExecRpt", "OrdID"), buy);
     EXPECT_EQ(attributeOf(buyFill.value_or(""), "ExecRpt", "LastPx"), "95.0000");
-    sim->setPrice("KGHM", 106);
+    sim->market().setPrice("KGHM", 106);
     auto sellFill = reader->next("Stat=\"2\"");
     EXPECT_EQ(attributeOf(sellFill.value_or(""), "ExecRpt", "OrdID"), sell);
     EXPECT_EQ(attributeOf(sellFill.value_or(""), "ExecRpt", "LastPx"), "106.0000");
@@ -241,19 +241,19 @@ TEST_F(SimulatorTest, ReportsCanComeBeforeTheAnswer) {
     config.prices["KGHM"] = 100;
     start();
     login();
-    sim->setReportsBeforeAnswer(true);
-    sim->holdNextAnswer("<Order ");
+    sim->faults().setReportsBeforeAnswer(true);
+    sim->faults().holdNextAnswer("<Order ");
     auto answer = std::async(std::launch::async, [&] { return send(orderRequest(2, kShares, 1, "KGHM", 4, "1")); });
     auto filled = reader->next("ExecTyp=\"F\"");
     ASSERT_TRUE(filled.has_value());
     EXPECT_EQ(answer.wait_for(0s), std::future_status::timeout) << "the answer waits until released";
-    sim->releaseHeldAnswers();
+    sim->faults().releaseHeldAnswers();
     const std::string text = answer.get().value_or("");
     EXPECT_EQ(attributeOf(text, "ExecRpt", "Stat"), "0");
     EXPECT_EQ(attributeOf(text, "ExecRpt", "OrdID"), attributeOf(*filled, "ExecRpt", "OrdID"));
 
     // switched off, the answer comes first again and the reports follow it
-    sim->setReportsBeforeAnswer(false);
+    sim->faults().setReportsBeforeAnswer(false);
     const std::string next = placeOrder(3, 1, "1", 1);
     EXPECT_EQ(attributeOf(next, "ExecRpt", "Stat"), "0");
     EXPECT_TRUE(reader->next(attributeOf(next, "ExecRpt", "OrdID2")).has_value());
@@ -278,14 +278,14 @@ TEST_F(SimulatorTest, ReportsWithoutOrdIdNameTheOrderByOrdId2) {
 TEST_F(SimulatorTest, PartialFillsAndArchivedOrders) {
     config.prices["KGHM"] = 10;
     start();
-    sim->setVolume("KGHM", 30);
+    sim->market().setVolume("KGHM", 30);
     login();
     const std::string ordId = attributeOf(placeOrder(2, 1, "1", 70), "ExecRpt", "OrdID");
     auto partial = reader->next("ExecTyp=\"F\"");
     EXPECT_EQ(attributeOf(partial.value_or(""), "ExecRpt", "Stat"), "1");
     EXPECT_EQ(attributeOf(partial.value_or(""), "ExecRpt", "CumQty"), "30");
     EXPECT_EQ(attributeOf(partial.value_or(""), "ExecRpt", "LeavesQty"), "40");
-    sim->archiveWorkingOrders();
+    sim->market().archiveWorkingOrders();
     auto archived = reader->next("Stat=\"C\"");
     EXPECT_EQ(attributeOf(archived.value_or(""), "ExecRpt", "OrdID"), ordId);
     EXPECT_EQ(attributeOf(archived.value_or(""), "ExecRpt", "CumQty"), "30");
@@ -320,12 +320,12 @@ TEST_F(SimulatorTest, StatusQuestionFollowsTheLoginAndCanGoUnanswered) {
     EXPECT_EQ(attributeOf(send(loginRequest(1, "4")).value_or(""), "UserRsp", "UserStat"), "2");
     ASSERT_TRUE(contains(send(loginRequest(2)), "UserStat=\"1\""));
     EXPECT_EQ(attributeOf(send(loginRequest(3, "4")).value_or(""), "UserRsp", "UserStat"), "1");
-    sim->setAnswerStatusQuestions(false);
+    sim->faults().setAnswerStatusQuestions(false);
     EXPECT_FALSE(send(loginRequest(4, "4")).has_value());
     EXPECT_TRUE(sim->waitForRequest("UserReqID=\"4\"", 1s).has_value());
-    sim->setAnswerStatusQuestions(true);
+    sim->faults().setAnswerStatusQuestions(true);
     EXPECT_EQ(attributeOf(send(loginRequest(5, "2")).value_or(""), "UserRsp", "UserStat"), "2");
-    EXPECT_FALSE(sim->loggedIn());
+    EXPECT_FALSE(sim->market().loggedIn());
     EXPECT_EQ(attributeOf(send(loginRequest(6, "4")).value_or(""), "UserRsp", "UserStat"), "2");
     EXPECT_EQ(attributeOf(send(loginRequest(7, "9")).value_or(""), "BizMsgRej", "BizRejRsn"), "3");
 }
@@ -340,7 +340,7 @@ TEST_F(SimulatorTest, HeartbeatsArriveOnTheNotificationPort) {
 
 TEST_F(SimulatorTest, GarbledAnswerNoLongerParses) {
     start();
-    sim->garbleNextAnswer();
+    sim->faults().garbleNextAnswer();
     auto garbled = send(loginRequest(1));
     ASSERT_TRUE(garbled.has_value());
     EXPECT_EQ(garbled->find('<'), std::string::npos) << *garbled;
@@ -353,23 +353,23 @@ TEST_F(SimulatorTest, DroppedAnswerClosesWithoutAnswerAndLeavesTheRequestUndone)
     config.prices["KGHM"] = 100;
     start();
     login();
-    sim->dropNextAnswer("<Order ");
+    sim->faults().dropNextAnswer("<Order ");
     // Requests that do not match the fault are answered as usual.
     EXPECT_TRUE(contains(send(loginRequest(1, "4")), "UserStat=\"1\""));
     EXPECT_FALSE(send(orderRequest(2, kShares, 1, "KGHM", 1, "1")).has_value());
-    EXPECT_TRUE(sim->orders().empty());
+    EXPECT_TRUE(sim->market().orders().empty());
     EXPECT_TRUE(sim->waitForRequest("<Order ", 1s).has_value());
     placeOrder(4, 1, "1", 1);
-    EXPECT_EQ(sim->orders().size(), 1u);
+    EXPECT_EQ(sim->market().orders().size(), 1u);
 }
 
 TEST_F(SimulatorTest, DelayedAnswerOutlastsAShortClientTimeOut) {
     start();
-    sim->delayNextAnswer(1500ms);
+    sim->faults().delayNextAnswer(1500ms);
     EXPECT_FALSE(send(loginRequest(1), 100).has_value());
     // The delayed request was still carried out; the next answer comes at once.
     EXPECT_TRUE(contains(send(loginRequest(2, "4")), "UserStat=\"1\""));
-    sim->delayNextAnswer(20ms);
+    sim->faults().delayNextAnswer(20ms);
     EXPECT_TRUE(contains(send(loginRequest(3, "4")), "UserStat=\"1\""));
 }
 
@@ -415,7 +415,7 @@ TEST_F(SimulatorTest, SessionStatesArePushedForKnownAndNewlySubscribedInstrument
     auto pko = reader->next("<TrdgSesStat ");
     EXPECT_TRUE(contains(pko, "<Instrmt Sym=\"PKO\"")) << pko.value_or("");
 
-    sim->setSessionPhase("KGHM", "HALT");
+    sim->market().setSessionPhase("KGHM", "HALT");
     auto halted = reader->next("<TrdgSesStat ");
     EXPECT_EQ(attributeOf(halted.value_or(""), "TrdgSesStat", "SesSub"), "HALT");
 }
@@ -423,27 +423,27 @@ TEST_F(SimulatorTest, SessionStatesArePushedForKnownAndNewlySubscribedInstrument
 TEST_F(SimulatorTest, ControlPushesReachTheReader) {
     start();
     login();
-    sim->setMarketState(5);
+    sim->market().setMarketState(5);
     EXPECT_TRUE(contains(reader->nextOther(), "UserStat=\"6\" UserStatText=\"5\""));
-    sim->setLinkDelay(900);
+    sim->market().setLinkDelay(900);
     EXPECT_EQ(attributeOf(reader->nextOther().value_or(""), "ApplMsgRpt", "Txt"), "900");
-    sim->pushRawBytes(std::string("\x03\x00\x00\x00", 4) + "abc");
+    sim->faults().pushRawBytes(std::string("\x03\x00\x00\x00", 4) + "abc");
     EXPECT_EQ(reader->nextOther().value_or(""), "abc");
-    EXPECT_TRUE(sim->setCash(kFutures, 1234.5));
+    EXPECT_TRUE(sim->market().setCash(kFutures, 1234.5));
     EXPECT_TRUE(contains(reader->nextOther(), "<Fund name=\"Cash\" value=\"1234.50\"/>"));
     // Values the book cannot hold are refused and change nothing.
-    EXPECT_FALSE(sim->setPrice("KGHM", 2e6));
-    EXPECT_FALSE(sim->setPrice("KGHM", -1));
-    EXPECT_FALSE(sim->setCash(kFutures, 1e300));
-    EXPECT_FALSE(sim->setCash("no such account", 1));
-    EXPECT_FALSE(sim->price("KGHM").has_value());
+    EXPECT_FALSE(sim->market().setPrice("KGHM", 2e6));
+    EXPECT_FALSE(sim->market().setPrice("KGHM", -1));
+    EXPECT_FALSE(sim->market().setCash(kFutures, 1e300));
+    EXPECT_FALSE(sim->market().setCash("no such account", 1));
+    EXPECT_FALSE(sim->market().price("KGHM").has_value());
 }
 
 TEST_F(SimulatorTest, ClosingTheNotificationConnectionAndReconnecting) {
     start();
     login();
     EXPECT_TRUE(sim->notificationConnected());
-    sim->closeNotificationConnection();
+    sim->faults().closeNotificationConnection();
     EXPECT_TRUE(reader->waitClosed());
     EXPECT_FALSE(sim->notificationConnected());
     NotificationReader again(sim->notificationPort());
@@ -458,7 +458,7 @@ TEST_F(SimulatorTest, ANewNotificationConnectionReplacesTheOld) {
     NotificationReader second(sim->notificationPort());
     ASSERT_TRUE(sim->waitForNotificationConnection(2, 5s));
     EXPECT_TRUE(first.waitClosed());
-    sim->pushNotification("to the second");
+    sim->market().pushNotification("to the second");
     EXPECT_EQ(second.nextOther().value_or(""), "to the second");
 }
 
