@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "wizard/tests/test_files.h"
-#include "wizard/tests/wizard_window.h"
+#include "wizard/tests/window_test.h"
 
 namespace zelvo::wizard::test {
 namespace {
@@ -33,7 +33,7 @@ std::vector<std::string> keysOf(const fs::path& file) {
 
 const char* const kKeptPanels[] = {"Panel8", "Panel4", "Panel5", "Panel6", "Panel7"};
 
-class Projects : public WizardWindow {
+class Projects : public WindowTest {
 public:
     // Every answer a project keeps, as the user sees it: the choice (and for a group how many items
     // it offers), the check state, the text and its colour, the number; and whether it is enabled.

@@ -4,12 +4,12 @@
 
 #include <optional>
 
-#include "wizard/tests/wizard_window.h"
+#include "wizard/tests/window_test.h"
 
 namespace zelvo::wizard::test {
 namespace {
 
-using Source = WizardWindow;
+using Source = WindowTest;
 
 std::vector<std::string> lines(ui::RichEdit* e) {
     std::vector<std::string> out;

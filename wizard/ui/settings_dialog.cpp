@@ -1,4 +1,4 @@
-#include "wizard/ui/tfm_setup.h"
+#include "wizard/ui/settings_dialog.h"
 
 #include <QPushButton>
 
@@ -25,7 +25,7 @@ common::LabeledEdit* folderField(QWidget* dialog, const char* name, const QStrin
 
 }  // namespace
 
-TfmSetup::TfmSetup(Modules modules, QString program, QWidget* parent)
+SettingsDialog::SettingsDialog(Modules modules, QString program, QWidget* parent)
     : QDialog(parent), modules_(modules), program_(std::move(program)) {
     setObjectName(QStringLiteral("fmSetup"));
     setWindowTitle(QStringLiteral("Ustawienia"));
@@ -37,49 +37,49 @@ TfmSetup::TfmSetup(Modules modules, QString program, QWidget* parent)
     setFont(tahoma);
     setFixedSize(456, 315);
     buildForm();
-    FormCreate();
+    loadFolders();
 }
 
-void TfmSetup::buildForm() {
+void SettingsDialog::buildForm() {
     // in the order of the settings file: only the two fields are kept there
-    leProjectDir = folderField(this, "leProjectDir", QStringLiteral("Domyślny katalog z projektami"), 16);
-    BitBtn1 = placed(new QPushButton(QStringLiteral("..."), this), "BitBtn1", {400, 33, 40, 26});
-    leAFLDir = folderField(this, "leAFLDir", QStringLiteral("Domyślny katalog z formułami AFL"), 72);
-    BitBtn2 = placed(new QPushButton(QStringLiteral("..."), this), "BitBtn2", {400, 89, 40, 26});
-    Button1 = placed(new QPushButton(QStringLiteral("&Akceptuj"), this), "Button1", {248, 272, 92, 28});
-    Button2 = placed(new QPushButton(QStringLiteral("&Cancel"), this), "Button2", {348, 272, 92, 28});
-    Button3 = placed(new QPushButton(QStringLiteral("Jako domyślny wybierz katalog formuł Amibrokera"), this),
-                     "Button3", {16, 136, 424, 28});
-    Button4 = placed(new QPushButton(QStringLiteral("Dodaj skrót programu do menu Start Windows"), this), "Button4",
-                     {16, 176, 424, 28});
-    Button1->setDefault(true);
+    projectFolderField = folderField(this, "leProjectDir", QStringLiteral("Domyślny katalog z projektami"), 16);
+    projectFolderButton = placed(new QPushButton(QStringLiteral("..."), this), "BitBtn1", {400, 33, 40, 26});
+    formulaFolderField = folderField(this, "leAFLDir", QStringLiteral("Domyślny katalog z formułami AFL"), 72);
+    formulaFolderButton = placed(new QPushButton(QStringLiteral("..."), this), "BitBtn2", {400, 89, 40, 26});
+    acceptButton = placed(new QPushButton(QStringLiteral("&Akceptuj"), this), "Button1", {248, 272, 92, 28});
+    cancelButton = placed(new QPushButton(QStringLiteral("&Cancel"), this), "Button2", {348, 272, 92, 28});
+    hostFolderButton = placed(new QPushButton(QStringLiteral("Jako domyślny wybierz katalog formuł Amibrokera"), this),
+                              "Button3", {16, 136, 424, 28});
+    menuEntryButton = placed(new QPushButton(QStringLiteral("Dodaj skrót programu do menu Start Windows"), this),
+                             "Button4", {16, 176, 424, 28});
+    acceptButton->setDefault(true);
 
-    on(BitBtn1, &TfmSetup::BitBtn1Click);
-    on(BitBtn2, &TfmSetup::BitBtn2Click);
-    on(Button1, &TfmSetup::Button1Click);
+    on(projectFolderButton, &SettingsDialog::chooseProjectFolder);
+    on(formulaFolderButton, &SettingsDialog::chooseFormulaFolder);
+    on(acceptButton, &SettingsDialog::acceptFolders);
     // the typed texts stay in the fields for the rest of the run; nothing is written
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    on(Button3, &TfmSetup::Button3Click);
-    on(Button4, &TfmSetup::Button4Click);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    on(hostFolderButton, &SettingsDialog::takeHostFormulaFolder);
+    on(menuEntryButton, &SettingsDialog::addMenuEntry);
 }
 
-void TfmSetup::on(QPushButton* button, void (TfmSetup::*handler)()) {
+void SettingsDialog::on(QPushButton* button, void (SettingsDialog::*handler)()) {
     connect(button, &QPushButton::clicked, this,
             [this, handler] { runGuarded(modules_.boxes, this, [this, handler] { (this->*handler)(); }); });
 }
 
-void TfmSetup::FormCreate() {
+void SettingsDialog::loadFolders() {
     modules_.controlStates.iniFile = kSettingsFile;
     modules_.controlStates.load(*this, 0, kSection);
 }
 
-QString TfmSetup::projectDir() const { return leProjectDir->text(); }
+QString SettingsDialog::projectDir() const { return projectFolderField->text(); }
 
-QString TfmSetup::aflDir() const { return leAFLDir->text(); }
+QString SettingsDialog::aflDir() const { return formulaFolderField->text(); }
 
-void TfmSetup::setAflDir(const QString& folder) { leAFLDir->setText(folder); }
+void SettingsDialog::setAflDir(const QString& folder) { formulaFolderField->setText(folder); }
 
-void TfmSetup::chooseFolder(common::LabeledEdit* field) {
+void SettingsDialog::chooseFolder(common::LabeledEdit* field) {
     common::FileDialogRequest request;
     request.kind = common::FileDialogKind::Folder;
     request.title = QStringLiteral("Otwórz katalog");
@@ -91,11 +91,11 @@ void TfmSetup::chooseFolder(common::LabeledEdit* field) {
     field->setText(*chosen);
 }
 
-void TfmSetup::BitBtn1Click() { chooseFolder(leProjectDir); }
+void SettingsDialog::chooseProjectFolder() { chooseFolder(projectFolderField); }
 
-void TfmSetup::BitBtn2Click() { chooseFolder(leAFLDir); }
+void SettingsDialog::chooseFormulaFolder() { chooseFolder(formulaFolderField); }
 
-void TfmSetup::Button1Click() {
+void SettingsDialog::acceptFolders() {
     common::ControlStateStore& controlStates = modules_.controlStates;
     controlStates.iniFile = kSettingsFile;
     // a folder not kept is no folder accepted: the dialog stays open to say so
@@ -106,12 +106,12 @@ void TfmSetup::Button1Click() {
     accept();
 }
 
-void TfmSetup::Button3Click() {
+void SettingsDialog::takeHostFormulaFolder() {
     const platform::Registry registry;
-    leAFLDir->setText(QString::fromStdString(hostFormulasFolder(readHostFolder(registry))));
+    formulaFolderField->setText(QString::fromStdString(hostFormulasFolder(readHostFolder(registry))));
 }
 
-void TfmSetup::Button4Click() {
+void SettingsDialog::addMenuEntry() {
     std::string error;
     if (!addStartMenuEntry(program_.toStdString(), error)) showErrorBox(modules_.boxes, QString::fromStdString(error), this);
 }
