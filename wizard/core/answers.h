@@ -15,6 +15,8 @@ enum class CheckState : std::uint8_t { unchecked, checked, grayed };
 struct ChoiceAnswer {
     int item = -1;
     bool enabled = true;
+
+    bool operator==(const ChoiceAnswer&) const = default;
 };
 
 // A check box: grayed while it is not answered.
@@ -25,6 +27,7 @@ struct BoxAnswer {
     bool checked() const { return state == CheckState::checked; }
     bool grayed() const { return state == CheckState::grayed; }
     bool checkedAndEnabled() const { return checked() && enabled; }
+    bool operator==(const BoxAnswer&) const = default;
 };
 
 // A typed answer.
@@ -32,18 +35,24 @@ struct TextAnswer {
     std::string text;
     bool enabled = false;
     bool red = false;
+
+    bool operator==(const TextAnswer&) const = default;
 };
 
 // A typed number: beside the text, its value as the user's locale reads it (none when the text is
 // no number).
 struct NumberAnswer : TextAnswer {
     std::optional<double> value;
+
+    bool operator==(const NumberAnswer&) const = default;
 };
 
 // A number set in a spin box, or the item of a list that opens no question.
 struct CountAnswer {
     std::int32_t value = 0;
     bool enabled = false;
+
+    bool operator==(const CountAnswer&) const = default;
 };
 
 struct Answers {
@@ -83,6 +92,8 @@ struct Answers {
     // The mouse went down on the activation box while it was grayed: the click it leads to
     // answers "no".
     bool activationPressedGrayed = false;
+
+    bool operator==(const Answers&) const = default;
 };
 
 // How many order kinds the orders page offers: two for PEG orders, three otherwise.
