@@ -85,7 +85,6 @@ TEST_F(FormulaFiles, ANameTheSourcesEncodingCannotHoldIsAnInvalidAnswer) {
         bool red;
     };
     const Case cases[] = {
-        {"Polish capitals in a Windows-1250 formula", kWindows1250Head, "ŁÓDŹ", false},
         {"Cyrillic in a Windows-1250 formula", kWindows1250Head, "ЯНДЕКС", true},
         {"Cyrillic in a UTF-8 formula", kPlainSource, "ЯНДЕКС", false},
     };

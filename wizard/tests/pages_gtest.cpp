@@ -1,5 +1,7 @@
-// The answers of pages 1 to 4: what each answer opens, which edits turn red, and when a page is
-// complete (Next opens and the page's flag is set).
+// The answers' controls of pages 1 to 4 wired to the page rules: a choice, a typed name or number,
+// a check box clicked or toggled by the keyboard reach the rules, and what they answer is drawn
+// (enabled controls, red edits, Next and the page's flag, the order kinds offered). The rules
+// themselves are checked over the answers alone.
 #include <functional>
 
 #include "wizard/tests/window_test.h"
@@ -55,16 +57,6 @@ public:
 
 TEST_F(Pages, General) {
     run(1, {
-        {"nothing answered", [](WindowTest&) {}, false, {}, {"rgTicker", "rgAccount"},
-         {"edName", "edAccount", "rgSignals", "cbShow", "cbRefresh", "csRefresh"}},
-        {"answered the plainest way", [](WindowTest& t) { t.answerGeneral(); }, true, {}, {"cbShow", "cbRefresh"},
-         {"edName", "edAccount", "csRefresh"}},
-        {"a ticker by name with no name is red",
-         [](WindowTest& t) {
-             t.answerGeneral();
-             t.choose("rgTicker", 1);
-         },
-         false, {"edName"}, {"edName"}, {}},
         {"one letter of the name makes it white again",
          [](WindowTest& t) {
              t.answerGeneral();
@@ -72,67 +64,17 @@ TEST_F(Pages, General) {
              t.type("edName", "K");
          },
          true, {}, {"edName", "rgAccount"}, {}},
-        {"the name opens the account question",
-         [](WindowTest& t) {
-             t.choose("rgTicker", 1);
-             t.type("edName", "KGHM");
-         },
-         false, {}, {"rgAccount"}, {"rgSignals"}},
-        {"the chart's ticker after a red name: white, off, and the page complete without a name",
-         [](WindowTest& t) {
-             t.answerGeneral();
-             t.choose("rgTicker", 1);
-             t.choose("rgTicker", 0);
-         },
-         true, {}, {}, {"edName"}},
-        {"an account by name needs its name",
-         [](WindowTest& t) {
-             t.answerGeneral();
-             t.choose("rgAccount", 1);
-         },
-         false, {"edAccount"}, {"edAccount"}, {}},
         {"refreshing opens its seconds",
          [](WindowTest& t) {
              t.answerGeneral();
              t.tick("cbRefresh");
          },
          true, {}, {"csRefresh"}, {}},
-        {"a quote in the ticker would end the formula's string: red, incomplete",
-         [](WindowTest& t) {
-             t.answerGeneral();
-             t.choose("rgTicker", 1);
-             t.type("edName", "KG\"); kivSell(\"X");
-         },
-         false, {"edName"}, {}, {}},
-        {"a backslash in the account: red, incomplete",
-         [](WindowTest& t) {
-             t.answerGeneral();
-             t.choose("rgAccount", 1);
-             t.type("edAccount", "00-22\\");
-         },
-         false, {"edAccount"}, {}, {}},
     });
 }
 
 TEST_F(Pages, Security) {
     run(2, {
-        {"nothing answered", [](WindowTest&) {}, false, {}, {"cbReverse"}, {"cbOneSignal", "rgInterval"}},
-        {"both boxes answered open the interval",
-         [](WindowTest& t) {
-             t.tick("cbReverse");
-             t.tick("cbOneSignal");
-         },
-         false, {}, {"cbOneSignal", "rgInterval"}, {"cbIntSecs", "csIntSecs", "csIntTicks"}},
-        {"a standard interval opens its list", [](WindowTest& t) {
-             t.answerSecurity();
-             t.choose("rgInterval", 1);
-         },
-         true, {}, {"cbIntSecs"}, {"csIntSecs", "csIntTicks"}},
-        {"seconds", [](WindowTest& t) {
-             t.answerSecurity();
-             t.choose("rgInterval", 2);
-         },
-         true, {}, {"csIntSecs"}, {"cbIntSecs", "csIntTicks"}},
         {"ticks", [](WindowTest& t) {
              t.answerSecurity();
              t.choose("rgInterval", 3);
@@ -143,32 +85,16 @@ TEST_F(Pages, Security) {
 
 TEST_F(Pages, Positions) {
     run(3, {
-        {"nothing answered", [](WindowTest&) {}, false, {}, {"rgHowPosition"}, {"rgPositions", "csCount", "csValue"}},
-        {"a fixed target needs its kind", [](WindowTest& t) { t.choose("rgHowPosition", 0); }, false, {},
-         {"rgPositions"}, {"csCount", "csValue"}},
-        {"shares", [](WindowTest& t) {
-             t.choose("rgHowPosition", 0);
-             t.choose("rgPositions", 0);
-         },
-         true, {}, {"csCount"}, {"csValue"}},
         {"money", [](WindowTest& t) {
              t.choose("rgHowPosition", 0);
              t.choose("rgPositions", 1);
          },
          true, {}, {"csValue"}, {"csCount"}},
-        {"left to the system", [](WindowTest& t) { t.choose("rgHowPosition", 1); }, true, {}, {},
-         {"rgPositions"}},
     });
 }
 
 TEST_F(Pages, Orders) {
     run(4, {
-        {"nothing answered", [](WindowTest&) {}, false, {}, {"rgOrders", "cbPEG"},
-         {"rgDeviation", "edValDev", "cbLimAkt", "rgCentPkt", "edLimAkt"}},
-        {"PKC with no activation limit", [](WindowTest& t) { t.answerOrders(); }, true, {}, {"cbLimAkt"},
-         {"rgDeviation", "edLimAkt", "rgCentPkt"}},
-        {"a fixed limit needs its number", [](WindowTest& t) { t.choose("rgOrders", 1); }, false, {"edValDev"},
-         {"edValDev"}, {"edCentDev", "rgDeviation"}},
         {"one comma five is a limit where the comma is the decimal separator",
          [](WindowTest& t) {
              t.choose("rgOrders", 1);
@@ -176,53 +102,12 @@ TEST_F(Pages, Orders) {
              t.tick("cbLimAkt");
          },
          true, {}, {"cbLimAkt"}, {}},
-        {"minus one is no limit",
-         [](WindowTest& t) {
-             t.choose("rgOrders", 1);
-             t.type("edValDev", "-1");
-         },
-         false, {"edValDev"}, {}, {}},
-        {"a word is no limit",
-         [](WindowTest& t) {
-             t.choose("rgOrders", 1);
-             t.type("edValDev", "dużo");
-         },
-         false, {"edValDev"}, {}, {}},
         {"grouped digits are no limit",
          [](WindowTest& t) {
              t.choose("rgOrders", 1);
              t.type("edValDev", "1 500");
          },
          false, {"edValDev"}, {}, {}},
-        {"an emptied limit is red again",
-         [](WindowTest& t) {
-             t.choose("rgOrders", 1);
-             t.type("edValDev", "12");
-             t.type("edValDev", "");
-         },
-         false, {"edValDev"}, {}, {}},
-        {"a limit of 0 would be PKC: red",
-         [](WindowTest& t) {
-             t.choose("rgOrders", 1);
-             t.type("edValDev", "0");
-             t.tick("cbLimAkt");
-         },
-         false, {"edValDev"}, {}, {}},
-        {"a deviation of 0 is a deviation",
-         [](WindowTest& t) {
-             t.choose("rgOrders", 2);
-             t.type("edCentDev", "0");
-             t.choose("rgDeviation", 1);
-             t.tick("cbLimAkt");
-         },
-         true, {}, {"rgDeviation", "cbLimAkt"}, {"edValDev", "edLimAkt"}},
-        {"a deviation waits for the activation answer",
-         [](WindowTest& t) {
-             t.choose("rgOrders", 2);
-             t.type("edCentDev", "0");
-             t.choose("rgDeviation", 1);
-         },
-         false, {}, {"cbLimAkt"}, {}},
         {"the first click on the grayed activation box answers no",
          [](WindowTest& t) {
              t.choose("rgOrders", 0);
@@ -230,23 +115,6 @@ TEST_F(Pages, Orders) {
              EXPECT_EQ(t.box("cbLimAkt")->checkState(), Qt::Unchecked);
          },
          true, {}, {}, {"edLimAkt", "rgCentPkt"}},
-        {"the second checks it and asks for the unit and the limit",
-         [](WindowTest& t) {
-             t.choose("rgOrders", 0);
-             t.tick("cbLimAkt");
-             t.tick("cbLimAkt");
-         },
-         false, {"edLimAkt"}, {"edLimAkt", "rgCentPkt"}, {}},
-        {"an activation limit of 0 in percent from the last trade",
-         [](WindowTest& t) {
-             t.choose("rgOrders", 0);
-             t.tick("cbLimAkt");
-             t.tick("cbLimAkt");
-             t.type("edLimAkt", "0");
-             t.choose("rgCentPkt", 0);
-             t.choose("rgDeviation", 1);
-         },
-         true, {}, {"rgDeviation"}, {}},
         {"after the first click the box toggles by the keyboard too",
          [](WindowTest& t) {
              t.choose("rgOrders", 0);
@@ -255,30 +123,6 @@ TEST_F(Pages, Orders) {
              EXPECT_EQ(t.box("cbLimAkt")->checkState(), Qt::Checked);
          },
          false, {"edLimAkt"}, {"edLimAkt", "rgCentPkt"}, {}},
-        {"a deviation from another price waits for that price",
-         [](WindowTest& t) {
-             t.choose("rgOrders", 2);
-             t.type("edCentDev", "1,5");
-             t.choose("rgDeviation", 2);
-         },
-         false, {"edOtherPrice"}, {"edOtherPrice"}, {}},
-        {"another price of 0 is no price",
-         [](WindowTest& t) {
-             t.choose("rgOrders", 2);
-             t.type("edCentDev", "1,5");
-             t.choose("rgDeviation", 2);
-             t.type("edOtherPrice", "0");
-         },
-         false, {"edOtherPrice"}, {}, {}},
-        {"another price above 0 completes the page",
-         [](WindowTest& t) {
-             t.choose("rgOrders", 2);
-             t.type("edCentDev", "1,5");
-             t.choose("rgDeviation", 2);
-             t.type("edOtherPrice", "99,9");
-             t.tick("cbLimAkt");
-         },
-         true, {}, {"cbLimAkt"}, {}},
         {"PEG offers two kinds and needs no activation answer",
          [](WindowTest& t) {
              t.tick("cbPEG");
@@ -303,7 +147,7 @@ TEST_F(Pages, Orders) {
              EXPECT_TRUE(t.edit("edCentDev")->isVisible());
              EXPECT_EQ(t.edit("edValDev")->y(), 60);
          },
-         // the page's flag stays as the last validator left it
+         // the page's flag stays as the last check left it
          true, {}, {"edCentDev"}, {}},
     });
 }

@@ -31,6 +31,7 @@
 #include "platform/clock.h"
 #include "testsupport/temp_dir.h"
 #include "wizard/tests/golden_pairs.h"
+#include "wizard/tests/sources.h"
 #include "wizard/ui/colours.h"
 #include "wizard/ui/control_state.h"
 #include "wizard/ui/page_control.h"
@@ -39,9 +40,6 @@
 #include "wizard/ui/wizard_window.h"
 
 namespace zelvo::wizard::test {
-
-// Accepted: defines Buy and Sell, calls nothing of the library.
-inline constexpr char kPlainSource[] = "// Średnie\r\nBuy = Cross(C, MA(C, 5));\r\nSell = Cross(MA(C, 5), C);\r\n";
 
 // Public throughout: tables of steps drive the fixture from lambdas.
 class WindowTest : public ::testing::Test {

@@ -18,15 +18,13 @@
 #include "wizard/core/step_texts.h"
 #include "wizard/core/wizard_core.h"
 #include "wizard/tests/page_user.h"
+#include "wizard/tests/sources.h"
 #include "wizard/tests/test_files.h"
 
 namespace zelvo::wizard::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Accepted: defines Buy and Sell, calls nothing of the library.
-constexpr char kPlainSource[] = "// Średnie\r\nBuy = Cross(C, MA(C, 5));\r\nSell = Cross(MA(C, 5), C);\r\n";
 
 std::string write(const std::string& name, const std::string& content) {
     const fs::path path = zelvo::test::workDir() / name;
@@ -36,14 +34,6 @@ std::string write(const std::string& name, const std::string& content) {
 
 std::string inWork(const std::string& name) { return (zelvo::test::workDir() / name).string(); }
 
-// The notes of a refusal around the lines between its heading and its closing lines.
-std::vector<std::string> refusalNotes(std::vector<std::string> middle) {
-    std::vector<std::string> notes = {"", "W oryginalnum kodzie AFL znaleziono wywołania następujących funkcji plugina:"};
-    notes.insert(notes.end(), middle.begin(), middle.end());
-    notes.insert(notes.end(), {"", "Należy usunąć wszelkie odwołania do funkcji plugina", "",
-                               "Skrypt AFL nie może być redagowany za pomocą tego edytora!"});
-    return notes;
-}
 
 std::vector<int> pageFlags(const WizardState& state) {
     return {state.pageComplete.begin(), state.pageComplete.begin() + kStepCount};
