@@ -59,36 +59,36 @@ struct Answers {
     // page 0
     BoxAnswer comments{CheckState::checked, true};  // cbComments
     // page 1
-    ChoiceAnswer ticker;                             // rgTicker: 0 the chart's, 1 by name
-    TextAnswer tickerName;                           // edName
-    ChoiceAnswer account;                            // rgAccount: 0 chosen for the ticker, 1 by name
-    TextAnswer accountName;                          // edAccount
-    ChoiceAnswer signalBar{-1, false};               // rgSignals
-    BoxAnswer showSignals;                           // cbShow
-    BoxAnswer refresh;                               // cbRefresh
-    CountAnswer refreshSeconds{1, false};            // csRefresh
+    ChoiceAnswer ticker;                   // rgTicker: 0 the chart's, 1 by name
+    TextAnswer tickerName;                 // edName
+    ChoiceAnswer account;                  // rgAccount: 0 chosen for the ticker, 1 by name
+    TextAnswer accountName;                // edAccount
+    ChoiceAnswer signalBar{-1, false};     // rgSignals
+    BoxAnswer showSignals;                 // cbShow
+    BoxAnswer refresh;                     // cbRefresh
+    CountAnswer refreshSeconds{1, false};  // csRefresh
     // page 2
-    ChoiceAnswer interval{-1, false};                // rgInterval
-    CountAnswer standardInterval{3, false};          // cbIntSecs: the list's item
-    CountAnswer intervalSeconds{300, false};         // csIntSecs
-    CountAnswer intervalTicks{100, false};           // csIntTicks
-    BoxAnswer reverse{CheckState::grayed, true};     // cbReverse
-    BoxAnswer oneOrderPerBar;                        // cbOneSignal
+    ChoiceAnswer interval{-1, false};             // rgInterval
+    CountAnswer standardInterval{3, false};       // cbIntSecs: the list's item
+    CountAnswer intervalSeconds{300, false};      // csIntSecs
+    CountAnswer intervalTicks{100, false};        // csIntTicks
+    BoxAnswer reverse{CheckState::grayed, true};  // cbReverse
+    BoxAnswer oneOrderPerBar;                     // cbOneSignal
     // page 3
-    ChoiceAnswer positionMode;                       // rgHowPosition
-    ChoiceAnswer positionKind{-1, false};            // rgPositions: 0 shares, 1 money
-    CountAnswer positionCount{1, false};             // csCount
-    CountAnswer positionValue{1, false};             // csValue
+    ChoiceAnswer positionMode;             // rgHowPosition
+    ChoiceAnswer positionKind{-1, false};  // rgPositions: 0 shares, 1 money
+    CountAnswer positionCount{1, false};   // csCount
+    CountAnswer positionValue{1, false};   // csValue
     // page 4
-    ChoiceAnswer orderKind;                          // rgOrders: PKC, fixed limit, % deviation (PEG: the first two)
-    ChoiceAnswer reference{-1, false};               // rgDeviation: 2 another price
-    NumberAnswer otherPrice;                         // edOtherPrice
-    NumberAnswer limitPrice;                         // edValDev
-    NumberAnswer deviation;                          // edCentDev
-    NumberAnswer activationLimit;                    // edLimAkt
-    BoxAnswer activation;                            // cbLimAkt
-    ChoiceAnswer activationUnit{-1, false};          // rgCentPkt: 0 %, 1 zł/pkt.
-    BoxAnswer peg{CheckState::unchecked, true};      // cbPEG
+    ChoiceAnswer orderKind;                      // rgOrders: PKC, fixed limit, % deviation (PEG: the first two)
+    ChoiceAnswer reference{-1, false};           // rgDeviation: 2 another price
+    NumberAnswer otherPrice;                     // edOtherPrice
+    NumberAnswer limitPrice;                     // edValDev
+    NumberAnswer deviation;                      // edCentDev
+    NumberAnswer activationLimit;                // edLimAkt
+    BoxAnswer activation;                        // cbLimAkt
+    ChoiceAnswer activationUnit{-1, false};      // rgCentPkt: 0 %, 1 zł/pkt.
+    BoxAnswer peg{CheckState::unchecked, true};  // cbPEG
     // The mouse went down on the activation box while it was grayed: the click it leads to
     // answers "no".
     bool activationPressedGrayed = false;

@@ -135,7 +135,8 @@ bool Rules::checkGeneral() {
 
 void Rules::recheckNames() {
     bool recoloured = false;
-    for (const auto& [choice, name] : {std::pair{&a_.ticker, &a_.tickerName}, std::pair{&a_.account, &a_.accountName}}) {
+    for (const auto& [choice, name] :
+         {std::pair{&a_.ticker, &a_.tickerName}, std::pair{&a_.account, &a_.accountName}}) {
         if (choice->item != 1) continue;
         const bool red = nameMissing(*name);
         recoloured = recoloured || red != name->red;
@@ -407,7 +408,8 @@ RuleOutcome type(PageState pages, TextAnswer Answers::*question, std::string tex
     return std::move(rules).outcome();
 }
 
-RuleOutcome typeNumber(PageState pages, NumberAnswer Answers::*question, std::string text, std::optional<double> value) {
+RuleOutcome typeNumber(PageState pages, NumberAnswer Answers::*question, std::string text,
+                       std::optional<double> value) {
     Rules rules(std::move(pages));
     NumberAnswer& number = rules.answers().*question;
     number.text = std::move(text);

@@ -22,8 +22,8 @@ AflSettings readSettings(const Answers& a) {
     s.reverseOnly = a.reverse.checkedAndEnabled() ? 1 : 0;
     s.oneOrderPerBar = a.oneOrderPerBar.checkedAndEnabled() ? 1 : 0;
     s.intervalKind = a.interval.item;
-    s.intervalValue = intervalValueFor(a.interval.item, a.standardInterval.value, a.intervalSeconds.value,
-                                       a.intervalTicks.value);
+    s.intervalValue =
+        intervalValueFor(a.interval.item, a.standardInterval.value, a.intervalSeconds.value, a.intervalTicks.value);
     s.positionMode = a.positionMode.item;
     s.positionKind = a.positionKind.item;
     s.positionCount = a.positionCount.value;

@@ -205,7 +205,8 @@ ProjectOpen WizardCore::openProject(const std::string& path, const std::function
     return open;
 }
 
-platform::Outcome WizardCore::saveProject(const std::string& path, const std::function<platform::Outcome()>& writeAnswers) {
+platform::Outcome WizardCore::saveProject(const std::string& path,
+                                          const std::function<platform::Outcome()>& writeAnswers) {
     platform::IniFile file(path);
     const std::string_view section = kProjectSection;
     platform::Outcome written = writeProjectHeader(file, section, state_.projectData);
@@ -220,7 +221,8 @@ SummaryShown WizardCore::summarize(const std::function<std::string(double)>& for
     SummaryShown summary;
     summary.nodes = summaryNodes(settings_, standardIntervalText(answers_.standardInterval.value), formatNumber);
     bool pagesComplete = true;
-    for (int page = kStartPage; page < kSummaryPage; ++page) pagesComplete = pagesComplete && state_.pageComplete[page] != 0;
+    for (int page = kStartPage; page < kSummaryPage; ++page)
+        pagesComplete = pagesComplete && state_.pageComplete[page] != 0;
     // an unknown answer would reach the formula's order calls as "BŁĄD"
     summary.generationOpen = pagesComplete && !holdsUnknownAnswer(summary.nodes);
     return summary;

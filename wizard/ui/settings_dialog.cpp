@@ -113,7 +113,8 @@ void SettingsDialog::takeHostFormulaFolder() {
 
 void SettingsDialog::addMenuEntry() {
     std::string error;
-    if (!addStartMenuEntry(program_.toStdString(), error)) showErrorBox(modules_.boxes, QString::fromStdString(error), this);
+    if (!addStartMenuEntry(program_.toStdString(), error))
+        showErrorBox(modules_.boxes, QString::fromStdString(error), this);
 }
 
 }  // namespace zelvo::wizard::ui

@@ -50,22 +50,31 @@ void showText(QLineEdit& edit, const TextAnswer& answer) {
 }  // namespace
 
 void WizardWindow::bindAnswers() {
-    choices_ = {{tickerChoice, &Answers::ticker},          {accountChoice, &Answers::account},
-                {signalBarChoice, &Answers::signalBar},    {intervalChoice, &Answers::interval},
-                {positionModeChoice, &Answers::positionMode}, {positionKindChoice, &Answers::positionKind},
-                {orderKindChoice, &Answers::orderKind},    {referenceChoice, &Answers::reference},
+    choices_ = {{tickerChoice, &Answers::ticker},
+                {accountChoice, &Answers::account},
+                {signalBarChoice, &Answers::signalBar},
+                {intervalChoice, &Answers::interval},
+                {positionModeChoice, &Answers::positionMode},
+                {positionKindChoice, &Answers::positionKind},
+                {orderKindChoice, &Answers::orderKind},
+                {referenceChoice, &Answers::reference},
                 {activationUnitChoice, &Answers::activationUnit}};
-    boxes_ = {{commentsBox, &Answers::comments}, {showSignalsBox, &Answers::showSignals},
-              {refreshBox, &Answers::refresh},    {reverseBox, &Answers::reverse},
-              {oneOrderPerBarBox, &Answers::oneOrderPerBar}, {activationBox, &Answers::activation},
+    boxes_ = {{commentsBox, &Answers::comments},
+              {showSignalsBox, &Answers::showSignals},
+              {refreshBox, &Answers::refresh},
+              {reverseBox, &Answers::reverse},
+              {oneOrderPerBarBox, &Answers::oneOrderPerBar},
+              {activationBox, &Answers::activation},
               {pegBox, &Answers::peg}};
     texts_ = {{tickerNameEdit, &Answers::tickerName}, {accountNameEdit, &Answers::accountName}};
     numbers_ = {{otherPriceEdit, &Answers::otherPrice},
                 {limitPriceEdit, &Answers::limitPrice},
                 {deviationEdit, &Answers::deviation},
                 {activationLimitEdit, &Answers::activationLimit}};
-    counts_ = {{refreshSecondsSpin, &Answers::refreshSeconds}, {intervalSecondsSpin, &Answers::intervalSeconds},
-               {intervalTicksSpin, &Answers::intervalTicks},   {positionCountSpin, &Answers::positionCount},
+    counts_ = {{refreshSecondsSpin, &Answers::refreshSeconds},
+               {intervalSecondsSpin, &Answers::intervalSeconds},
+               {intervalTicksSpin, &Answers::intervalTicks},
+               {positionCountSpin, &Answers::positionCount},
                {positionValueSpin, &Answers::positionValue}};
 
     // each change of the user's goes to the core, guarded; the changes the window draws do not
@@ -74,8 +83,9 @@ void WizardWindow::bindAnswers() {
         guarded([this, &change] { showAnswers(change()); });
     };
     for (const auto& [group, question] : choices_)
-        connect(group, &common::RadioGroup::itemChanged, this,
-                [this, answer, question = question](int item) { answer([&] { return core_.choose(question, item); }); });
+        connect(group, &common::RadioGroup::itemChanged, this, [this, answer, question = question](int item) {
+            answer([&] { return core_.choose(question, item); });
+        });
     for (const auto& [box, question] : boxes_)
         connect(box, &QCheckBox::stateChanged, this, [this, answer, box = box, question = question] {
             if (showingAnswers_) return;
@@ -92,11 +102,11 @@ void WizardWindow::bindAnswers() {
             answer([&] { return core_.typeNumber(question, text.toStdString(), readDecimal(text)); });
         });
     for (const auto& [spin, question] : counts_)
-        connect(spin, &QSpinBox::valueChanged, this,
-                [this, answer, question = question](int value) { answer([&] { return core_.setCount(question, value); }); });
-    connect(standardIntervalList, &QComboBox::currentIndexChanged, this, [this, answer](int item) {
-        answer([&] { return core_.setCount(&Answers::standardInterval, item); });
-    });
+        connect(spin, &QSpinBox::valueChanged, this, [this, answer, question = question](int value) {
+            answer([&] { return core_.setCount(question, value); });
+        });
+    connect(standardIntervalList, &QComboBox::currentIndexChanged, this,
+            [this, answer](int item) { answer([&] { return core_.setCount(&Answers::standardInterval, item); }); });
     // the press comes before the click it leads to (the second press of a double click is one too)
     activationBox->installEventFilter(this);
 }

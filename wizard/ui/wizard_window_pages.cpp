@@ -63,35 +63,36 @@ void WizardWindow::buildStartPage() {
     sourcePath = placed(new common::LabeledEdit(QStringLiteral("Wczytaj kod AFL:"), panel), "leAFL", {16, 82, 400, 22});
     sourcePath->label()->setGeometry(16, 62, 400, 18);
     chooseSourceButton = button(panel, "Button11", QStringLiteral("&Wybierz..."), {424, 80, 100, 25});
-    commentsBox = checkBox(panel, "cbComments", QStringLiteral("Generuj komentarze do kodu wynikowego"), {16, 160, 400, 20});
+    commentsBox =
+        checkBox(panel, "cbComments", QStringLiteral("Generuj komentarze do kodu wynikowego"), {16, 160, 400, 20});
     setChecked(*commentsBox, true);
 }
 
 void WizardWindow::buildGeneralPage() {
     QWidget* panel = pagePanels_[1];
-    tickerChoice = radioGroup(panel, "rgTicker", QStringLiteral("Walory"),
-                          {QStringLiteral("Pobierz z wykresu w Amibrokerze"), QStringLiteral("Zdefiniuj:")},
-                          {8, 4, 360, 76});
+    tickerChoice =
+        radioGroup(panel, "rgTicker", QStringLiteral("Walory"),
+                   {QStringLiteral("Pobierz z wykresu w Amibrokerze"), QStringLiteral("Zdefiniuj:")}, {8, 4, 360, 76});
     tickerChoice->setToolTip(kTickerAccountHint);
     tickerNameEdit = edit(panel, "edName", {110, 50, 170, 22});
     tickerNameEdit->setEnabled(false);
-    signalBarChoice = radioGroup(panel, "rgSignals", QStringLiteral("Sygnały BUY/SELL"),
-                           {QStringLiteral("sygnał pada w bieżącej świeczce"),
-                            QStringLiteral("sygnał pada w poprzedniej świeczce")},
-                           {8, 164, 360, 76});
+    signalBarChoice = radioGroup(
+        panel, "rgSignals", QStringLiteral("Sygnały BUY/SELL"),
+        {QStringLiteral("sygnał pada w bieżącej świeczce"), QStringLiteral("sygnał pada w poprzedniej świeczce")},
+        {8, 164, 360, 76});
     signalBarChoice->setEnabled(false);
     showSignalsBox = checkBox(panel, "cbShow", QStringLiteral("Wyświetl sygnały kupna/sprzedaży"), {16, 250, 350, 20});
     setGrayed(*showSignalsBox);
     showSignalsBox->setEnabled(false);
-    accountChoice = radioGroup(panel, "rgAccount", QStringLiteral("Numer rachunku"),
-                           {QStringLiteral("Określony automatycznie na podstawie nazwy waloru"),
-                            QStringLiteral("Zdefiniuj:")},
-                           {8, 84, 360, 76});
+    accountChoice =
+        radioGroup(panel, "rgAccount", QStringLiteral("Numer rachunku"),
+                   {QStringLiteral("Określony automatycznie na podstawie nazwy waloru"), QStringLiteral("Zdefiniuj:")},
+                   {8, 84, 360, 76});
     accountChoice->setToolTip(kTickerAccountHint);
     accountNameEdit = edit(panel, "edAccount", {110, 130, 170, 22});
     accountNameEdit->setEnabled(false);
-    refreshBox = checkBox(panel, "cbRefresh", QStringLiteral("Automatycznie odświeżaj wykres co [sek]:"),
-                         {16, 276, 260, 20});
+    refreshBox =
+        checkBox(panel, "cbRefresh", QStringLiteral("Automatycznie odświeżaj wykres co [sek]:"), {16, 276, 260, 20});
     setGrayed(*refreshBox);
     refreshBox->setEnabled(false);
     refreshSecondsSpin = spinEdit(panel, "csRefresh", 1, 3600, 1, {280, 275, 80, 22});
@@ -100,15 +101,16 @@ void WizardWindow::buildGeneralPage() {
 
 void WizardWindow::buildSecurityPage() {
     QWidget* panel = pagePanels_[2];
-    intervalChoice = radioGroup(panel, "rgInterval", QStringLiteral("Interwał"),
-                            {QStringLiteral("Pobierz z wykresu w Amibrokerze (brak zabezpieczenia)"),
-                             QStringLiteral("Standardowy:"), QStringLiteral("Dowolny w sekundach:"),
-                             QStringLiteral("Dowolny w tickach:")},
-                            {8, 8, 420, 136});
+    intervalChoice = radioGroup(
+        panel, "rgInterval", QStringLiteral("Interwał"),
+        {QStringLiteral("Pobierz z wykresu w Amibrokerze (brak zabezpieczenia)"), QStringLiteral("Standardowy:"),
+         QStringLiteral("Dowolny w sekundach:"), QStringLiteral("Dowolny w tickach:")},
+        {8, 8, 420, 136});
     intervalChoice->setEnabled(false);
     standardIntervalList = placed(new QComboBox(panel), "cbIntSecs", {200, 60, 130, 22});
     for (const StandardInterval& interval : kStandardIntervals)
-        standardIntervalList->addItem(QString::fromUtf8(interval.text.data(), static_cast<qsizetype>(interval.text.size())));
+        standardIntervalList->addItem(
+            QString::fromUtf8(interval.text.data(), static_cast<qsizetype>(interval.text.size())));
     standardIntervalList->setCurrentIndex(3);
     standardIntervalList->setEnabled(false);
     intervalSecondsSpin = spinEdit(panel, "csIntSecs", 0, 100000000, 300, {200, 85, 130, 22});
@@ -117,10 +119,11 @@ void WizardWindow::buildSecurityPage() {
     intervalTicksSpin->setEnabled(false);
     // a frame drawn around the two boxes below, not their parent
     tradesFrame = placed(new QGroupBox(QStringLiteral("Zlecenia-transakcje"), panel), "GroupBox1", {8, 156, 420, 76});
-    reverseBox = checkBox(panel, "cbReverse", QStringLiteral("Następna transakcja odwrotna do poprzedniej"),
-                         {20, 178, 400, 20});
+    reverseBox =
+        checkBox(panel, "cbReverse", QStringLiteral("Następna transakcja odwrotna do poprzedniej"), {20, 178, 400, 20});
     setGrayed(*reverseBox);
-    oneOrderPerBarBox = checkBox(panel, "cbOneSignal", QStringLiteral("Tylko jedno zlecenie w świeczce"), {20, 202, 400, 20});
+    oneOrderPerBarBox =
+        checkBox(panel, "cbOneSignal", QStringLiteral("Tylko jedno zlecenie w świeczce"), {20, 202, 400, 20});
     setGrayed(*oneOrderPerBarBox);
     oneOrderPerBarBox->setEnabled(false);
 }
@@ -128,12 +131,12 @@ void WizardWindow::buildSecurityPage() {
 void WizardWindow::buildPositionsPage() {
     QWidget* panel = pagePanels_[3];
     positionModeChoice = radioGroup(panel, "rgHowPosition", QStringLiteral("Operowanie pozycjami"),
-                               {QStringLiteral("Dokup aby osiągnąć docelową ilość (wartość)/Sprzedaj wszystko"),
-                                QStringLiteral("Wielkość (wartość) pozycji określona przez system")},
-                               {8, 8, 520, 84});
-    positionKindChoice = radioGroup(panel, "rgPositions", QStringLiteral("Pozycje"),
-                             {QStringLiteral("Wielkość pozycji (szt.)"), QStringLiteral("Wartość pozycji  (zł)")},
-                             {8, 104, 260, 84});
+                                    {QStringLiteral("Dokup aby osiągnąć docelową ilość (wartość)/Sprzedaj wszystko"),
+                                     QStringLiteral("Wielkość (wartość) pozycji określona przez system")},
+                                    {8, 8, 520, 84});
+    positionKindChoice = radioGroup(
+        panel, "rgPositions", QStringLiteral("Pozycje"),
+        {QStringLiteral("Wielkość pozycji (szt.)"), QStringLiteral("Wartość pozycji  (zł)")}, {8, 104, 260, 84});
     positionKindChoice->setEnabled(false);
     positionCountSpin = spinEdit(panel, "csCount", 1, 1000000000, 1, {280, 130, 130, 22});
     positionCountSpin->setEnabled(false);
@@ -143,14 +146,14 @@ void WizardWindow::buildPositionsPage() {
 
 void WizardWindow::buildOrdersPage() {
     QWidget* panel = pagePanels_[4];
-    orderKindChoice = radioGroup(panel, "rgOrders", QStringLiteral("Wyślij zlecenie"),
-                          {QStringLiteral("PKC"), QStringLiteral("Z limitem (zł/pkt.)"),
-                           QStringLiteral("Z limitem (% odchylenia)")},
-                          {8, 6, 250, 110});
+    orderKindChoice = radioGroup(
+        panel, "rgOrders", QStringLiteral("Wyślij zlecenie"),
+        {QStringLiteral("PKC"), QStringLiteral("Z limitem (zł/pkt.)"), QStringLiteral("Z limitem (% odchylenia)")},
+        {8, 6, 250, 110});
     referenceChoice = radioGroup(panel, "rgDeviation", QStringLiteral("Odchylenie lub/i limit aktywacji względem"),
-                             {QStringLiteral("Kursu odniesienia (zamknięcie poprzedniego dnia)"),
-                              QStringLiteral("Kursu ostatniej transakcji"), QStringLiteral("Innego kursu:")},
-                             {8, 124, 420, 104});
+                                 {QStringLiteral("Kursu odniesienia (zamknięcie poprzedniego dnia)"),
+                                  QStringLiteral("Kursu ostatniej transakcji"), QStringLiteral("Innego kursu:")},
+                                 {8, 124, 420, 104});
     referenceChoice->setEnabled(false);
     otherPriceEdit = edit(panel, "edOtherPrice", {130, 196, 100, 22});
     limitPriceEdit = edit(panel, "edValDev", {170, 60, 80, 22});
@@ -159,10 +162,11 @@ void WizardWindow::buildOrdersPage() {
     activationBox = checkBox(panel, "cbLimAkt", QStringLiteral("Dodaj limit aktywacji:"), {16, 247, 160, 20});
     setGrayed(*activationBox);
     activationUnitChoice = radioGroup(panel, "rgCentPkt", QString(), {QStringLiteral("%"), QStringLiteral("zł/pkt.")},
-                           {270, 234, 170, 46});
+                                      {270, 234, 170, 46});
     activationUnitChoice->setColumns(2);
     pegBox = checkBox(panel, "cbPEG", QStringLiteral("Zlecenie PEG"), {290, 14, 150, 20});
-    for (QWidget* w : std::initializer_list<QWidget*>{otherPriceEdit, limitPriceEdit, deviationEdit, activationLimitEdit, activationBox, activationUnitChoice})
+    for (QWidget* w : std::initializer_list<QWidget*>{otherPriceEdit, limitPriceEdit, deviationEdit,
+                                                      activationLimitEdit, activationBox, activationUnitChoice})
         w->setEnabled(false);
 }
 

@@ -59,8 +59,8 @@ void WizardWindow::loadSource() {
 }
 
 void WizardWindow::showRefusal(const std::vector<std::string>& notes) {
-    modules_.boxes.show({QLatin1String(kProgramName), QString::fromUtf8(kPluginCallsFound.data(),
-                                                                         static_cast<qsizetype>(kPluginCallsFound.size())),
+    modules_.boxes.show({QLatin1String(kProgramName),
+                         QString::fromUtf8(kPluginCallsFound.data(), static_cast<qsizetype>(kPluginCallsFound.size())),
                          common::BoxIcon::None, static_cast<unsigned>(common::BoxButton::Ok), true, this});
     notesEditor->showLines(notes);
     editorTabs->setCurrentIndex(2);
