@@ -158,7 +158,9 @@ public:
     // them.
     static void save(const std::string& path, const PageUser& user, const std::string& source) {
         WizardCore saving;
-        if (!source.empty()) ASSERT_EQ(saving.loadSource(source).outcome, SourceLoad::Outcome::accepted);
+        if (!source.empty()) {
+            ASSERT_EQ(saving.loadSource(source).outcome, SourceLoad::Outcome::accepted);
+        }
         for (int page = kStartPage; page <= kSummaryPage; ++page) saving.setPageComplete(page, user.complete(page));
         const platform::Outcome saved = saving.saveProject(path, [&] {
             return platform::IniFile(path).writeInt(kProjectSection, kOrderKindKey, user.answers().orderKind.item);
