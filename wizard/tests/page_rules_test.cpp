@@ -390,36 +390,7 @@ TEST(PageRules, ShowingTheOrdersPageClearsTheOrderKind) {
 
 TEST(PageRules, ResetPutsEveryAnswerBackAndLeavesTheRestAlone) {
     PageUser user;
-    user.clickTo(&Answers::comments, CheckState::unchecked);
-    user.answerTo(kGeneralPage);
-    user.choose(&Answers::ticker, 1);
-    user.type(&Answers::tickerName, "KGHM");
-    user.choose(&Answers::account, 1);
-    user.type(&Answers::accountName, "00-22-123456");
-    user.choose(&Answers::signalBar, 0);
-    user.clickTo(&Answers::showSignals, CheckState::checked);
-    user.clickTo(&Answers::refresh, CheckState::checked);
-    user.run(setCount(user.pages, &Answers::refreshSeconds, 5));
-    user.arrive(kSecurityPage);
-    user.clickTo(&Answers::reverse, CheckState::checked);
-    user.clickTo(&Answers::oneOrderPerBar, CheckState::checked);
-    user.choose(&Answers::interval, 1);
-    user.run(setCount(user.pages, &Answers::standardInterval, 5));
-    user.choose(&Answers::interval, 2);
-    user.run(setCount(user.pages, &Answers::intervalSeconds, 42));
-    user.arrive(kPositionsPage);
-    user.choose(&Answers::positionMode, 0);
-    user.choose(&Answers::positionKind, 1);
-    user.run(setCount(user.pages, &Answers::positionValue, 1500));
-    user.arrive(kOrdersPage);
-    user.choose(&Answers::orderKind, 2);
-    user.type(&Answers::deviation, "1,5", 1.5);
-    user.choose(&Answers::reference, 2);
-    user.type(&Answers::otherPrice, "99,9", 99.9);
-    user.click(&Answers::activation);
-    user.click(&Answers::activation);
-    user.choose(&Answers::activationUnit, 1);
-    user.type(&Answers::activationLimit, "2", 2.0);
+    user.answerAllPages();
     user.clickTo(&Answers::peg, CheckState::checked);
     ASSERT_EQ(user.answers().activation.state, CheckState::checked);
     // a press on the grayed box that led to no click is forgotten too
@@ -454,7 +425,7 @@ TEST(PageRules, ResetPutsEveryAnswerBackAndLeavesTheRestAlone) {
 
     // left alone: the numbers, the interval list, PEG, the comment box, page 0's flag
     EXPECT_EQ(a.refreshSeconds.value, 5);
-    EXPECT_EQ(a.intervalSeconds.value, 42);
+    EXPECT_EQ(a.intervalTicks.value, 42);
     EXPECT_EQ(a.positionValue.value, 1500);
     EXPECT_EQ(a.standardInterval.value, 5);
     EXPECT_EQ(a.peg.state, CheckState::checked);

@@ -169,6 +169,40 @@ public:
         choose(&Answers::orderKind, 0);
         click(&Answers::activation);  // the first click on the grayed box answers "no"
     }
+    // Every page answered away from its first state and complete; page 5 showing.
+    void answerAllPages() {
+        clickTo(&Answers::comments, CheckState::unchecked);
+        arrive(kGeneralPage);
+        choose(&Answers::ticker, 1);
+        type(&Answers::tickerName, "KGHM");
+        choose(&Answers::account, 1);
+        type(&Answers::accountName, "00-22-123456");
+        choose(&Answers::signalBar, 0);
+        clickTo(&Answers::showSignals, CheckState::checked);
+        clickTo(&Answers::refresh, CheckState::checked);
+        run(setCount(pages, &Answers::refreshSeconds, 5));
+        arrive(kSecurityPage);
+        clickTo(&Answers::reverse, CheckState::checked);
+        clickTo(&Answers::oneOrderPerBar, CheckState::unchecked);
+        choose(&Answers::interval, 1);
+        run(setCount(pages, &Answers::standardInterval, 5));
+        choose(&Answers::interval, 3);
+        run(setCount(pages, &Answers::intervalTicks, 42));
+        arrive(kPositionsPage);
+        choose(&Answers::positionMode, 0);
+        choose(&Answers::positionKind, 1);
+        run(setCount(pages, &Answers::positionValue, 1500));
+        arrive(kOrdersPage);
+        choose(&Answers::orderKind, 2);
+        type(&Answers::deviation, "1,5", 1.5);
+        choose(&Answers::reference, 2);
+        type(&Answers::otherPrice, "99,9", 99.9);
+        click(&Answers::activation);
+        click(&Answers::activation);
+        choose(&Answers::activationUnit, 1);
+        type(&Answers::activationLimit, "2", 2.0);
+        arrive(kSummaryPage);
+    }
     // The pages before `page` answered, `page` showing.
     void answerTo(int page) {
         arrive(kGeneralPage);

@@ -31,10 +31,9 @@ TEST_F(Source, AcceptedOrRefusedWithItsNotes) {
         std::vector<std::string> refusal;  // the middle of the notes; empty: accepted
     };
     const Case cases[] = {
-        {"lower-case buy in a comment defines Buy", "// buy when it rises\r\nSell = C < O;\r\n", {}},
-        {"two functions called three times",
-         "Buy = C > O;\r\nSell = C < O;\r\nkivSell(\"\", \"\", 1, 0);\r\nkivBuy(\"\", \"\", 1, 0);\r\nkivBuy(\"\", \"\", 2, 0);\r\n",
-         {"   kivBuy", "   kivBuy", "   kivSell"}},
+        {"a formula with Buy and Sell", kPlainSource, {}},
+        {"a formula that already trades", "Buy = C > O;\r\nSell = C < O;\r\nkivSell(\"\", \"\", 1, 0);\r\nkivCash(\"\");\r\n",
+         {"   kivSell", "   kivCash"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -179,64 +179,34 @@ public:
     int reads = 0;
 };
 
-// Every page answered away from its first state and complete; page 5 showing.
-void answerAllPages(PageUser& u) {
-    u.clickTo(&Answers::comments, CheckState::unchecked);
-    u.arrive(kGeneralPage);
-    u.choose(&Answers::ticker, 1);
-    u.type(&Answers::tickerName, "KGHM");
-    u.choose(&Answers::account, 1);
-    u.type(&Answers::accountName, "00-22-123456");
-    u.choose(&Answers::signalBar, 0);
-    u.clickTo(&Answers::showSignals, CheckState::checked);
-    u.clickTo(&Answers::refresh, CheckState::checked);
-    u.run(setCount(u.pages, &Answers::refreshSeconds, 5));
-    u.arrive(kSecurityPage);
-    u.clickTo(&Answers::reverse, CheckState::checked);
-    u.clickTo(&Answers::oneOrderPerBar, CheckState::unchecked);
-    u.choose(&Answers::interval, 1);
-    u.run(setCount(u.pages, &Answers::standardInterval, 5));
-    u.choose(&Answers::interval, 3);
-    u.run(setCount(u.pages, &Answers::intervalTicks, 42));
-    u.arrive(kPositionsPage);
-    u.choose(&Answers::positionMode, 0);
-    u.choose(&Answers::positionKind, 1);
-    u.run(setCount(u.pages, &Answers::positionValue, 1500));
-    u.arrive(kOrdersPage);
-    u.choose(&Answers::orderKind, 2);
-    u.type(&Answers::deviation, "1,5", 1.5);
-    u.choose(&Answers::reference, 2);
-    u.type(&Answers::otherPrice, "99,9", 99.9);
-    u.click(&Answers::activation);
-    u.click(&Answers::activation);
-    u.choose(&Answers::activationUnit, 1);
-    u.type(&Answers::activationLimit, "2", 2.0);
-    u.arrive(kSummaryPage);
-}
-
 // Pages 0 to 3 answered, page 3 showing.
 void answerToPositions(PageUser& u) {
     u.answerTo(kPositionsPage);
     u.choose(&Answers::positionMode, 1);
 }
 
-// A PEG order with a limit, page 5 showing.
-void answerPeg(PageUser& u) {
-    u.answerTo(kOrdersPage);
+// Pages 1 to 3 answered the plainest way, page 4 as `orders` answers it, page 5 showing.
+std::function<void(PageUser&)> answerOrdersBy(std::function<void(PageUser&)> orders) {
+    return [orders](PageUser& u) {
+        u.answerTo(kOrdersPage);
+        orders(u);
+        u.arrive(kSummaryPage);
+    };
+}
+
+// A PEG order with a limit.
+void pegLimit(PageUser& u) {
     u.clickTo(&Answers::peg, CheckState::checked);
     u.choose(&Answers::orderKind, 1);
     u.type(&Answers::limitPrice, "150,5", 150.5);
-    u.arrive(kSummaryPage);
 }
 
-// The same pages without PEG: a limit as a deviation from the last trade.
-void answerDeviation(PageUser& u) {
-    u.answerTo(kOrdersPage);
+// Without PEG: a limit as a deviation from the last trade.
+void deviationFromLastTrade(PageUser& u) {
     u.choose(&Answers::orderKind, 2);
     u.type(&Answers::deviation, "0,5", 0.5);
     u.choose(&Answers::reference, 1);
     u.click(&Answers::activation);
-    u.arrive(kSummaryPage);
 }
 
 TEST_F(OpenProject, BringsBackEveryAnswerAndTheLastPageTheyComplete) {
@@ -251,7 +221,7 @@ TEST_F(OpenProject, BringsBackEveryAnswerAndTheLastPageTheyComplete) {
         std::map<std::string, std::string> changed;
     };
     const Case cases[] = {
-        {"all pages complete", answerAllPages, CheckState::unchecked, {1, 1, 1, 1, 1, 0}, 4, {}},
+        {"all pages complete", [](PageUser& u) { u.answerAllPages(); }, CheckState::unchecked, {1, 1, 1, 1, 1, 0}, 4, {}},
         // page 4 was never shown: its grayed box comes back unchecked, and its rule enables it
         {"pages 0 to 3 complete", answerToPositions, CheckState::unchecked, {1, 1, 1, 1, 0, 0}, 3,
          {{"cbLimAkt", "unchecked"}}},
@@ -272,11 +242,12 @@ TEST_F(OpenProject, BringsBackEveryAnswerAndTheLastPageTheyComplete) {
           {"rgInterval", "item -1"},
           {"cbLimAkt", "unchecked"}}},
         // PEG leaves the activation box as it was: grayed, so unchecked after Open
-        {"PEG opened in a wizard without PEG", answerPeg, CheckState::unchecked, {1, 1, 1, 1, 1, 0}, 4,
+        {"PEG opened in a wizard without PEG", answerOrdersBy(pegLimit), CheckState::unchecked, {1, 1, 1, 1, 1, 0}, 4,
          {{"cbLimAkt", "unchecked, disabled"}}},
-        {"PEG opened in a wizard with PEG", answerPeg, CheckState::checked, {1, 1, 1, 1, 1, 0}, 4,
+        {"PEG opened in a wizard with PEG", answerOrdersBy(pegLimit), CheckState::checked, {1, 1, 1, 1, 1, 0}, 4,
          {{"cbLimAkt", "unchecked, disabled"}}},
-        {"no PEG opened in a wizard with PEG", answerDeviation, CheckState::checked, {1, 1, 1, 1, 1, 0}, 4, {}},
+        {"no PEG opened in a wizard with PEG", answerOrdersBy(deviationFromLastTrade), CheckState::checked,
+         {1, 1, 1, 1, 1, 0}, 4, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -327,7 +298,7 @@ TEST_F(OpenProject, ShowsTheLastPageTheAnswersComplete) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PageUser user;
-        answerAllPages(user);
+        user.answerAllPages();
         ASSERT_TRUE(user.complete(kOrdersPage));
         const std::string path = inWork("plan.afp");
         save(path, user, write("zrodlo.afl", kPlainSource));
