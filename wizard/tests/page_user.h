@@ -1,7 +1,6 @@
 #pragma once
 // A user of the question pages without the window: each step is a change the user makes to an
-// answer, followed by its rule, and Next, the flags and the tabs are kept as the window would
-// keep them from the rules' effects.
+// answer, followed by its rule, and Next and the page flags are kept as the window keeps them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -102,8 +101,6 @@ public:
     PageState pages;
     // Next as the last rule left it.
     bool next = false;
-    // The first page whose tab a rule hid, over every step since the last arrival on a page.
-    int hiddenFrom = kNoTabHidden;
     RuleEffects last;
 
     const Answers& answers() const { return pages.answers; }
@@ -113,7 +110,6 @@ public:
         pages = std::move(outcome.pages);
         last = outcome.effects;
         if (last.next) next = *last.next;
-        hiddenFrom = std::min(hiddenFrom, last.hideTabsFrom);
     }
 
     void choose(ChoiceAnswer Answers::*question, int item) {
@@ -141,7 +137,6 @@ public:
     void arrive(int page) {
         pages.complete[page - 1] = 1;
         next = complete(page);
-        hiddenFrom = kNoTabHidden;
         // the orders page offers its order kinds anew each time it shows
         if (page == kOrdersPage) run(showOrdersPage(pages));
     }

@@ -121,8 +121,6 @@ private:
     // Hides the tabs of `first` to the last page; the active page, when hidden, gives way to the
     // last visible one before it.
     void hideTabsFrom(int first);
-    // The project changed: a generated formula no longer matches it.
-    void setModified();
     void resetAnswers();
     void startWizard();
     void showAboutBox();
