@@ -26,7 +26,7 @@
 #include "platform/registry.h"
 #include "wizard/core/host_folder.h"
 #include "wizard/ui/rich_edit.h"
-#include "wizard/ui/tform1.h"
+#include "wizard/ui/wizard_window.h"
 #include "wizard/ui/wizard_program.h"
 
 namespace {
@@ -87,7 +87,7 @@ int run(const fs::path& folder) {
     wizard::ui::WizardProgram program(boxes, dialogs, platform::systemClock(), QCoreApplication::applicationFilePath());
     program.start();
     QCoreApplication::processEvents();
-    wizard::ui::TForm1& window = *program.mainWindow();
+    wizard::ui::WizardWindow& window = *program.mainWindow();
 
     const fs::path project = folder / kProject;
     std::cout << "The wizard opens the project " << project.string() << " (\"Plik\" / \"Otwórz projekt...\").\n";

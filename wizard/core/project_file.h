@@ -18,6 +18,8 @@ namespace zelvo::wizard {
 inline constexpr char kProjectSection[] = "DATA";
 inline constexpr char kProjectIdKey[] = "EdytorAFL";
 inline constexpr char kProjectId[] = "Projekt";
+// The order kind's own key, read once more when the PEG box stored with it offers other kinds.
+inline constexpr char kOrderKindKey[] = "rgOrders";
 
 // The identifier is there, exactly (case counts).
 bool isProjectFile(const platform::IniFile& file, std::string_view section);

@@ -2,33 +2,40 @@
 
 namespace zelvo::wizard {
 
-AflSettings readSettings(const ControlsSnapshot& c) {
+namespace {
+
+double number(const NumberAnswer& answer) { return answer.value.value_or(0.0); }
+
+}  // namespace
+
+AflSettings readSettings(const Answers& a) {
     AflSettings s;
-    s.withComments = c.cbComments.checked() ? 1 : 0;
-    s.tickerMode = c.rgTicker;
-    s.tickerText = c.rgTicker == 0 ? std::string() : c.edName;
-    s.accountMode = c.rgAccount;
-    s.accountText = c.rgAccount == 0 ? std::string() : c.edAccount;
-    s.signalBar = c.rgSignals;
-    s.showSignals = c.cbShow.checkedAndEnabled() ? 1 : 0;
-    s.refreshOn = c.cbRefresh.checkedAndEnabled() ? 1 : 0;
-    s.refreshSeconds = c.csRefresh;
-    s.reverseOnly = c.cbReverse.checkedAndEnabled() ? 1 : 0;
-    s.oneOrderPerBar = c.cbOneSignal.checkedAndEnabled() ? 1 : 0;
-    s.intervalKind = c.rgInterval;
-    s.intervalValue = intervalValueFor(c.rgInterval, c.cbIntSecs, c.csIntSecs, c.csIntTicks);
-    s.positionMode = c.rgHowPosition;
-    s.positionKind = c.rgPositions;
-    s.positionCount = c.csCount;
-    s.positionValue = static_cast<double>(c.csValue);
-    s.orderKind = c.rgOrders;
-    s.limitValue = c.rgOrders == 1 ? c.edValDev : c.edCentDev;
-    s.referenceKind = c.rgDeviation;
-    s.otherPrice = c.rgDeviation == 2 ? c.edOtherPrice : 0.0;
+    s.withComments = a.comments.checked() ? 1 : 0;
+    s.tickerMode = a.ticker.item;
+    s.tickerText = a.ticker.item == 0 ? std::string() : a.tickerName.text;
+    s.accountMode = a.account.item;
+    s.accountText = a.account.item == 0 ? std::string() : a.accountName.text;
+    s.signalBar = a.signalBar.item;
+    s.showSignals = a.showSignals.checkedAndEnabled() ? 1 : 0;
+    s.refreshOn = a.refresh.checkedAndEnabled() ? 1 : 0;
+    s.refreshSeconds = a.refreshSeconds.value;
+    s.reverseOnly = a.reverse.checkedAndEnabled() ? 1 : 0;
+    s.oneOrderPerBar = a.oneOrderPerBar.checkedAndEnabled() ? 1 : 0;
+    s.intervalKind = a.interval.item;
+    s.intervalValue =
+        intervalValueFor(a.interval.item, a.standardInterval.value, a.intervalSeconds.value, a.intervalTicks.value);
+    s.positionMode = a.positionMode.item;
+    s.positionKind = a.positionKind.item;
+    s.positionCount = a.positionCount.value;
+    s.positionValue = static_cast<double>(a.positionValue.value);
+    s.orderKind = a.orderKind.item;
+    s.limitValue = a.orderKind.item == 1 ? number(a.limitPrice) : number(a.deviation);
+    s.referenceKind = a.reference.item;
+    s.otherPrice = a.reference.item == 2 ? number(a.otherPrice) : 0.0;
     // No unit chosen (-1) gives mode 0.
-    s.activationMode = c.cbLimAkt.checkedAndEnabled() ? c.rgCentPkt + 1 : 0;
-    s.activationValue = s.activationMode > 0 ? c.edLimAkt : 0.0;
-    if (c.cbPEG.checked()) {
+    s.activationMode = a.activation.checkedAndEnabled() ? a.activationUnit.item + 1 : 0;
+    s.activationValue = s.activationMode > 0 ? number(a.activationLimit) : 0.0;
+    if (a.peg.checked()) {
         s.activationMode = 0;
         s.pegOrders = 1;
     } else {

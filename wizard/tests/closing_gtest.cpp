@@ -2,18 +2,18 @@
 // Cancel keeps the window open.
 #include <QSignalSpy>
 
-#include "wizard/tests/wizard_window.h"
+#include "wizard/tests/window_test.h"
 
 namespace zelvo::wizard::test {
 namespace {
 
-using Closing = WizardWindow;
+using Closing = WindowTest;
 
 TEST_F(Closing, RightAfterStartNothingIsAskedEvenAfterAnswersChanged) {
     open();
     tick("cbComments");
     ASSERT_EQ(state().projectModified, 1);
-    QSignalSpy closed(window.get(), &ui::TForm1::closed);
+    QSignalSpy closed(window.get(), &ui::WizardWindow::closed);
     menu("Koniec1");
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_FALSE(window->isVisible());
@@ -26,7 +26,7 @@ TEST_F(Closing, AnUnsavedFormulaIsAskedAboutAndCancelKeepsTheWindow) {
     click("btGeneruj");
     ASSERT_EQ(state().projectModified, 0);
     ASSERT_EQ(state().generatedUnsaved, 1);
-    QSignalSpy closed(window.get(), &ui::TForm1::closed);
+    QSignalSpy closed(window.get(), &ui::WizardWindow::closed);
 
     boxes.answerNext(common::BoxButton::Cancel);
     EXPECT_FALSE(window->close());

@@ -130,12 +130,12 @@ TEST(CodeBlocks, SettingsChooseTheirLines) {
 }
 
 TEST(CodeBlocks, UncheckingPegWritesPlainOrdersAgain) {
-    ControlsSnapshot controls;
-    controls.rgOrders = 0;
-    controls.cbPEG = {CheckState::checked, true};
-    EXPECT_NE(makeSell(readSettings(controls)).find("kivSellPEG("), std::string::npos);
-    controls.cbPEG.state = CheckState::unchecked;
-    const std::string buy = makeBuy(readSettings(controls));
+    Answers answers;
+    answers.orderKind.item = 0;
+    answers.peg = {CheckState::checked, true};
+    EXPECT_NE(makeSell(readSettings(answers)).find("kivSellPEG("), std::string::npos);
+    answers.peg.state = CheckState::unchecked;
+    const std::string buy = makeBuy(readSettings(answers));
     EXPECT_NE(buy.find("kivBuy("), std::string::npos);
     EXPECT_EQ(buy.find("PEG"), std::string::npos);
 }

@@ -4,12 +4,12 @@
 #include <QDate>
 
 #include "wizard/tests/test_files.h"
-#include "wizard/tests/wizard_window.h"
+#include "wizard/tests/window_test.h"
 
 namespace zelvo::wizard::test {
 namespace {
 
-using EndToEnd = WizardWindow;
+using EndToEnd = WindowTest;
 
 // The combo box moved by the arrow keys to `index`.
 void pickByKeys(QComboBox* combo, int index) {

@@ -37,7 +37,7 @@ TEST(GenerationDifferential, GoldenSourcesAgreeWithTheOracle) {
     for (const auto& pair : test::goldenPairs()) {
         const std::string source = test::readFile(test::dataPath(pair.name + ".afl"));
         ASSERT_FALSE(source.empty()) << pair.name;
-        compareGenerations(source, readSettings(pair.controls), pair.controls.cbShow.checked());
+        compareGenerations(source, readSettings(pair.answers), pair.answers.showSignals.checked());
     }
 }
 

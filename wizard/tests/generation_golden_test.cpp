@@ -31,7 +31,8 @@ SourceText readSource(const GoldenPair& pair) {
 
 Generation generate(const GoldenPair& pair, const SourceText& source) {
     WizardLists lists;
-    return generateFormula(source.text, readSettings(pair.controls), pair.controls.cbShow.checked(), test::kGoldenDate, lists);
+    return generateFormula(source.text, readSettings(pair.answers), pair.answers.showSignals.checked(),
+                           test::kGoldenDate, lists);
 }
 
 class GoldenGeneration : public testing::TestWithParam<GoldenPair> {};

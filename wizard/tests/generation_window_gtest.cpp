@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "wizard/tests/golden_pairs.h"
-#include "wizard/tests/wizard_window.h"
+#include "wizard/tests/window_test.h"
 
 namespace zelvo::wizard::test {
 namespace {
 
-using Generating = WizardWindow;
+using Generating = WindowTest;
 
 struct Shown {
     QString text;
@@ -89,21 +89,21 @@ TEST_F(Generating, TheButtonPutsTheGoldenFormulaIntoTheEditorAndOpensSavingIt) {
 TEST_F(Generating, TheFirstLaterAnswerThrowsTheFormulaAway) {
     struct Change {
         const char* what;
-        std::function<void(WizardWindow&)> steps;
+        std::function<void(WindowTest&)> steps;
     };
     const Change changes[] = {
         {"the ticker",
-         [](WizardWindow& t) {
+         [](WindowTest& t) {
              t.clickTab(1);
              t.choose("rgTicker", 1);
              t.type("edName", "KGHM");
          }},
         {"the share count",
-         [](WizardWindow& t) {
+         [](WindowTest& t) {
              t.clickTab(3);
              t.setSpin("csCount", 250);
          }},
-        {"the comments", [](WizardWindow& t) {
+        {"the comments", [](WindowTest& t) {
              t.clickTab(0);
              t.tick("cbComments");
          }},

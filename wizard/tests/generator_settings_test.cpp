@@ -60,46 +60,46 @@ TEST(AflSettings, DeclaredIntervalFollowsItsKind) {
     EXPECT_EQ(kStandardIntervals[5].text, "15 sekund");
 }
 
-constexpr CheckBoxSnapshot kOn{CheckState::checked, true};
+constexpr BoxAnswer kOn{CheckState::checked, true};
 
 // The controls with every page answered, so that each case changes only what it is about.
-ControlsSnapshot answered() {
-    ControlsSnapshot c;
-    c.rgTicker = 1;
-    c.edName = "KGHM";
-    c.rgAccount = 1;
-    c.edAccount = "00-1";
-    c.rgSignals = 1;
-    c.cbShow = kOn;
-    c.cbRefresh = kOn;
-    c.csRefresh = 7;
-    c.cbReverse = kOn;
-    c.cbOneSignal = kOn;
-    c.rgInterval = 2;
-    c.csIntSecs = 45;
-    c.rgHowPosition = 0;
-    c.rgPositions = 1;
-    c.csValue = 1500;
-    c.rgOrders = 2;
-    c.edValDev = 12.5;
-    c.edCentDev = 1.5;
-    c.rgDeviation = 2;
-    c.edOtherPrice = 99.9;
-    c.cbLimAkt = kOn;
-    c.rgCentPkt = 1;
-    c.edLimAkt = 0.5;
-    c.cbPEG = CheckBoxSnapshot{CheckState::unchecked, true};
+Answers answered() {
+    Answers c;
+    c.ticker.item = 1;
+    c.tickerName.text = "KGHM";
+    c.account.item = 1;
+    c.accountName.text = "00-1";
+    c.signalBar.item = 1;
+    c.showSignals = kOn;
+    c.refresh = kOn;
+    c.refreshSeconds.value = 7;
+    c.reverse = kOn;
+    c.oneOrderPerBar = kOn;
+    c.interval.item = 2;
+    c.intervalSeconds.value = 45;
+    c.positionMode.item = 0;
+    c.positionKind.item = 1;
+    c.positionValue.value = 1500;
+    c.orderKind.item = 2;
+    c.limitPrice.value = 12.5;
+    c.deviation.value = 1.5;
+    c.reference.item = 2;
+    c.otherPrice.value = 99.9;
+    c.activation = kOn;
+    c.activationUnit.item = 1;
+    c.activationLimit.value = 0.5;
+    c.peg = BoxAnswer{CheckState::unchecked, true};
     return c;
 }
 
 TEST(ReadSettings, MapsTheControlsAsTheGeneratorNeedsThem) {
     struct Case {
         const char* what;
-        std::function<void(ControlsSnapshot&)> change;
+        std::function<void(Answers&)> change;
         std::function<void(const AflSettings&)> expect;
     };
     const Case cases[] = {
-        {"every answer", [](ControlsSnapshot&) {},
+        {"every answer", [](Answers&) {},
          [](const AflSettings& s) {
              EXPECT_EQ(s.withComments, 1);
              EXPECT_EQ(s.tickerText, "KGHM");
@@ -116,49 +116,49 @@ TEST(ReadSettings, MapsTheControlsAsTheGeneratorNeedsThem) {
              EXPECT_EQ(s.pegOrders, 0);
          }},
         {"chart ticker and automatic account drop their texts",
-         [](ControlsSnapshot& c) { c.rgTicker = c.rgAccount = 0; },
+         [](Answers& c) { c.ticker.item = c.account.item = 0; },
          [](const AflSettings& s) {
              EXPECT_EQ(s.tickerMode, 0);
              EXPECT_EQ(s.tickerText, "");
              EXPECT_EQ(s.accountText, "");
          }},
         {"checked but disabled boxes count 0",
-         [](ControlsSnapshot& c) { c.cbShow.enabled = c.cbRefresh.enabled = c.cbReverse.enabled = c.cbOneSignal.enabled = false; },
+         [](Answers& c) { c.showSignals.enabled = c.refresh.enabled = c.reverse.enabled = c.oneOrderPerBar.enabled = false; },
          [](const AflSettings& s) { EXPECT_EQ(s.showSignals + s.refreshOn + s.reverseOnly + s.oneOrderPerBar, 0); }},
-        {"grayed boxes count 0", [](ControlsSnapshot& c) { c.cbShow.state = c.cbLimAkt.state = CheckState::grayed; },
+        {"grayed boxes count 0", [](Answers& c) { c.showSignals.state = c.activation.state = CheckState::grayed; },
          [](const AflSettings& s) {
              EXPECT_EQ(s.showSignals, 0);
              EXPECT_EQ(s.activationMode, 0);
              EXPECT_EQ(s.activationValue, 0.0);
          }},
-        {"comments count by the check alone", [](ControlsSnapshot& c) { c.cbComments = {CheckState::checked, false}; },
+        {"comments count by the check alone", [](Answers& c) { c.comments = {CheckState::checked, false}; },
          [](const AflSettings& s) { EXPECT_EQ(s.withComments, 1); }},
         {"PEG checked clears the activation and sets PEG orders, enabled or not",
-         [](ControlsSnapshot& c) { c.cbPEG = {CheckState::checked, false}; },
+         [](Answers& c) { c.peg = {CheckState::checked, false}; },
          [](const AflSettings& s) {
              EXPECT_EQ(s.pegOrders, 1);
              EXPECT_EQ(s.activationMode, 0);
          }},
-        {"standard interval with no item gives 0", [](ControlsSnapshot& c) { c.rgInterval = 1, c.cbIntSecs = -1; },
+        {"standard interval with no item gives 0", [](Answers& c) { c.interval.item = 1, c.standardInterval.value = -1; },
          [](const AflSettings& s) { EXPECT_EQ(s.intervalValue, 0); }},
-        {"250 ticks declare -250", [](ControlsSnapshot& c) { c.rgInterval = 3, c.csIntTicks = 250; },
+        {"250 ticks declare -250", [](Answers& c) { c.interval.item = 3, c.intervalTicks.value = 250; },
          [](const AflSettings& s) { EXPECT_EQ(s.intervalValue, -250); }},
-        {"no activation unit gives mode 0", [](ControlsSnapshot& c) { c.rgCentPkt = -1; },
+        {"no activation unit gives mode 0", [](Answers& c) { c.activationUnit.item = -1; },
          [](const AflSettings& s) {
              EXPECT_EQ(s.activationMode, 0);
              EXPECT_EQ(s.activationValue, 0.0);
          }},
-        {"percent unit gives mode 1", [](ControlsSnapshot& c) { c.rgCentPkt = 0; },
+        {"percent unit gives mode 1", [](Answers& c) { c.activationUnit.item = 0; },
          [](const AflSettings& s) { EXPECT_EQ(s.activationMode, 1); }},
-        {"fixed limit takes the value edit", [](ControlsSnapshot& c) { c.rgOrders = 1; },
+        {"fixed limit takes the value edit", [](Answers& c) { c.orderKind.item = 1; },
          [](const AflSettings& s) { EXPECT_EQ(s.limitValue, 12.5); }},
-        {"deviation takes the percent edit", [](ControlsSnapshot& c) { c.rgOrders = 2; },
+        {"deviation takes the percent edit", [](Answers& c) { c.orderKind.item = 2; },
          [](const AflSettings& s) { EXPECT_EQ(s.limitValue, 1.5); }},
-        {"PKC takes the percent edit too", [](ControlsSnapshot& c) { c.rgOrders = 0; },
+        {"PKC takes the percent edit too", [](Answers& c) { c.orderKind.item = 0; },
          [](const AflSettings& s) { EXPECT_EQ(s.limitValue, 1.5); }},
-        {"other price only for reference kind 2", [](ControlsSnapshot& c) { c.rgDeviation = 1; },
+        {"other price only for reference kind 2", [](Answers& c) { c.reference.item = 1; },
          [](const AflSettings& s) { EXPECT_EQ(s.otherPrice, 0.0); }},
-        {"unanswered questions stay -1", [](ControlsSnapshot& c) { c.rgTicker = c.rgSignals = c.rgOrders = -1; },
+        {"unanswered questions stay -1", [](Answers& c) { c.ticker.item = c.signalBar.item = c.orderKind.item = -1; },
          [](const AflSettings& s) {
              EXPECT_EQ(s.tickerMode, -1);
              EXPECT_EQ(s.tickerText, "KGHM");
@@ -168,9 +168,9 @@ TEST(ReadSettings, MapsTheControlsAsTheGeneratorNeedsThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ControlsSnapshot controls = answered();
-        c.change(controls);
-        c.expect(readSettings(controls));
+        Answers answers = answered();
+        c.change(answers);
+        c.expect(readSettings(answers));
     }
 }
 

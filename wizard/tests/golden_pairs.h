@@ -1,6 +1,6 @@
 #pragma once
 // The generator's golden pairs in data/: each source formula with the answers that generate its
-// expected formula, given as the window's controls would hold them.
+// expected formula, given as the wizard's pages would hold them.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +12,7 @@ namespace zelvo::wizard::test {
 
 struct GoldenPair {
     std::string name;  // data/NAME.afl generates data/NAME.expected.afl
-    ControlsSnapshot controls;
+    Answers answers;
 };
 
 const std::vector<GoldenPair>& goldenPairs();

@@ -8,33 +8,33 @@ namespace zelvo::wizard::test {
 
 namespace {
 
-constexpr CheckBoxSnapshot kOn{CheckState::checked, true};
-constexpr CheckBoxSnapshot kOff{CheckState::unchecked, true};
+constexpr BoxAnswer kOn{CheckState::checked, true};
+constexpr BoxAnswer kOff{CheckState::unchecked, true};
 
 // Every page answered the plainest way: chart ticker, automatic account, signal in the previous
 // candle, nothing drawn or refreshed, no protections, 100 shares, PKC, no comments.
-ControlsSnapshot plainest() {
-    ControlsSnapshot c;
-    c.cbComments = kOff;
-    c.rgTicker = 0;
-    c.rgAccount = 0;
-    c.rgSignals = 1;
-    c.cbShow = kOff;
-    c.cbRefresh = kOff;
-    c.cbReverse = kOff;
-    c.cbOneSignal = kOff;
-    c.rgInterval = 0;
-    c.rgHowPosition = 0;
-    c.rgPositions = 0;
-    c.csCount = 100;
-    c.rgOrders = 0;
-    c.cbLimAkt = kOff;
-    c.cbPEG = kOff;
+Answers plainest() {
+    Answers c;
+    c.comments = kOff;
+    c.ticker.item = 0;
+    c.account.item = 0;
+    c.signalBar.item = 1;
+    c.showSignals = kOff;
+    c.refresh = kOff;
+    c.reverse = kOff;
+    c.oneOrderPerBar = kOff;
+    c.interval.item = 0;
+    c.positionMode.item = 0;
+    c.positionKind.item = 0;
+    c.positionCount.value = 100;
+    c.orderKind.item = 0;
+    c.activation = kOff;
+    c.peg = kOff;
     return c;
 }
 
-ControlsSnapshot plainestWith(const std::function<void(ControlsSnapshot&)>& change) {
-    ControlsSnapshot c = plainest();
+Answers plainestWith(const std::function<void(Answers&)>& change) {
+    Answers c = plainest();
     change(c);
     return c;
 }
@@ -44,71 +44,71 @@ ControlsSnapshot plainestWith(const std::function<void(ControlsSnapshot&)>& chan
 const std::vector<GoldenPair>& goldenPairs() {
     static const std::vector<GoldenPair> pairs = {
         {"minimal", plainest()},
-        {"full-options", plainestWith([](ControlsSnapshot& c) {
-             c.cbComments = kOn;
-             c.rgTicker = 1;
-             c.edName = "PKOBP";
-             c.rgAccount = 1;
-             c.edAccount = "00-22-123456";
-             c.cbRefresh = kOn;
-             c.csRefresh = 5;
-             c.cbReverse = kOn;
-             c.cbOneSignal = kOn;
-             c.rgInterval = 1;
-             c.cbIntSecs = 5;  // "15 sekund"
-             c.csCount = 50;
-             c.rgOrders = 1;
-             c.edValDev = 12.5;
-             c.rgDeviation = 1;
-             c.cbLimAkt = kOn;
-             c.rgCentPkt = 0;
-             c.edLimAkt = 1.0;
+        {"full-options", plainestWith([](Answers& c) {
+             c.comments = kOn;
+             c.ticker.item = 1;
+             c.tickerName.text = "PKOBP";
+             c.account.item = 1;
+             c.accountName.text = "00-22-123456";
+             c.refresh = kOn;
+             c.refreshSeconds.value = 5;
+             c.reverse = kOn;
+             c.oneOrderPerBar = kOn;
+             c.interval.item = 1;
+             c.standardInterval.value = 5;  // "15 sekund"
+             c.positionCount.value = 50;
+             c.orderKind.item = 1;
+             c.limitPrice.value = 12.5;
+             c.reference.item = 1;
+             c.activation = kOn;
+             c.activationUnit.item = 0;
+             c.activationLimit.value = 1.0;
          })},
-        {"value-deviation", plainestWith([](ControlsSnapshot& c) {
-             c.cbComments = kOn;
-             c.rgTicker = 1;
-             c.edName = "KGHM";
-             c.rgSignals = 0;
-             c.cbShow = kOn;
-             c.cbRefresh = kOn;
-             c.csRefresh = 2;
-             c.rgInterval = 2;
-             c.csIntSecs = 0;
-             c.rgPositions = 1;
-             c.csValue = 1500;
-             c.rgOrders = 2;
-             c.edCentDev = 1.5;
-             c.rgDeviation = 0;
+        {"value-deviation", plainestWith([](Answers& c) {
+             c.comments = kOn;
+             c.ticker.item = 1;
+             c.tickerName.text = "KGHM";
+             c.signalBar.item = 0;
+             c.showSignals = kOn;
+             c.refresh = kOn;
+             c.refreshSeconds.value = 2;
+             c.interval.item = 2;
+             c.intervalSeconds.value = 0;
+             c.positionKind.item = 1;
+             c.positionValue.value = 1500;
+             c.orderKind.item = 2;
+             c.deviation.value = 1.5;
+             c.reference.item = 0;
          })},
-        {"ticks-activation", plainestWith([](ControlsSnapshot& c) {
-             c.rgAccount = 1;
-             c.edAccount = "00-11-987654";
-             c.rgSignals = 0;
-             c.cbReverse = kOn;
-             c.rgInterval = 3;
-             c.csIntTicks = 250;
-             c.csCount = 10;
-             c.rgDeviation = 2;
-             c.edOtherPrice = 99.9;
-             c.cbLimAkt = kOn;
-             c.rgCentPkt = 1;
-             c.edLimAkt = 0.5;
+        {"ticks-activation", plainestWith([](Answers& c) {
+             c.account.item = 1;
+             c.accountName.text = "00-11-987654";
+             c.signalBar.item = 0;
+             c.reverse = kOn;
+             c.interval.item = 3;
+             c.intervalTicks.value = 250;
+             c.positionCount.value = 10;
+             c.reference.item = 2;
+             c.otherPrice.value = 99.9;
+             c.activation = kOn;
+             c.activationUnit.item = 1;
+             c.activationLimit.value = 0.5;
          })},
-        {"peg", plainestWith([](ControlsSnapshot& c) {
-             c.cbComments = kOn;
-             c.rgTicker = 1;
-             c.edName = "CDPROJEKT";
-             c.cbRefresh = kOn;
-             c.csRefresh = 10;
-             c.cbOneSignal = kOn;
-             c.rgInterval = 1;
-             c.cbIntSecs = 3;  // "5 minut"
-             c.rgHowPosition = 1;
-             c.rgPositions = -1;
-             c.rgOrders = 1;
-             c.edValDev = 2500000;
-             c.cbLimAkt = CheckBoxSnapshot{CheckState::grayed, false};
-             c.cbPEG = kOn;
+        {"peg", plainestWith([](Answers& c) {
+             c.comments = kOn;
+             c.ticker.item = 1;
+             c.tickerName.text = "CDPROJEKT";
+             c.refresh = kOn;
+             c.refreshSeconds.value = 10;
+             c.oneOrderPerBar = kOn;
+             c.interval.item = 1;
+             c.standardInterval.value = 3;  // "5 minut"
+             c.positionMode.item = 1;
+             c.positionKind.item = -1;
+             c.orderKind.item = 1;
+             c.limitPrice.value = 2500000;
+             c.activation = BoxAnswer{CheckState::grayed, false};
+             c.peg = kOn;
          })},
         {"no-sell", plainest()},
     };

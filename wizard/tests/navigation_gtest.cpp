@@ -4,12 +4,12 @@
 
 #include <functional>
 
-#include "wizard/tests/wizard_window.h"
+#include "wizard/tests/window_test.h"
 
 namespace zelvo::wizard::test {
 namespace {
 
-class Navigation : public WizardWindow {
+class Navigation : public WindowTest {
 public:
     // The darkest grey of tab `page`'s caption as painted, and its background.
     struct Painted {

@@ -1,22 +1,24 @@
-// The answers of pages 1 to 4: what each answer opens, which edits turn red, and when a page is
-// complete (Next opens and the page's flag is set).
+// The answers' controls of pages 1 to 4 wired to the page rules: a choice, a typed name or number,
+// a check box clicked or toggled by the keyboard reach the rules, and what they answer is drawn
+// (enabled controls, red edits, Next and the page's flag, the order kinds offered). The rules
+// themselves are checked over the answers alone.
 #include <functional>
 
-#include "wizard/tests/wizard_window.h"
+#include "wizard/tests/window_test.h"
 
 namespace zelvo::wizard::test {
 namespace {
 
 struct Case {
     const char* what;
-    std::function<void(WizardWindow&)> steps;
+    std::function<void(WindowTest&)> steps;
     bool complete;
     std::vector<const char*> red;
     std::vector<const char*> enabled;
     std::vector<const char*> disabled;
 };
 
-class Pages : public WizardWindow {
+class Pages : public WindowTest {
 public:
     // Opens a fresh window on `page` with the pages before it answered, runs every case there.
     void run(int page, const std::vector<Case>& cases) {
@@ -55,85 +57,25 @@ public:
 
 TEST_F(Pages, General) {
     run(1, {
-        {"nothing answered", [](WizardWindow&) {}, false, {}, {"rgTicker", "rgAccount"},
-         {"edName", "edAccount", "rgSignals", "cbShow", "cbRefresh", "csRefresh"}},
-        {"answered the plainest way", [](WizardWindow& t) { t.answerGeneral(); }, true, {}, {"cbShow", "cbRefresh"},
-         {"edName", "edAccount", "csRefresh"}},
-        {"a ticker by name with no name is red",
-         [](WizardWindow& t) {
-             t.answerGeneral();
-             t.choose("rgTicker", 1);
-         },
-         false, {"edName"}, {"edName"}, {}},
         {"one letter of the name makes it white again",
-         [](WizardWindow& t) {
+         [](WindowTest& t) {
              t.answerGeneral();
              t.choose("rgTicker", 1);
              t.type("edName", "K");
          },
          true, {}, {"edName", "rgAccount"}, {}},
-        {"the name opens the account question",
-         [](WizardWindow& t) {
-             t.choose("rgTicker", 1);
-             t.type("edName", "KGHM");
-         },
-         false, {}, {"rgAccount"}, {"rgSignals"}},
-        {"the chart's ticker after a red name: white, off, and the page complete without a name",
-         [](WizardWindow& t) {
-             t.answerGeneral();
-             t.choose("rgTicker", 1);
-             t.choose("rgTicker", 0);
-         },
-         true, {}, {}, {"edName"}},
-        {"an account by name needs its name",
-         [](WizardWindow& t) {
-             t.answerGeneral();
-             t.choose("rgAccount", 1);
-         },
-         false, {"edAccount"}, {"edAccount"}, {}},
         {"refreshing opens its seconds",
-         [](WizardWindow& t) {
+         [](WindowTest& t) {
              t.answerGeneral();
              t.tick("cbRefresh");
          },
          true, {}, {"csRefresh"}, {}},
-        {"a quote in the ticker would end the formula's string: red, incomplete",
-         [](WizardWindow& t) {
-             t.answerGeneral();
-             t.choose("rgTicker", 1);
-             t.type("edName", "KG\"); kivSell(\"X");
-         },
-         false, {"edName"}, {}, {}},
-        {"a backslash in the account: red, incomplete",
-         [](WizardWindow& t) {
-             t.answerGeneral();
-             t.choose("rgAccount", 1);
-             t.type("edAccount", "00-22\\");
-         },
-         false, {"edAccount"}, {}, {}},
     });
 }
 
 TEST_F(Pages, Security) {
     run(2, {
-        {"nothing answered", [](WizardWindow&) {}, false, {}, {"cbReverse"}, {"cbOneSignal", "rgInterval"}},
-        {"both boxes answered open the interval",
-         [](WizardWindow& t) {
-             t.tick("cbReverse");
-             t.tick("cbOneSignal");
-         },
-         false, {}, {"cbOneSignal", "rgInterval"}, {"cbIntSecs", "csIntSecs", "csIntTicks"}},
-        {"a standard interval opens its list", [](WizardWindow& t) {
-             t.answerSecurity();
-             t.choose("rgInterval", 1);
-         },
-         true, {}, {"cbIntSecs"}, {"csIntSecs", "csIntTicks"}},
-        {"seconds", [](WizardWindow& t) {
-             t.answerSecurity();
-             t.choose("rgInterval", 2);
-         },
-         true, {}, {"csIntSecs"}, {"cbIntSecs", "csIntTicks"}},
-        {"ticks", [](WizardWindow& t) {
+        {"ticks", [](WindowTest& t) {
              t.answerSecurity();
              t.choose("rgInterval", 3);
          },
@@ -143,144 +85,46 @@ TEST_F(Pages, Security) {
 
 TEST_F(Pages, Positions) {
     run(3, {
-        {"nothing answered", [](WizardWindow&) {}, false, {}, {"rgHowPosition"}, {"rgPositions", "csCount", "csValue"}},
-        {"a fixed target needs its kind", [](WizardWindow& t) { t.choose("rgHowPosition", 0); }, false, {},
-         {"rgPositions"}, {"csCount", "csValue"}},
-        {"shares", [](WizardWindow& t) {
-             t.choose("rgHowPosition", 0);
-             t.choose("rgPositions", 0);
-         },
-         true, {}, {"csCount"}, {"csValue"}},
-        {"money", [](WizardWindow& t) {
+        {"money", [](WindowTest& t) {
              t.choose("rgHowPosition", 0);
              t.choose("rgPositions", 1);
          },
          true, {}, {"csValue"}, {"csCount"}},
-        {"left to the system", [](WizardWindow& t) { t.choose("rgHowPosition", 1); }, true, {}, {},
-         {"rgPositions"}},
     });
 }
 
 TEST_F(Pages, Orders) {
     run(4, {
-        {"nothing answered", [](WizardWindow&) {}, false, {}, {"rgOrders", "cbPEG"},
-         {"rgDeviation", "edValDev", "cbLimAkt", "rgCentPkt", "edLimAkt"}},
-        {"PKC with no activation limit", [](WizardWindow& t) { t.answerOrders(); }, true, {}, {"cbLimAkt"},
-         {"rgDeviation", "edLimAkt", "rgCentPkt"}},
-        {"a fixed limit needs its number", [](WizardWindow& t) { t.choose("rgOrders", 1); }, false, {"edValDev"},
-         {"edValDev"}, {"edCentDev", "rgDeviation"}},
         {"one comma five is a limit where the comma is the decimal separator",
-         [](WizardWindow& t) {
+         [](WindowTest& t) {
              t.choose("rgOrders", 1);
              t.type("edValDev", "1,5");
              t.tick("cbLimAkt");
          },
          true, {}, {"cbLimAkt"}, {}},
-        {"minus one is no limit",
-         [](WizardWindow& t) {
-             t.choose("rgOrders", 1);
-             t.type("edValDev", "-1");
-         },
-         false, {"edValDev"}, {}, {}},
-        {"a word is no limit",
-         [](WizardWindow& t) {
-             t.choose("rgOrders", 1);
-             t.type("edValDev", "dużo");
-         },
-         false, {"edValDev"}, {}, {}},
         {"grouped digits are no limit",
-         [](WizardWindow& t) {
+         [](WindowTest& t) {
              t.choose("rgOrders", 1);
              t.type("edValDev", "1 500");
          },
          false, {"edValDev"}, {}, {}},
-        {"an emptied limit is red again",
-         [](WizardWindow& t) {
-             t.choose("rgOrders", 1);
-             t.type("edValDev", "12");
-             t.type("edValDev", "");
-         },
-         false, {"edValDev"}, {}, {}},
-        {"a limit of 0 would be PKC: red",
-         [](WizardWindow& t) {
-             t.choose("rgOrders", 1);
-             t.type("edValDev", "0");
-             t.tick("cbLimAkt");
-         },
-         false, {"edValDev"}, {}, {}},
-        {"a deviation of 0 is a deviation",
-         [](WizardWindow& t) {
-             t.choose("rgOrders", 2);
-             t.type("edCentDev", "0");
-             t.choose("rgDeviation", 1);
-             t.tick("cbLimAkt");
-         },
-         true, {}, {"rgDeviation", "cbLimAkt"}, {"edValDev", "edLimAkt"}},
-        {"a deviation waits for the activation answer",
-         [](WizardWindow& t) {
-             t.choose("rgOrders", 2);
-             t.type("edCentDev", "0");
-             t.choose("rgDeviation", 1);
-         },
-         false, {}, {"cbLimAkt"}, {}},
         {"the first click on the grayed activation box answers no",
-         [](WizardWindow& t) {
+         [](WindowTest& t) {
              t.choose("rgOrders", 0);
              t.tick("cbLimAkt");
              EXPECT_EQ(t.box("cbLimAkt")->checkState(), Qt::Unchecked);
          },
          true, {}, {}, {"edLimAkt", "rgCentPkt"}},
-        {"the second checks it and asks for the unit and the limit",
-         [](WizardWindow& t) {
-             t.choose("rgOrders", 0);
-             t.tick("cbLimAkt");
-             t.tick("cbLimAkt");
-         },
-         false, {"edLimAkt"}, {"edLimAkt", "rgCentPkt"}, {}},
-        {"an activation limit of 0 in percent from the last trade",
-         [](WizardWindow& t) {
-             t.choose("rgOrders", 0);
-             t.tick("cbLimAkt");
-             t.tick("cbLimAkt");
-             t.type("edLimAkt", "0");
-             t.choose("rgCentPkt", 0);
-             t.choose("rgDeviation", 1);
-         },
-         true, {}, {"rgDeviation"}, {}},
         {"after the first click the box toggles by the keyboard too",
-         [](WizardWindow& t) {
+         [](WindowTest& t) {
              t.choose("rgOrders", 0);
              t.tick("cbLimAkt");
              QTest::keyClick(t.box("cbLimAkt"), Qt::Key_Space);
              EXPECT_EQ(t.box("cbLimAkt")->checkState(), Qt::Checked);
          },
          false, {"edLimAkt"}, {"edLimAkt", "rgCentPkt"}, {}},
-        {"a deviation from another price waits for that price",
-         [](WizardWindow& t) {
-             t.choose("rgOrders", 2);
-             t.type("edCentDev", "1,5");
-             t.choose("rgDeviation", 2);
-         },
-         false, {"edOtherPrice"}, {"edOtherPrice"}, {}},
-        {"another price of 0 is no price",
-         [](WizardWindow& t) {
-             t.choose("rgOrders", 2);
-             t.type("edCentDev", "1,5");
-             t.choose("rgDeviation", 2);
-             t.type("edOtherPrice", "0");
-         },
-         false, {"edOtherPrice"}, {}, {}},
-        {"another price above 0 completes the page",
-         [](WizardWindow& t) {
-             t.choose("rgOrders", 2);
-             t.type("edCentDev", "1,5");
-             t.choose("rgDeviation", 2);
-             t.type("edOtherPrice", "99,9");
-             t.tick("cbLimAkt");
-         },
-         true, {}, {"cbLimAkt"}, {}},
         {"PEG offers two kinds and needs no activation answer",
-         [](WizardWindow& t) {
+         [](WindowTest& t) {
              t.tick("cbPEG");
              EXPECT_EQ(t.group("rgOrders")->count(), 2);
              EXPECT_EQ(t.group("rgOrders")->item(0)->text(), "Bez limitu");
@@ -293,7 +137,7 @@ TEST_F(Pages, Orders) {
          },
          true, {}, {"edValDev"}, {"cbLimAkt", "rgDeviation"}},
         {"PEG off again brings the three kinds back, none chosen",
-         [](WizardWindow& t) {
+         [](WindowTest& t) {
              t.tick("cbPEG");
              t.choose("rgOrders", 0);
              t.tick("cbPEG");
@@ -303,7 +147,7 @@ TEST_F(Pages, Orders) {
              EXPECT_TRUE(t.edit("edCentDev")->isVisible());
              EXPECT_EQ(t.edit("edValDev")->y(), 60);
          },
-         // the page's flag stays as the last validator left it
+         // the page's flag stays as the last check left it
          true, {}, {"edCentDev"}, {}},
     });
 }

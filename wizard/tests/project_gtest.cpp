@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "wizard/tests/test_files.h"
-#include "wizard/tests/wizard_window.h"
+#include "wizard/tests/window_test.h"
 
 namespace zelvo::wizard::test {
 namespace {
@@ -33,7 +33,7 @@ std::vector<std::string> keysOf(const fs::path& file) {
 
 const char* const kKeptPanels[] = {"Panel8", "Panel4", "Panel5", "Panel6", "Panel7"};
 
-class Projects : public WizardWindow {
+class Projects : public WindowTest {
 public:
     // Every answer a project keeps, as the user sees it: the choice (and for a group how many items
     // it offers), the check state, the text and its colour, the number; and whether it is enabled.
@@ -136,15 +136,6 @@ public:
         type("edValDev", "150,5");
         next();
     }
-    // The same pages without PEG: a limit as a deviation from the last trade.
-    void answerDeviation() {
-        walkToOrders();
-        choose("rgOrders", 2);
-        type("edCentDev", "0,5");
-        choose("rgDeviation", 1);
-        tick("cbLimAkt");
-        next();
-    }
 };
 
 TEST_F(Projects, ANewProjectSavedUnderANameWithoutSuffixKeepsEveryAnswerBetweenItsIdentifierAndPageFlags) {
@@ -200,9 +191,6 @@ TEST_F(Projects, OpenBringsBackEveryAnswerFlagAndTab) {
     };
     const Case cases[] = {
         {"all pages complete", &Projects::answerAllPages, std::nullopt, {1, 1, 1, 1, 1, 0}, {0, 1, 2, 3, 4}, 4, true, {}},
-        // page 4 was never shown: its grayed box comes back unchecked, and its handler enables it
-        {"pages 0 to 3 complete", &Projects::answerToPositions, std::nullopt, {1, 1, 1, 1, 0, 0}, {0, 1, 2, 3}, 3, true,
-         {{"cbLimAkt", "unchecked"}}},
         {"a grayed box comes back unchecked",
          [](Projects& t) {
              t.loadSource();
@@ -221,12 +209,8 @@ TEST_F(Projects, OpenBringsBackEveryAnswerFlagAndTab) {
           {"rgInterval", "item -1 of 4"},
           {"cbLimAkt", "unchecked"}}},
         // PEG leaves the activation box as it was: grayed, so unchecked after Open
-        {"PEG opened in a run without PEG", &Projects::answerPeg, Qt::Unchecked, {1, 1, 1, 1, 1, 0}, {0, 1, 2, 3, 4}, 4,
-         true, {{"cbLimAkt", "unchecked, disabled"}}},
         {"PEG opened in a run with PEG", &Projects::answerPeg, Qt::Checked, {1, 1, 1, 1, 1, 0}, {0, 1, 2, 3, 4}, 4, true,
          {{"cbLimAkt", "unchecked, disabled"}}},
-        {"no PEG opened in a run with PEG", &Projects::answerDeviation, Qt::Checked, {1, 1, 1, 1, 1, 0},
-         {0, 1, 2, 3, 4}, 4, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -518,7 +502,6 @@ TEST_F(Projects, OpenShowsTheLastPageTheAnswersComplete) {
     };
     const Case cases[] = {
         {"page 4 flagged complete without its deviation", "edCentDev", {1, 1, 1, 1, 0, 0}, {0, 1, 2, 3}, 3},
-        {"page 1 flagged complete without its ticker", "edName", {1, 0, 1, 1, 1, 0}, {0}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,14 +1,14 @@
 // Start wizard: the source loaded again and every answer of pages 1 to 4 back to its start, while
 // the source's own page, the numbers and the choices the reset leaves alone keep what they held.
-#include "wizard/tests/wizard_window.h"
+#include "wizard/tests/window_test.h"
 
 namespace zelvo::wizard::test {
 namespace {
 
-using StartWizard = WizardWindow;
+using StartWizard = WindowTest;
 
 // Every page answered away from its first state.
-void answerEverything(WizardWindow& t) {
+void answerEverything(WindowTest& t) {
     t.tickTo("cbComments", Qt::Unchecked);
     t.loadSource();
     t.next();

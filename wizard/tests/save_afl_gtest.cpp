@@ -6,7 +6,7 @@
 
 #include "platform/registry.h"
 #include "wizard/tests/test_files.h"
-#include "wizard/tests/wizard_window.h"
+#include "wizard/tests/window_test.h"
 
 namespace zelvo::wizard::test {
 namespace {
@@ -21,7 +21,7 @@ void setHostFolder(const std::string& folder) {
     ASSERT_TRUE(platform::Registry().setString("HKCU\\Software\\TJP\\Broker\\Defaults", "LastGoodPath", folder));
 }
 
-class SavingFormula : public WizardWindow {
+class SavingFormula : public WindowTest {
 public:
     // The project saved through "Zapisz projekt &jako..." to `path`.
     void saveProjectAs(const std::string& path) {

@@ -9,7 +9,7 @@
 #include "platform/registry.h"
 #include "wizard/core/desktop_entry.h"
 #include "wizard/tests/test_files.h"
-#include "wizard/tests/wizard_window.h"
+#include "wizard/tests/window_test.h"
 
 namespace zelvo::wizard::test {
 namespace {
@@ -19,12 +19,12 @@ namespace fs = std::filesystem;
 // The settings file in this test's own config folder.
 fs::path settingsFile() { return zelvo::test::configDir() / "zelvo" / "zelvoABKreator.ini"; }
 
-class Settings : public WizardWindow {
+class Settings : public WindowTest {
 public:
     QLineEdit* field(const char* name) const { return setup->findChild<QLineEdit*>(QLatin1String(name)); }
     QPushButton* setupButton(const char* name) const { return setup->findChild<QPushButton*>(QLatin1String(name)); }
     void press(const char* name) { QTest::mouseClick(setupButton(name), Qt::LeftButton); }
-    void typeInto(const char* name, const QString& text) { WizardWindow::typeInto(field(name), text); }
+    void typeInto(const char* name, const QString& text) { WindowTest::typeInto(field(name), text); }
 
     // "&Ustawienia" from the menu; `user` works in the dialog while it is shown. Answers whether
     // the dialog was still open when the user was done (it is closed then).
@@ -154,7 +154,7 @@ TEST_F(Settings, CancelKeepsTheTypedFoldersForThisRunOnly) {
     menu("Zapiszjako1");
     EXPECT_EQ(dialogs.shown().back().folder, "/home/jan/wpisane/");
 
-    ui::TfmSetup fresh({controlStates, boxes, dialogs}, program, nullptr);
+    ui::SettingsDialog fresh({controlStates, boxes, dialogs}, program, nullptr);
     EXPECT_EQ(fresh.projectDir(), "/home/jan/zapisane/");
 }
 

@@ -1,15 +1,17 @@
-// Choosing and loading the source formula: what is accepted, what is refused with which notes,
-// and what a file that gives nothing leaves.
+// Choosing and loading the source formula through the window: an accepted source shown and
+// leading on, a refused one shown with its notes, and a file that gives nothing. Which sources are
+// refused and with which notes is checked without the window.
 #include <QTextBlock>
 
 #include <optional>
 
-#include "wizard/tests/wizard_window.h"
+#include "wizard/tests/sources.h"
+#include "wizard/tests/window_test.h"
 
 namespace zelvo::wizard::test {
 namespace {
 
-using Source = WizardWindow;
+using Source = WindowTest;
 
 std::vector<std::string> lines(ui::RichEdit* e) {
     std::vector<std::string> out;
@@ -21,14 +23,6 @@ std::vector<std::string> lines(ui::RichEdit* e) {
 const char kRefusal[] =
     "Znaleziono odwołania do funkcji plugina!\r\nSkrypt AFL nie może być redagowany za pomocą tego edytora!";
 
-// The notes of a refusal around the lines between its heading and its closing lines.
-std::vector<std::string> refusalNotes(std::vector<std::string> middle) {
-    std::vector<std::string> notes = {"", "W oryginalnum kodzie AFL znaleziono wywołania następujących funkcji plugina:"};
-    notes.insert(notes.end(), middle.begin(), middle.end());
-    notes.insert(notes.end(), {"", "Należy usunąć wszelkie odwołania do funkcji plugina", "",
-                               "Skrypt AFL nie może być redagowany za pomocą tego edytora!"});
-    return notes;
-}
 
 TEST_F(Source, AcceptedOrRefusedWithItsNotes) {
     struct Case {
@@ -37,23 +31,9 @@ TEST_F(Source, AcceptedOrRefusedWithItsNotes) {
         std::vector<std::string> refusal;  // the middle of the notes; empty: accepted
     };
     const Case cases[] = {
-        {"lower-case buy in a comment defines Buy", "// buy when it rises\r\nSell = C < O;\r\n", {}},
-        {"... and no BUY note appears beside a call", "// buy when it rises\r\nSell = C < O;\r\nkivCash(\"\");\r\n",
-         {"   kivCash"}},
-        {"BuyPrice alone is no Buy, and without a call it is accepted", "BuyPrice = C;\r\nSell = 0;\r\n", {}},
-        {"BuyPrice alone is no Buy", "BuyPrice = C;\r\nSell = 0;\r\nkivCash(\"\");\r\n",
-         {"W oryginalnym kodzie AFL brakuje definicji sygnału BUY!", "   kivCash"}},
-        {"neither Buy nor Sell", "x = kivVersion();\r\n",
-         {"W oryginalnym kodzie AFL brakuje definicji sygnału BUY!",
-          "W oryginalnym kodzie AFL brakuje definicji sygnału SELL!", "   kivVersion"}},
-        {"kivBuy in a comment", "Buy = C > O;\r\nSell = C < O;\r\n// kivBuy(\"\", \"\", 1, 0);\r\n/* kivSell */\r\n", {}},
-        {"kivBuy in code", "Buy = C > O;\r\nSell = C < O;\r\nid = kivBuy(\"\", \"\", 1, 0);\r\n", {"   kivBuy"}},
-        {"kivBuy named only in a string", "Buy = C > O;\r\nSell = C < O;\r\nTitle = \"kivBuy(\";\r\n", {}},
-        {"two functions called three times",
-         "Buy = C > O;\r\nSell = C < O;\r\nkivSell(\"\", \"\", 1, 0);\r\nkivBuy(\"\", \"\", 1, 0);\r\nkivBuy(\"\", \"\", 2, 0);\r\n",
-         {"   kivBuy", "   kivBuy", "   kivSell"}},
-        {"a function of the library the keyword table does not colour", "Buy = 1;\r\nSell = 0;\r\nkivSetTrading(\"\", 1);\r\n",
-         {"   kivSetTrading"}},
+        {"a formula with Buy and Sell", kPlainSource, {}},
+        {"a formula that already trades", "Buy = C > O;\r\nSell = C < O;\r\nkivSell(\"\", \"\", 1, 0);\r\nkivCash(\"\");\r\n",
+         {"   kivSell", "   kivCash"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,11 +1,11 @@
 // The summary page: the tree of the answers as the generator will read them, the unknown answer
 // that stops a generation, and a tree that never folds.
-#include "wizard/tests/wizard_window.h"
+#include "wizard/tests/window_test.h"
 
 namespace zelvo::wizard::test {
 namespace {
 
-using Summary = WizardWindow;
+using Summary = WindowTest;
 
 // The tree as lines: headings with "# ", their values indented.
 std::vector<std::string> tree(QTreeWidget* t) {

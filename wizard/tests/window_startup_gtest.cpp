@@ -14,14 +14,14 @@
 #include "common/control_state_store.h"
 #include "platform/ini_file.h"
 #include "wizard/core/step_texts.h"
-#include "wizard/tests/wizard_window.h"
-#include "wizard/ui/tfm_info.h"
+#include "wizard/tests/window_test.h"
+#include "wizard/ui/about_box.h"
 #include "wizard/ui/wizard_program.h"
 
 namespace zelvo::wizard::test {
 namespace {
 
-using StartUp = WizardWindow;
+using StartUp = WindowTest;
 
 QString captionOf(QWidget* w) {
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
@@ -194,22 +194,22 @@ TEST_F(StartUp, EachPageShowsItsTitleAndHintWhenItBecomesActive) {
 TEST_F(StartUp, TheProgramCreatesItsWindowsInOrderBeforeTheFirstShow) {
     ui::WizardProgram program(boxes, dialogs, clock, QStringLiteral("/opt/zelvo/zelvoABKreator"));
     program.start();
-    ui::TForm1* main = program.mainWindow();
+    ui::WizardWindow* main = program.mainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     const QObjectList children = main->children();
-    const auto setupAt = children.indexOf(program.setupDialog());
+    const auto setupAt = children.indexOf(program.settingsDialog());
     const auto infoAt = children.indexOf(program.aboutBox());
     EXPECT_GE(setupAt, 0);
     EXPECT_LT(setupAt, infoAt);
     // no host key here: the AFL folder became the root's folder of custom formulas
-    EXPECT_EQ(program.setupDialog()->aflDir(), "/Formulas/Custom");
+    EXPECT_EQ(program.settingsDialog()->aflDir(), "/Formulas/Custom");
     EXPECT_EQ(main->windowTitle(), "zelvoABKreator");
     QTimer::singleShot(0, [&] {
-        (void)QTest::qWaitFor([&] { return program.setupDialog()->isVisible(); }, 20000);
-        program.setupDialog()->reject();
+        (void)QTest::qWaitFor([&] { return program.settingsDialog()->isVisible(); }, 20000);
+        program.settingsDialog()->reject();
     });
     main->findChild<QAction*>("Ustawienia1")->trigger();
-    EXPECT_FALSE(program.setupDialog()->isVisible());
+    EXPECT_FALSE(program.settingsDialog()->isVisible());
 }
 
 TEST_F(StartUp, TheWindowIsNeverNarrowerThan810) {
@@ -223,7 +223,7 @@ TEST_F(StartUp, TheWindowIsNeverNarrowerThan810) {
 
 TEST_F(StartUp, TheAboutBoxShowsTheProgramAndItsAdviceAsABulletList) {
     open();
-    ui::TfmInfo about(window.get());
+    ui::AboutBox about(window.get());
     window->setAboutBox(&about);
     QStringList lines;
     std::vector<bool> bullets;

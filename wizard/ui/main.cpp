@@ -7,7 +7,7 @@
 #include "common/offscreen_notes.h"
 #include "platform/clock.h"
 #include "wizard/ui/error_box.h"
-#include "wizard/ui/tform1.h"
+#include "wizard/ui/wizard_window.h"
 #include "wizard/ui/wizard_program.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         zelvo::wizard::ui::WizardProgram program(boxes, dialogs, zelvo::platform::systemClock(),
                                                  QCoreApplication::applicationFilePath());
         program.start();
-        QObject::connect(program.mainWindow(), &zelvo::wizard::ui::TForm1::closed, &app, &QCoreApplication::quit,
+        QObject::connect(program.mainWindow(), &zelvo::wizard::ui::WizardWindow::closed, &app, &QCoreApplication::quit,
                          Qt::QueuedConnection);
         app.exec();
     });

@@ -8,19 +8,20 @@ WizardProgram::WizardProgram(common::MessageBoxes& boxes, common::FileDialogs& d
 
 WizardProgram::~WizardProgram() {
     // the dialogs belong to the main window's menu: they go first
-    fmInfo_.reset();
-    fmSetup_.reset();
-    Form1_.reset();
+    aboutBox_.reset();
+    settingsDialog_.reset();
+    mainWindow_.reset();
 }
 
 void WizardProgram::start() {
-    Form1_ = std::make_unique<TForm1>(TForm1::Modules{boxes_, dialogs_, clock_, controlStates_});
-    fmSetup_ = std::make_unique<TfmSetup>(TfmSetup::Modules{controlStates_, boxes_, dialogs_}, program_, Form1_.get());
-    Form1_->setSetupDialog(fmSetup_.get());
-    fmInfo_ = std::make_unique<TfmInfo>(Form1_.get());
-    Form1_->setAboutBox(fmInfo_.get());
+    mainWindow_ = std::make_unique<WizardWindow>(WizardWindow::Modules{boxes_, dialogs_, clock_, controlStates_});
+    settingsDialog_ = std::make_unique<SettingsDialog>(SettingsDialog::Modules{controlStates_, boxes_, dialogs_},
+                                                       program_, mainWindow_.get());
+    mainWindow_->setSettingsDialog(settingsDialog_.get());
+    aboutBox_ = std::make_unique<AboutBox>(mainWindow_.get());
+    mainWindow_->setAboutBox(aboutBox_.get());
     // the first show comes once every window exists
-    Form1_->show();
+    mainWindow_->show();
 }
 
 }  // namespace zelvo::wizard::ui

@@ -9,9 +9,9 @@
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
 #include "platform/clock.h"
-#include "wizard/ui/tfm_info.h"
-#include "wizard/ui/tfm_setup.h"
-#include "wizard/ui/tform1.h"
+#include "wizard/ui/about_box.h"
+#include "wizard/ui/settings_dialog.h"
+#include "wizard/ui/wizard_window.h"
 
 namespace zelvo::wizard::ui {
 
@@ -24,9 +24,9 @@ public:
     // Creates the windows and shows the main window.
     void start();
 
-    TForm1* mainWindow() const { return Form1_.get(); }
-    TfmSetup* setupDialog() const { return fmSetup_.get(); }
-    TfmInfo* aboutBox() const { return fmInfo_.get(); }
+    WizardWindow* mainWindow() const { return mainWindow_.get(); }
+    SettingsDialog* settingsDialog() const { return settingsDialog_.get(); }
+    AboutBox* aboutBox() const { return aboutBox_.get(); }
 
 private:
     common::MessageBoxes& boxes_;
@@ -35,9 +35,9 @@ private:
     QString program_;
     common::ControlStateStore controlStates_;
     // created in this order, destroyed in the reverse one
-    std::unique_ptr<TForm1> Form1_;
-    std::unique_ptr<TfmSetup> fmSetup_;
-    std::unique_ptr<TfmInfo> fmInfo_;
+    std::unique_ptr<WizardWindow> mainWindow_;
+    std::unique_ptr<SettingsDialog> settingsDialog_;
+    std::unique_ptr<AboutBox> aboutBox_;
 };
 
 }  // namespace zelvo::wizard::ui

@@ -31,20 +31,18 @@
 #include "platform/clock.h"
 #include "testsupport/temp_dir.h"
 #include "wizard/tests/golden_pairs.h"
+#include "wizard/tests/sources.h"
 #include "wizard/ui/colours.h"
 #include "wizard/ui/control_state.h"
 #include "wizard/ui/page_control.h"
 #include "wizard/ui/rich_edit.h"
-#include "wizard/ui/tfm_setup.h"
-#include "wizard/ui/tform1.h"
+#include "wizard/ui/settings_dialog.h"
+#include "wizard/ui/wizard_window.h"
 
 namespace zelvo::wizard::test {
 
-// Accepted: defines Buy and Sell, calls nothing of the library.
-inline constexpr char kPlainSource[] = "// Średnie\r\nBuy = Cross(C, MA(C, 5));\r\nSell = Cross(MA(C, 5), C);\r\n";
-
 // Public throughout: tables of steps drive the fixture from lambdas.
-class WizardWindow : public ::testing::Test {
+class WindowTest : public ::testing::Test {
 public:
     common::RecordingMessageBoxes boxes;
     common::RecordingFileDialogs dialogs;
@@ -52,9 +50,9 @@ public:
     common::ControlStateStore controlStates;
     // the file the settings dialog's menu entry starts
     QString program = QCoreApplication::applicationFilePath();
-    std::unique_ptr<ui::TForm1> window;
+    std::unique_ptr<ui::WizardWindow> window;
     // created as the program creates it, after the window and owned by it
-    QPointer<ui::TfmSetup> setup;
+    QPointer<ui::SettingsDialog> setup;
 
     void SetUp() override {
         // the settings file and the registry store start empty, whichever test ran before
@@ -78,11 +76,11 @@ public:
     }
 
     // `withClock`: the clock the window reads today's date from (the test's fixed one when none).
-    ui::TForm1& open(platform::Clock* withClock = nullptr) {
+    ui::WizardWindow& open(platform::Clock* withClock = nullptr) {
         platform::Clock& today = withClock != nullptr ? *withClock : clock;
-        window = std::make_unique<ui::TForm1>(ui::TForm1::Modules{boxes, dialogs, today, controlStates});
-        setup = new ui::TfmSetup({controlStates, boxes, dialogs}, program, window.get());
-        window->setSetupDialog(setup);
+        window = std::make_unique<ui::WizardWindow>(ui::WizardWindow::Modules{boxes, dialogs, today, controlStates});
+        setup = new ui::SettingsDialog({controlStates, boxes, dialogs}, program, window.get());
+        window->setSettingsDialog(setup);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return *window;

@@ -10,23 +10,23 @@ namespace zelvo::wizard::ui {
 
 class RichEdit;
 
-class TfmInfo : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmInfo(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormShow();
+    void fillText();
 
-    QLabel* Image1 = nullptr;
-    QLabel* StaticText1 = nullptr;
-    QLabel* StaticText2 = nullptr;
-    QLabel* StaticText3 = nullptr;
-    RichEdit* reInfo = nullptr;
-    QPushButton* Button1 = nullptr;
+    QLabel* logo = nullptr;
+    QLabel* programName = nullptr;
+    QLabel* author = nullptr;
+    QLabel* contact = nullptr;
+    RichEdit* infoText = nullptr;
+    QPushButton* closeButton = nullptr;
 };
 
 }  // namespace zelvo::wizard::ui

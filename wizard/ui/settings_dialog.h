@@ -20,7 +20,7 @@ namespace zelvo::wizard::ui {
 // The settings file, named without a folder: it lives in the user's config folder.
 inline constexpr char kSettingsFile[] = "zelvoABKreator.ini";
 
-class TfmSetup : public QDialog {
+class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
     struct Modules {
@@ -31,7 +31,7 @@ public:
 
     // Builds the dialog and loads the two folders from the settings file. `program`: the file the
     // menu entry starts.
-    TfmSetup(Modules modules, QString program, QWidget* parent);
+    SettingsDialog(Modules modules, QString program, QWidget* parent);
 
     // What the fields hold now, stored or only typed.
     QString projectDir() const;
@@ -40,26 +40,26 @@ public:
 
 private:
     void buildForm();
-    void FormCreate();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void Button1Click();
-    void Button3Click();
-    void Button4Click();
+    void loadFolders();
+    void chooseProjectFolder();
+    void chooseFormulaFolder();
+    void acceptFolders();
+    void takeHostFormulaFolder();
+    void addMenuEntry();
     // The folder chooser, started in the field's folder; the folder chosen goes into the field.
     void chooseFolder(common::LabeledEdit* field);
-    void on(QPushButton* button, void (TfmSetup::*handler)());
+    void on(QPushButton* button, void (SettingsDialog::*handler)());
 
     Modules modules_;
     QString program_;
-    common::LabeledEdit* leProjectDir = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    common::LabeledEdit* leAFLDir = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
+    common::LabeledEdit* projectFolderField = nullptr;
+    QPushButton* projectFolderButton = nullptr;
+    common::LabeledEdit* formulaFolderField = nullptr;
+    QPushButton* formulaFolderButton = nullptr;
+    QPushButton* acceptButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QPushButton* hostFolderButton = nullptr;
+    QPushButton* menuEntryButton = nullptr;
 };
 
 }  // namespace zelvo::wizard::ui

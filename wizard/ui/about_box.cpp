@@ -1,4 +1,4 @@
-#include "wizard/ui/tfm_info.h"
+#include "wizard/ui/about_box.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -54,7 +54,7 @@ private:
 
 }  // namespace
 
-TfmInfo::TfmInfo(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmInfo"));
     setWindowTitle(QStringLiteral("O programie"));
     QFont tahoma(QStringLiteral("Tahoma"));
@@ -64,39 +64,39 @@ TfmInfo::TfmInfo(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(24, 24, 63, 65);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/wizard/zelvo_logo.png")));
-    StaticText1 = new QLabel(QStringLiteral("Edytor zelvoABKreator"), this);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setGeometry(8, 104, 130, 18);
-    StaticText2 = new QLabel(QString::fromUtf8(kProgramAuthor.data(), static_cast<qsizetype>(kProgramAuthor.size())), this);
-    StaticText2->setObjectName(QStringLiteral("StaticText2"));
-    StaticText2->setGeometry(8, 128, 130, 18);
+    logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("Image1"));
+    logo->setGeometry(24, 24, 63, 65);
+    logo->setPixmap(QPixmap(QStringLiteral(":/wizard/zelvo_logo.png")));
+    programName = new QLabel(QStringLiteral("Edytor zelvoABKreator"), this);
+    programName->setObjectName(QStringLiteral("StaticText1"));
+    programName->setGeometry(8, 104, 130, 18);
+    author = new QLabel(QString::fromUtf8(kProgramAuthor.data(), static_cast<qsizetype>(kProgramAuthor.size())), this);
+    author->setObjectName(QStringLiteral("StaticText2"));
+    author->setGeometry(8, 128, 130, 18);
     // no contact address
-    StaticText3 = new QLabel(this);
-    StaticText3->setObjectName(QStringLiteral("StaticText3"));
-    StaticText3->setGeometry(8, 152, 130, 18);
-    reInfo = new RichEdit(this);
-    reInfo->setObjectName(QStringLiteral("reInfo"));
-    reInfo->setGeometry(width() - 373 - 8, 8, 373, 268);
-    reInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Button1 = new QPushButton(QStringLiteral("&Zamknij"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(width() - 8 - 90, 288, 90, 26);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    contact = new QLabel(this);
+    contact->setObjectName(QStringLiteral("StaticText3"));
+    contact->setGeometry(8, 152, 130, 18);
+    infoText = new RichEdit(this);
+    infoText->setObjectName(QStringLiteral("reInfo"));
+    infoText->setGeometry(width() - 373 - 8, 8, 373, 268);
+    infoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    closeButton = new QPushButton(QStringLiteral("&Zamknij"), this);
+    closeButton->setObjectName(QStringLiteral("Button1"));
+    closeButton->setGeometry(width() - 8 - 90, 288, 90, 26);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TfmInfo::showEvent(QShowEvent* event) {
-    FormShow();
+void AboutBox::showEvent(QShowEvent* event) {
+    fillText();
     QDialog::showEvent(event);
 }
 
-void TfmInfo::FormShow() {
-    reInfo->clearLines();
-    ParagraphFormat paragraph(*reInfo);
-    const QTextBlock first = reInfo->appendStyledLine(
+void AboutBox::fillText() {
+    infoText->clearLines();
+    ParagraphFormat paragraph(*infoText);
+    const QTextBlock first = infoText->appendStyledLine(
         QStringLiteral("Edytor skryptu AFL Amibrokera do współpracy z pluginem zelvoAB."), FontStyle::bold, 9);
     paragraph.setAlignment(Qt::AlignHCenter);
     paragraph.apply(first);

@@ -1,26 +1,22 @@
 // "Zapisz AFL" and "Eksportuj AFL do Amibrokera": the generated formula written to a file, where
 // the user or the charting host finds it, and the project saved with it.
-#include <QPushButton>
-
-#include "platform/file_io.h"
 #include "platform/registry.h"
-#include "wizard/core/formula_encoding.h"
 #include "wizard/core/host_folder.h"
 #include "wizard/ui/error_box.h"
 #include "wizard/ui/rich_edit.h"
-#include "wizard/ui/tform1.h"
+#include "wizard/ui/wizard_window.h"
 
 namespace zelvo::wizard::ui {
 
-void TForm1::btZapiszClick() { saveGeneratedFormula(aflDir()); }
+void WizardWindow::saveFormula() { saveGeneratedFormula(aflDir()); }
 
-void TForm1::btExportClick() {
+void WizardWindow::exportFormula() {
     // read at each export: the host may have moved since the start
     const platform::Registry registry;
     saveGeneratedFormula(QString::fromStdString(hostFormulasFolder(readHostFolder(registry))));
 }
 
-void TForm1::saveGeneratedFormula(const QString& folder) {
+void WizardWindow::saveGeneratedFormula(const QString& folder) {
     common::FileDialogRequest request;
     request.kind = common::FileDialogKind::Save;
     request.title = QStringLiteral("Zapisz skrypt AFL");
@@ -31,33 +27,23 @@ void TForm1::saveGeneratedFormula(const QString& folder) {
     request.owner = this;
     const std::optional<QString> chosen = modules_.dialogs.choose(request);
     if (!chosen) return;
-    // the generator's own text, never the editor's: no colour, CR LF as generated, in the encoding
-    // the source was read in; written beside the target and renamed over it, so the host never
-    // finds half a formula
-    const std::optional<std::string> bytes = encodeText(generated_.text(), state_.sourceEncoding);
-    if (!bytes) {
-        // the names typed are checked against the encoding, so this stays a last guard
-        showErrorBox(modules_.boxes, QString::fromUtf8(kUnwritableCharacters.data(), qsizetype(kUnwritableCharacters.size())), this);
-        return;
-    }
-    const platform::Outcome written = platform::replaceFileAtomically(chosen->toStdString(), *bytes, std::nullopt);
+    const platform::Outcome written = core_.writeGeneratedFormula(chosen->toStdString());
     if (!written) {
         showErrorBox(modules_.boxes, QString::fromStdString(written.error), this);
         return;
     }
-    state_.generatedUnsaved = 0;
     autoSaveProject();
 }
 
-void TForm1::autoSaveProject() {
-    const std::string& file = state_.projectData.projectFile;
+void WizardWindow::autoSaveProject() {
+    const std::string& file = core_.state().projectData.projectFile;
     if (!file.empty()) {
-        if (state_.autoSaved != 0) return;
+        if (core_.state().autoSaved != 0) return;
         // a failed save has shown why; with no note the next save of this formula tries again
         if (!saveProject(file)) return;
-        rUwagi->addLine(QString());
-        rUwagi->addLine(QStringLiteral("Projekt został automatycznie zapisany!"));
-        state_.autoSaved = 1;
+        notesEditor->addLine(QString());
+        notesEditor->addLine(QStringLiteral("Projekt został automatycznie zapisany!"));
+        core_.markAutoSaved();
         return;
     }
     const common::BoxButton answer = modules_.boxes.show(
