@@ -27,11 +27,13 @@ endfunction()
 # (label gui: a QApplication on the offscreen platform unless QT_QPA_PLATFORM says otherwise).
 # Every test case runs as its own process with its own temporary config, runtime and work folders;
 # a Qt program a test starts inherits QT_QPA_PLATFORM=offscreen from it the same way.
+# INCLUDES: the tests' sources see these include folders alone; LIBS (and the test main) are
+# linked without the include folders they would bring, so a test cannot reach past them.
 function(zelvo_tests prefix dir)
   if(NOT ZELVO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;INCLUDES" ${ARGN})
   file(GLOB helpers CONFIGURE_DEPENDS ${dir}/*_support.cpp)
   foreach(kind unit integration gui)
     if(kind STREQUAL "unit")
@@ -51,7 +53,12 @@ function(zelvo_tests prefix dir)
       else()
         set(test_main zelvo_testsupport)
       endif()
-      target_link_libraries(${exe} PRIVATE ${ARG_LIBS} ${test_main} GTest::gtest GTest::gmock)
+      set(libs ${ARG_LIBS} ${test_main})
+      if(ARG_INCLUDES)
+        list(TRANSFORM libs REPLACE "^(.+)$" "$<LINK_ONLY:\\1>")
+        target_include_directories(${exe} PRIVATE ${ARG_INCLUDES})
+      endif()
+      target_link_libraries(${exe} PRIVATE ${libs} GTest::gtest GTest::gmock)
       gtest_discover_tests(${exe}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 30

@@ -1,6 +1,7 @@
 #include "plugin/testing/fake_site.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace zelvo::test {
 
@@ -70,6 +71,56 @@ void FakeSite::free(void* p) {
         return;
     }
     std::free(p);
+}
+
+abi::AflValue numberValue(float v) {
+    abi::AflValue a{};
+    a.type = abi::kAflNumber;
+    a.value.number = v;
+    return a;
+}
+
+abi::AflValue textValue(const char* t) {
+    abi::AflValue a{};
+    a.type = abi::kAflText;
+    a.value.text = t;
+    return a;
+}
+
+void SiteAnswers::answerByName(std::map<std::string, abi::AflValue> answers) {
+    std::lock_guard lock(site().mutex);
+    site().responder = [answers = std::move(answers)](const FakeSite::Call& call) {
+        auto it = answers.find(call.name);
+        return it == answers.end() ? numberValue(0) : it->second;
+    };
+}
+
+void SiteAnswers::answerText(const std::string& text) {
+    std::lock_guard lock(site().mutex);
+    site().answerType = abi::kAflText;
+    site().answerText = text;
+}
+
+void SiteAnswers::answerNumber(float n) {
+    std::lock_guard lock(site().mutex);
+    site().answerType = abi::kAflNumber;
+    site().answerNumber = n;
+}
+
+std::vector<FakeSite::Call> SiteAnswers::calls() {
+    std::lock_guard lock(site().mutex);
+    return site().calls;
+}
+
+std::vector<std::string> SiteAnswers::callNames() {
+    std::vector<std::string> names;
+    for (auto& c : calls()) names.push_back(c.name);
+    return names;
+}
+
+bool SiteAnswers::hostMemoryGivenBack() {
+    std::lock_guard lock(site().mutex);
+    return site().live.empty() && site().badFrees == 0;
 }
 
 }  // namespace zelvo::test

@@ -37,4 +37,23 @@ private:
     static void free(void* p);
 };
 
+// Host values for the site's answers.
+abi::AflValue numberValue(float v);
+abi::AflValue textValue(const char* t);
+
+// What the fake site answers the library's host calls, as a test sets it, and what was called.
+struct SiteAnswers {
+    static FakeSite& site() { return FakeSite::instance(); }
+
+    // Answers by function name; a name not listed answers the number 0.
+    void answerByName(std::map<std::string, abi::AflValue> answers);
+    // The same text, or number, to every call.
+    void answerText(const std::string& text);
+    void answerNumber(float n);
+    std::vector<FakeSite::Call> calls();
+    std::vector<std::string> callNames();
+    // Every text handed to the host for a call was given back, each once.
+    bool hostMemoryGivenBack();
+};
+
 }  // namespace zelvo::test

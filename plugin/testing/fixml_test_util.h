@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "testsupport/text.h"
@@ -22,6 +23,17 @@ inline std::string readWholeFile(const std::filesystem::path& p) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// Of command lines, those that start with `word` followed by a blank or the end of the line.
+inline std::vector<std::string> commandsOf(const std::vector<std::string>& lines, std::string_view word) {
+    std::vector<std::string> out;
+    for (const auto& line : lines) {
+        if (line.size() >= word.size() && std::string_view(line).substr(0, word.size()) == word &&
+            (line.size() == word.size() || line[word.size()] == ' '))
+            out.push_back(line);
+    }
+    return out;
 }
 
 inline std::vector<std::string> withPrefix(const std::vector<std::string>& lines, const std::string& prefix) {

@@ -28,10 +28,21 @@ SimFixture::SimFixture(platform::Clock& clock, std::uint32_t reportDelayMs, std:
     return ::testing::AssertionFailure() << sim_->lastError();
 }
 
-bool logInDirectly(Plugin& plugin) {
-    if (plugin.transport.readSyncPort() != PortState::Usable) return false;
-    const auto answer = plugin.transport.syncExchange(kFixmlLogin).text.value_or("");
-    return answer.find("UserStat=\"1\"") != std::string::npos;
+std::vector<std::string> syncRequestsWithoutStatusQuestions(const tradeapp::TradeAppSimulator& sim,
+                                                            std::size_t from) {
+    std::vector<std::string> texts;
+    for (const auto& r : sim.requests()) {
+        const bool statusQuestion = r.text.find("<UserReq ") != std::string::npos &&
+                                    r.text.find("UserReqTyp=\"4\"") != std::string::npos;
+        if (r.port == tradeapp::SimPort::Sync && r.index >= from && !statusQuestion) texts.push_back(r.text);
+    }
+    return texts;
+}
+
+standins::FakePanelOptions withoutConnectMessages() {
+    standins::FakePanelOptions options;
+    options.connectMessages = false;
+    return options;
 }
 
 void installFakePanel(const std::filesystem::path& dir, const std::string& moreArgs) {

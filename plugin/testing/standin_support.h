@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/plugin.h"
+#include "platform/clock.h"
+#include "standins/fakepanel/fake_panel.h"
 #include "standins/tradeapp/simulator.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,13 @@ private:
     std::unique_ptr<tradeapp::TradeAppSimulator> sim_;
 };
 
-// Logs `plugin` in through the synchronous port with the stand-in's login; true when the port
-// answered and the stand-in accepted it.
-bool logInDirectly(Plugin& plugin);
+// What went out on the simulator's synchronous port from request `from` on, without the guard's
+// status questions: they come every 10 s of real time, so a slow run would count them too.
+std::vector<std::string> syncRequestsWithoutStatusQuestions(const tradeapp::TradeAppSimulator& sim,
+                                                            std::size_t from = 0);
+
+// The fake panel in this process without the messages it sends once connected.
+standins::FakePanelOptions withoutConnectMessages();
 
 // Puts the fake panel program in `dir` under the panel's program name, recording to "record.txt"
 // and "panel.pid"; `moreArgs` (one a line, each ending in a newline) go after those.

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "plugin/testing/plugin_fixture.h"
+#include "plugin/testing/module/plugin_fixture.h"
 
 using namespace zelvo;
 

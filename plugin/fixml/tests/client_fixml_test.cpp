@@ -3,8 +3,9 @@
 
 #include "plugin/fixml/client_filters.h"
 #include "plugin/fixml/client_fixml.h"
+#include "plugin/testing/fixml/session_parts.h"
 #include "plugin/testing/fixml_test_util.h"
-#include "plugin/testing/plugin_fixture.h"
+#include "plugin/testing/work_folder.h"
 
 using namespace zelvo;
 
@@ -44,8 +45,8 @@ TEST(ClientFilter, NameQuotedIdAndTrailingBlank) {
 }
 
 TEST(ClientFilters, TheOldestGoesOnceTheLimitIsReached) {
-    test::PluginFixture f("client-filters");
-    ClientFilters& filters = f.plugin.session.clientFilters;
+    test::PartsFixture<test::SessionParts> f("client-filters");
+    ClientFilters& filters = f.parts.session.clientFilters;
     for (std::size_t i = 0; i <= ClientFilters::kLimit; ++i) filters.add(clientFilter("ID", static_cast<int>(i)));
     const auto texts = filters.texts();
     ASSERT_EQ(texts.size(), ClientFilters::kLimit);

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "plugin/fixml/exec_report.h"
-#include "plugin/testing/plugin_fixture.h"
+#include "plugin/testing/log/log_parts.h"
+#include "plugin/testing/work_folder.h"
 
 using namespace zelvo;
 using protocol::zelvoOrder;
@@ -155,10 +156,10 @@ TEST(ExecReport, NoRecordWithoutExecRpt) {
 }
 
 TEST(ExecReport, RejectionIsStoredAndLogged) {
-    test::PluginFixture f("execrpt");
+    test::PartsFixture<test::LogParts> f("execrpt");
     bool rejected = false;
     const auto order = parseExecRpt(
-        f.plugin.log,
+        f.parts.log,
         fixml("<ExecRpt OrdID=\"A9\" Stat=\"8\" RejRsn=\"99\" Txt=\"Brak środków\r\nX\" Side=\"1\">"
               "<Instrmt Sym=\"KGHM\"/><OrdQty Qty=\"100\"/></ExecRpt>"),
         &rejected);
@@ -169,26 +170,26 @@ TEST(ExecReport, RejectionIsStoredAndLogged) {
     EXPECT_NE(f.logText().find("ERR KGHM BUY  100 Brak środków"), std::string::npos) << f.logText();
     EXPECT_EQ(f.logText().find("\nX"), std::string::npos);
 
-    parseExecRpt(f.plugin.log, fixml("<ExecRpt OrdID=\"A10\" RejRsn=\"1\" Side=\"2\"><Instrmt Sym=\"PKO\"/>"
+    parseExecRpt(f.parts.log, fixml("<ExecRpt OrdID=\"A10\" RejRsn=\"1\" Side=\"2\"><Instrmt Sym=\"PKO\"/>"
                                  "<OrdQty Qty=\"5\"/></ExecRpt>"));
     EXPECT_NE(f.logText().find("ERR PKO SELL 5 \r\n"), std::string::npos) << f.logText();
 }
 
 TEST(ExecReport, BusinessRejectGivesNoRecordAndIsLogged) {
-    test::PluginFixture f("execrpt");
-    EXPECT_FALSE(parseExecRpt(f.plugin.log, fixml("<BizMsgRej RefMsgTyp=\"Order\" BizRejRsn=\"5\" Txt=\"Nieznany rachunek\"/>")));
+    test::PartsFixture<test::LogParts> f("execrpt");
+    EXPECT_FALSE(parseExecRpt(f.parts.log, fixml("<BizMsgRej RefMsgTyp=\"Order\" BizRejRsn=\"5\" Txt=\"Nieznany rachunek\"/>")));
     EXPECT_NE(f.logText().find("Nieznany rachunek"), std::string::npos);
     // without a reason it says nothing
-    EXPECT_FALSE(parseExecRpt(f.plugin.log, fixml("<BizMsgRej Txt=\"Bez powodu\"/>")));
+    EXPECT_FALSE(parseExecRpt(f.parts.log, fixml("<BizMsgRej Txt=\"Bez powodu\"/>")));
     EXPECT_EQ(f.logText().find("Bez powodu"), std::string::npos);
 }
 
 // An execution report read on the notification thread leaves a formula's last error alone.
 TEST(ExecReport, ParsingKeepsTheLastError) {
-    test::PluginFixture f("execrpt");
-    f.plugin.lastError.set(-15);
+    test::PartsFixture<test::LogParts> f("execrpt");
+    f.parts.lastError.set(-15);
     bool rejected = true;
-    EXPECT_TRUE(parseExecRpt(f.plugin.log, fixml("<ExecRpt OrdID=\"A1\" Stat=\"2\"/>"), &rejected));
+    EXPECT_TRUE(parseExecRpt(f.parts.log, fixml("<ExecRpt OrdID=\"A1\" Stat=\"2\"/>"), &rejected));
     EXPECT_FALSE(rejected);
-    EXPECT_EQ(f.plugin.lastError.get(), -15);
+    EXPECT_EQ(f.parts.lastError.get(), -15);
 }

@@ -4,10 +4,9 @@
 
 #include "plugin/fixml/fixml_session.h"
 #include "plugin/fixml/fixml_text.h"
-#include "plugin/requests/state_check.h"
+#include "plugin/testing/fixml/session_parts.h"
 #include "plugin/testing/fixml_test_util.h"
-#include "plugin/testing/plugin_fixture.h"
-#include "plugin/testing/sample_order.h"
+#include "plugin/testing/work_folder.h"
 
 using namespace zelvo;
 
@@ -15,10 +14,10 @@ namespace {
 
 std::string fixml(const std::string& body) { return "<FIXML v=\"5.0\" r=\"20080317\" s=\"20080314\">" + body + "</FIXML>"; }
 
-class DispatchTest : public ::testing::Test, public test::PluginFixture {
+class DispatchTest : public ::testing::Test, public test::PartsFixture<test::SessionParts> {
 protected:
-    DispatchTest() : test::PluginFixture("fixml-dispatch") {}
-    FixmlSession& session = plugin.session;
+    DispatchTest() : PartsFixture("fixml-dispatch") {}
+    FixmlSession& session = parts.session;
     std::vector<std::string> kiv() { return commands("KIV"); }
     int logCount(const std::string& s) {
         const std::string text = logText();
@@ -43,7 +42,7 @@ TEST_F(DispatchTest, EventsChangeTheStateAndEveryOneSendsItsLine) {
     std::vector<std::string> expected;
     for (const auto& s : steps) {
         session.setStatus(s.event);
-        EXPECT_EQ(plugin.statusKIV, s.after) << "event " << static_cast<int>(s.event);
+        EXPECT_EQ(parts.statusKIV, s.after) << "event " << static_cast<int>(s.event);
         expected.push_back("KIV " + std::to_string(s.after));
     }
     EXPECT_EQ(kiv(), expected);
@@ -65,19 +64,6 @@ TEST_F(DispatchTest, AnEventIsLoggedOnlyWhenItIsNews) {
     session.setStatus(LinkEvent::LoggedIn);
     session.setStatus(LinkEvent::LoggedIn);  // a statement that changes nothing is not logged again
     EXPECT_EQ(logCount("Plugin zalogowany"), 1);
-}
-
-TEST_F(DispatchTest, StatementKeepsWhatTheSessionReportsSaid) {
-    session.setStatus(LinkEvent::Connected);
-    session.setStatus(LinkEvent::LoggedIn);
-    session.setStatus(LinkEvent::Offline);
-    session.dispatchFixml(fixml("<Statement Acct=\"00-22-1\" type=\"M\"/>"));
-    EXPECT_EQ(plugin.statusKIV, kiv::kLoggedIn | kiv::kOffline) << "the off-line bit survives a statement";
-    session.setStatus(LinkEvent::EntryClosed);
-    session.dispatchFixml(fixml("<Statement Acct=\"00-22-1\" type=\"M\"/>"));
-    EXPECT_EQ(plugin.statusKIV, kiv::kLoggedIn | kiv::kOffline | kiv::kEntryClosed);
-    EXPECT_EQ(checkState(plugin.parts), 1);
-    EXPECT_EQ(plugin.lastError.get(), err::kOffline);
 }
 
 TEST_F(DispatchTest, QuotedInt) {
@@ -103,51 +89,6 @@ TEST_F(DispatchTest, QuotedInt) {
     }
 }
 
-TEST_F(DispatchTest, UserStatAndTheSessionReportTable) {
-    struct Case {
-        std::string message;
-        Dispatched what;
-        int before;
-        int after;
-    } cases[] = {
-        {"<UserRsp UserStat=\"1\"/>", Dispatched::Connected, 2, 3},
-        {"<UserRsp UserStat=\"17\"/>", Dispatched::Connected, 2, 3},  // a value beginning with 1
-        {"<UserRsp UserStat=\"2\"/>", Dispatched::LinkLost, 4, 2},
-        {"<UserRsp UserStat=\"6\" UserStatText=\"3\"/>", Dispatched::SessionReport, 4, 0x204},
-        {"<UserRsp UserStat=\"6\" UserStatText=\"1\"/>", Dispatched::SessionReport, 0x204, 2},
-        {"<UserRsp UserStat=\"6\" UserStatText=\"2\"/>", Dispatched::SessionReport, 0x204, 0x104},
-        {"<UserRsp UserStat=\"6\" UserStatText=\"4\"/>", Dispatched::SessionReport, 0x204, 2},
-        {"<UserRsp UserStat=\"6\" UserStatText=\"5\"/>", Dispatched::SessionReport, 0x204, 0x404},
-        {"<UserRsp UserStat=\"6\" UserStatText=\"9\"/>", Dispatched::SessionReport, 0x204, 0x204},
-        {"<UserRsp UserStat=\"4\"/>", Dispatched::Ignored, 2, 2},
-        // a login answer that also names a Statement raises only the connection
-        {"<UserRsp UserStat=\"1\"/><Statement Acct=\"1\"/>", Dispatched::Connected, 2, 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        plugin.statusKIV = c.before;
-        EXPECT_EQ(session.dispatchFixml(fixml(c.message)), c.what);
-        EXPECT_EQ(plugin.statusKIV, c.after);
-    }
-    EXPECT_TRUE(commands("ACC").empty());
-}
-
-TEST_F(DispatchTest, StatementGoesToTheAccounts) {
-    plugin.statusKIV = 3;
-    EXPECT_EQ(session.dispatchFixml(fixml("<Statement Acct=\"00-22-1\" type=\"M\"><Fund name=\"Cash\" value=\"12 345.67\"/>"
-                                          "<Position Acc110=\"100\"><Instrmt Sym=\"KGHM\" ID=\"PL1\"/></Position></Statement>")),
-              Dispatched::Statement);
-    EXPECT_EQ(plugin.statusKIV, kiv::kLoggedIn);
-    auto account = plugin.accounts.findAccount("00-22-1");
-    ASSERT_TRUE(account);
-    EXPECT_DOUBLE_EQ(account->cash, 12345.67);
-    EXPECT_EQ(commands("ACC").size(), 1u);
-    EXPECT_EQ(commands("TCK"), (std::vector<std::string>{"TCK", "TCK KGHM 100"}));
-    // the KIV line comes before the account's lines
-    auto all = plugin.panel.pendingCommands();
-    EXPECT_EQ(all.front(), "KIV 4");
-}
-
 TEST_F(DispatchTest, LinkQualityReport) {
     struct Case {
         const char* txt;  // nullptr: no Txt
@@ -155,36 +96,11 @@ TEST_F(DispatchTest, LinkQualityReport) {
     } cases[] = {{"500", 0x24}, {"501", 0x14}, {"0", 0x24}, {nullptr, 4}, {"szybko", 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.txt ? c.txt : "(none)");
-        plugin.statusKIV = 4;
+        parts.statusKIV = 4;
         std::string m = c.txt ? "<ApplMsgRpt ApplRptID=\"1\" Txt=\"" + std::string(c.txt) + "\"/>" : "<ApplMsgRpt ApplRptID=\"1\"/>";
         EXPECT_EQ(session.dispatchFixml(fixml(m)), Dispatched::LinkQuality);
-        EXPECT_EQ(plugin.statusKIV, c.after);
+        EXPECT_EQ(parts.statusKIV, c.after);
     }
-}
-
-TEST_F(DispatchTest, TradingSessionStateOfATicker) {
-    auto stat = [&](const std::string& sym, const std::string& sesSub) {
-        return session.dispatchFixml(
-            fixml("<TrdgSesStat SesID=\"NORMAL\" SesSub=\"" + sesSub + "\"><Instrmt Sym=\"" + sym + "\"/></TrdgSesStat>"));
-    };
-    EXPECT_EQ(stat("KGHM", "HALT"), Dispatched::TradingSession);
-    auto first = plugin.securities.find("KGHM");
-    ASSERT_TRUE(first) << "an unknown ticker is registered";
-    EXPECT_EQ(first->sessionState, -1) << "and the code of its first report is not kept";
-    stat("kghm", "HALT");
-    EXPECT_EQ(plugin.securities.find("KGHM")->sessionState, 1);
-    stat("KGHM", "coco");  // lower case is no known phase
-    EXPECT_EQ(plugin.securities.find("KGHM")->sessionState, 0);
-    stat("KGHM", "EAMO");
-    EXPECT_EQ(plugin.securities.find("KGHM")->sessionState, 2);
-
-    // tickers that no ticker rule allows are never registered
-    const int before = plugin.securities.count();
-    stat("", "HALT");
-    stat("TOO LONG\r\nNAME", "HALT");
-    stat(std::string(21, 'A'), "HALT");
-    session.dispatchFixml(fixml("<TrdgSesStat SesSub=\"HALT\"/>"));
-    EXPECT_EQ(plugin.securities.count(), before);
 }
 
 TEST_F(DispatchTest, BusinessRejectTextsCannotBreakTheirLine) {
@@ -210,45 +126,9 @@ TEST_F(DispatchTest, MessagesWithAClientFilterAreCopied) {
     EXPECT_EQ(copy, line + line) << "once per matching filter, one line each";
 }
 
-TEST_F(DispatchTest, ExecutionReportUpdatesTheBook) {
-    // without a book the report is only logged
-    const std::string filled = fixml("<ExecRpt OrdID=\"123\" OrdID2=\"9\" Stat=\"2\" CumQty=\"10\"><Instrmt Sym=\"KGHM\"/></ExecRpt>");
-    EXPECT_EQ(session.dispatchFixml(filled), Dispatched::ExecutionReport);
-    EXPECT_NE(logText().find("CumQty=\"10\"><Instrmt Sym=\"KGHM\"/></ExecRpt></FIXML> ASYNC"), std::string::npos);
-    EXPECT_TRUE(commands("ORDER").empty());
-
-    plugin.currentDate = 20261214;
-    plugin.book.reset();
-    plugin.book.add(test::bareOrder().ordId("123").ticker("KGHM").status(protocol::orderStatus::accepted).tradeDate(20261214));
-
-    session.dispatchFixml(filled);
-    auto stored = plugin.book.find("123");
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->status, protocol::orderStatus::executed);
-    EXPECT_EQ(stored->filled, 10);
-    EXPECT_EQ(commands("SND"), std::vector<std::string>{"SND 2"});
-    EXPECT_EQ(commands("ORDER").size(), 1u);
-    EXPECT_NE(test::readWholeFile(dir.path() / "orders_list.txt").find("123"), std::string::npos);
-
-    session.dispatchFixml(filled);  // the same again changes nothing
-    EXPECT_EQ(commands("ORDER").size(), 1u);
-
-    // found by its second ID (taken from the first report) when it names no first one
-    session.dispatchFixml(fixml("<ExecRpt OrdID2=\"9\" Stat=\"C\"/>"));
-    EXPECT_EQ(plugin.book.find("123")->status, protocol::orderStatus::archived);
-    // an order the book does not hold yet: kept for the answer that brings it; one of another day
-    // is unknown
-    session.dispatchFixml(fixml("<ExecRpt OrdID=\"777\" Stat=\"0\"/>"));
-    EXPECT_NE(logText().find("Zlecenie jeszcze nieznane - raport zachowany ASYNC"), std::string::npos);
-    EXPECT_EQ(plugin.book.earlyReportCount(), 1u);
-    session.dispatchFixml(fixml("<ExecRpt OrdID=\"778\" Stat=\"0\" TrdDt=\"20261213\"/>"));
-    EXPECT_NE(logText().find("Nieznane zlecenie ASYNC"), std::string::npos);
-    EXPECT_EQ(plugin.book.earlyReportCount(), 1u);
-}
-
 TEST_F(DispatchTest, AnythingElseIsIgnored) {
     EXPECT_EQ(session.dispatchFixml(fixml("<News Txt=\"x\"/>")), Dispatched::Ignored);
-    EXPECT_TRUE(plugin.panel.pendingCommands().empty());
+    EXPECT_TRUE(parts.panel.pendingCommands().empty());
 }
 
 TEST(FixmlText, PasswordsAreMasked) {

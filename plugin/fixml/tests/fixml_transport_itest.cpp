@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
-#include "plugin/plugin.h"
+#include "plugin/testing/fixml/session_parts.h"
 #include "plugin/testing/fixml_peer.h"
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/standin_support.h"
@@ -30,15 +30,15 @@ protected:
     test::TempDir dir{"fixml-transport"};
     platform::ManualClock clock;
     test::FixmlPeer peer;
-    Plugin plugin{PluginConfig{dir.path(), &clock}};
-    FixmlTransport& transport = plugin.transport;
+    test::SessionParts parts{dir.path(), &clock};
+    FixmlTransport& transport = parts.transport;
 
     std::string log() { return test::readWholeFile(dir.path() / "KivAmi.log"); }
     bool logHas(const std::string& s) { return log().find(s) != std::string::npos; }
-    std::vector<std::string> kivLines() { return test::withPrefix(plugin.panel.pendingCommands(), "KIV "); }
+    std::vector<std::string> kivLines() { return test::withPrefix(parts.panel.pendingCommands(), "KIV "); }
 
     int startReader() {
-        SessionLock held(plugin.sessionMutex);
+        SessionLock held(parts.sessionMutex);
         return transport.startReader(held);
     }
 };
@@ -50,7 +50,7 @@ TEST_F(TransportTest, RequestGoesOutAsLengthPlusOneWithItsNul) {
     SyncAnswer answer = transport.syncExchange(request);
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer.text, "<FIXML><Answer len=\"101\"/></FIXML>");
-    EXPECT_EQ(plugin.lastError.get(), 0);
+    EXPECT_EQ(parts.lastError.get(), 0);
     auto requests = peer.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], lengthBytes(101) + request + std::string(1, '\0'));
@@ -107,24 +107,24 @@ TEST_F(TransportTest, PortsAndSwitchesFromTheSettings) {
 
 TEST_F(TransportTest, MissingSettingsKeyGivesMinusSevenAndTheProfileEntry) {
     EXPECT_EQ(transport.readSyncPort(), PortState::KeyMissing);
-    EXPECT_EQ(plugin.lastError.get(), err::kPorts);
+    EXPECT_EQ(parts.lastError.get(), err::kPorts);
     EXPECT_EQ(platform::IniFile("kiv.log").readString("AMI", "reg0", ""), "????");
 
-    plugin.lastError.clear();
+    parts.lastError.clear();
     platform::TcpSocket socket;
     EXPECT_EQ(transport.connectAsync(socket), err::kPorts);
-    EXPECT_EQ(plugin.lastError.get(), err::kPorts);
+    EXPECT_EQ(parts.lastError.get(), err::kPorts);
     EXPECT_EQ(startReader(), err::kPorts);
     EXPECT_TRUE(logHas("ASYNC CONNECTION FAILED 1"));
 }
 
 TEST_F(TransportTest, AsyncSwitchedOffFailsBothAttempts) {
     peer.publish("1", "0");
-    plugin.initialised = true;
+    parts.initialised = true;
     EXPECT_EQ(startReader(), err::kAsyncComm);
-    EXPECT_EQ(plugin.lastError.get(), err::kAsyncComm);
+    EXPECT_EQ(parts.lastError.get(), err::kAsyncComm);
     EXPECT_TRUE(logHas("ASYNC CONNECTION FAILED 1"));
-    EXPECT_FALSE(plugin.initialised);
+    EXPECT_FALSE(parts.initialised);
     EXPECT_FALSE(transport.readerRunning());
     EXPECT_EQ(transport.readerExitCode(), 1);
     ASSERT_FALSE(kivLines().empty());
@@ -146,10 +146,10 @@ TEST_F(TransportTest, PeerThatClosesFailsTheExchange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         peer.setHandler([&](const std::string&) { return c.answer; });
-        plugin.statusKIV = kiv::kLoggedIn;
+        parts.statusKIV = kiv::kLoggedIn;
         EXPECT_FALSE(transport.syncExchange("<x/>"));
         EXPECT_TRUE(logHas(c.logText));
-        EXPECT_EQ(plugin.statusKIV, kiv::kDisconnected);
+        EXPECT_EQ(parts.statusKIV, kiv::kDisconnected);
     }
 }
 
@@ -211,8 +211,8 @@ protected:
     test::TempDir dir{"fixml-transport-sim"};
     platform::ManualClock clock;
     tradeapp::TradeAppSimulator sim{test::quietSim()};
-    Plugin plugin{PluginConfig{dir.path(), &clock}};
-    FixmlTransport& transport = plugin.transport;
+    test::SessionParts parts{dir.path(), &clock};
+    FixmlTransport& transport = parts.transport;
 
     void SetUp() override {
         ASSERT_TRUE(sim.start()) << sim.lastError();
@@ -220,11 +220,11 @@ protected:
     }
     std::string log() { return test::readWholeFile(dir.path() / "KivAmi.log"); }
     bool logHas(const std::string& s) { return log().find(s) != std::string::npos; }
-    std::vector<std::string> kivLines() { return test::withPrefix(plugin.panel.pendingCommands(), "KIV "); }
+    std::vector<std::string> kivLines() { return test::withPrefix(parts.panel.pendingCommands(), "KIV "); }
     // A reader connected to the simulator's notification port and blocked in its receive.
     void startConnectedReader() {
         const std::size_t before = sim.notificationConnections();
-        SessionLock held(plugin.sessionMutex);
+        SessionLock held(parts.sessionMutex);
         ASSERT_EQ(transport.startReader(held), 0);
         ASSERT_TRUE(sim.waitForNotificationConnection(before + 1, 2s));
     }
@@ -254,10 +254,10 @@ TEST_F(TransportSimTest, SlowAnswerFailsAgainstTheTimeOutAndWaitsWithoutOne) {
 
 TEST_F(TransportSimTest, PeerThatClosesBeforeAnsweringFailsTheExchange) {
     sim.faults().dropNextAnswer();
-    plugin.statusKIV = kiv::kLoggedIn;
+    parts.statusKIV = kiv::kLoggedIn;
     EXPECT_FALSE(transport.syncExchange(kStatusQuestion));
     EXPECT_TRUE(logHas("Błąd odczytu komunikatu synchronicznego 1"));
-    EXPECT_EQ(plugin.statusKIV, kiv::kDisconnected);
+    EXPECT_EQ(parts.statusKIV, kiv::kDisconnected);
     EXPECT_TRUE(transport.syncExchange(kStatusQuestion)) << "the next exchange is a new connection";
 }
 
@@ -274,24 +274,24 @@ TEST_F(TransportSimTest, HeartbeatIsNotDispatchedAndClearsTheFlag) {
 
 TEST_F(TransportSimTest, NotificationLengthTakesAllFourBytesAndIsCapped) {
     startConnectedReader();
-    plugin.initialised = true;
+    parts.initialised = true;
     // 2^24 + 16 announced: more than the reader accepts, so the read fails before allocating
     sim.faults().pushRawBytes(std::string("\x10\x00\x00\x01", 4) + "0123456789abcdef");
     ASSERT_TRUE(waitUntil([&] { return !transport.readerRunning(); }));
     EXPECT_EQ(transport.readerExitCode(), 1);
     EXPECT_TRUE(logHas("ASYNC RECEIVING FAILED 3"));
-    EXPECT_FALSE(plugin.initialised);
+    EXPECT_FALSE(parts.initialised);
     EXPECT_EQ(kivLines().back(), "KIV 2");
 }
 
 TEST_F(TransportSimTest, PeerClosingTheNotificationsStopsTheSession) {
     startConnectedReader();
-    plugin.initialised = true;
+    parts.initialised = true;
     sim.faults().closeNotificationConnection();
     ASSERT_TRUE(waitUntil([&] { return !transport.readerRunning(); }));
     EXPECT_EQ(transport.readerExitCode(), 1);
     EXPECT_TRUE(logHas("ASYNC RECEIVING FAILED 2"));
-    EXPECT_FALSE(plugin.initialised);
+    EXPECT_FALSE(parts.initialised);
     EXPECT_EQ(kivLines().back(), "KIV 2");
     // the ended reader is joined by the next stop, which finds nothing left to wait for
     transport.stopThreads();
@@ -306,21 +306,21 @@ TEST_F(TransportSimTest, StopWhileTheReaderIsBlockedIsNoFailure) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startConnectedReader();
-        plugin.initialised = true;
-        plugin.statusKIV = kiv::kLoggedIn;
+        parts.initialised = true;
+        parts.statusKIV = kiv::kLoggedIn;
         const auto kivBefore = kivLines().size();
         if (c.closeSocketsFirst) transport.closeSockets();
         transport.stopThreads();  // returns once the reader has been woken and joined
         EXPECT_FALSE(transport.readerRunning());
         EXPECT_EQ(transport.readerExitCode(), 0);
-        EXPECT_TRUE(plugin.initialised);
-        EXPECT_EQ(plugin.statusKIV, kiv::kLoggedIn);
+        EXPECT_TRUE(parts.initialised);
+        EXPECT_EQ(parts.statusKIV, kiv::kLoggedIn);
         EXPECT_EQ(kivLines().size(), kivBefore);
         EXPECT_FALSE(logHas("ASYNC RECEIVING FAILED"));
         EXPECT_FALSE(transport.stopFlag);
     }
     transport.stopSession();
-    EXPECT_FALSE(plugin.initialised);
+    EXPECT_FALSE(parts.initialised);
 }
 
 }  // namespace

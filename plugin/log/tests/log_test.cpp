@@ -1,4 +1,4 @@
-// The log file, the LOG lines for the panel, and trace output.
+// The log file and the LOG lines for the panel.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,33 +7,22 @@
 #include <thread>
 
 #include "platform/clock.h"
-#include "plugin/log/log_batch.h"
-#include "plugin/plugin.h"
-#include "plugin/testing/fake_site.h"
 #include "plugin/testing/fixml_test_util.h"
+#include "plugin/testing/log/log_fixture.h"
+#include "plugin/testing/log/log_parts.h"
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
 using test::readWholeFile;
 
-namespace {
-
-class LogTest : public ::testing::Test {
-protected:
-    test::TempDir dir{"log"};
-    platform::ManualClock clock{1000, {2026, 1, 5, 9, 3, 7}};
-    Plugin plugin{PluginConfig{dir.path(), &clock}};
-    std::string file() { return readWholeFile(dir.path() / "KivAmi.log"); }
-};
-
-}  // namespace
+using LogTest = test::LogFixture<test::LogParts>;
 
 TEST_F(LogTest, PrefixAndDetailForms) {
-    EXPECT_EQ(plugin.log.prefix(), "[26-01-05 09:03:07] ");
-    plugin.log.setLevel(1);
-    plugin.log.write("absent", std::nullopt);
-    plugin.log.write("empty");
-    plugin.log.write("with", "detail");
+    EXPECT_EQ(parts.log.prefix(), "[26-01-05 09:03:07] ");
+    parts.log.setLevel(1);
+    parts.log.write("absent", std::nullopt);
+    parts.log.write("empty");
+    parts.log.write("with", "detail");
     EXPECT_EQ(file(),
               "[26-01-05 09:03:07] absent\r\n"
               "[26-01-05 09:03:07] empty \r\n"
@@ -50,7 +39,7 @@ TEST_F(LogTest, PrefixIsThePrintfFormOfTheLocalTime) {
         char expected[64];
         std::snprintf(expected, sizeof expected, "[%d-%02d-%02d %02d:%02d:%02d] ", t.year - 2000, t.month, t.day,
                       t.hour, t.minute, t.second);
-        EXPECT_EQ(plugin.log.prefix(), expected);
+        EXPECT_EQ(parts.log.prefix(), expected);
     }
 }
 
@@ -69,7 +58,7 @@ TEST_F(LogTest, LevelsAgainstLogLevel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "logLevel " << c.logLevel << " entry " << c.entryLevel);
         test::TempDir d{"loglevels"};
-        Plugin p{PluginConfig{d.path(), &clock}};
+        test::LogParts p{d.path(), &clock};
         p.log.setLevel(c.logLevel);
         p.log.write("tekst", "szczegół", c.entryLevel);
         const std::string text = readWholeFile(d.path() / "KivAmi.log");
@@ -90,7 +79,7 @@ TEST_F(LogTest, LevelsAgainstLogLevel) {
 }
 
 TEST_F(LogTest, UnwritableFileSuppressesLevelOneButNotLevelTwo) {
-    Plugin p{PluginConfig{dir.path() / "missing-folder", &clock}};
+    test::LogParts p{dir.path() / "missing-folder", &clock};
     p.log.write("user entry", "", loglevel::kUser);
     EXPECT_TRUE(p.panel.pendingCommands().empty());
     p.log.write("panel entry", "", loglevel::kPanelOnly);
@@ -100,17 +89,17 @@ TEST_F(LogTest, UnwritableFileSuppressesLevelOneButNotLevelTwo) {
 }
 
 TEST_F(LogTest, PeerTextsCannotForgeLines) {
-    plugin.log.write("a\r\nLOG fake", "b\nc", loglevel::kUser);
+    parts.log.write("a\r\nLOG fake", "b\nc", loglevel::kUser);
     const std::string text = file();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);  // the entry and its queued LOG line
-    for (const auto& line : plugin.panel.pendingCommands()) EXPECT_EQ(line.find('\n'), std::string::npos);
+    for (const auto& line : parts.panel.pendingCommands()) EXPECT_EQ(line.find('\n'), std::string::npos);
 }
 
 TEST_F(LogTest, LongLogLineIsCutOnACharacterBoundary) {
     std::string longText;
     for (int i = 0; i < 600; ++i) longText += "ą";  // two bytes each
-    plugin.log.write(longText, "", loglevel::kPanelOnly);
-    auto lines = plugin.panel.pendingCommands();
+    parts.log.write(longText, "", loglevel::kPanelOnly);
+    auto lines = parts.panel.pendingCommands();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_LE(lines[0].size(), Log::kLogLineLimit);
     EXPECT_EQ(lines[0].back(), 'X');
@@ -120,12 +109,12 @@ TEST_F(LogTest, LongLogLineIsCutOnACharacterBoundary) {
 }
 
 TEST_F(LogTest, ConcurrentEntriesNeverInterleave) {
-    plugin.log.setLevel(1);
+    parts.log.setLevel(1);
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {
             const std::string text(200, char('a' + t));
-            for (int i = 0; i < 200; ++i) plugin.log.write(text);
+            for (int i = 0; i < 200; ++i) parts.log.write(text);
         });
     for (auto& th : threads) th.join();
     std::istringstream in(file());
@@ -138,48 +127,6 @@ TEST_F(LogTest, ConcurrentEntriesNeverInterleave) {
         EXPECT_EQ(line.substr(20, 200), std::string(200, c));
     }
     EXPECT_EQ(count, 8 * 200);
-}
-
-TEST_F(LogTest, BatchesAndSingleEntriesFromSeveralThreadsStayWholeAndInQueueOrder) {
-    plugin.log.setLevel(1);
-    constexpr int kThreads = 6;
-    constexpr int kRounds = 100;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&, t] {
-            const std::string body(150, char('a' + t));
-            for (int i = 0; i < kRounds; ++i) {
-                if (i % 2 == 0) {
-                    plugin.panel.queueCommand(body + " " + std::to_string(i));
-                    continue;
-                }
-                LogBatch batch(plugin.log, plugin.panel);
-                for (int k = 0; k < 5; ++k) {
-                    batch.write(body, "entry");
-                    batch.queueCommand(body + " " + std::to_string(i) + "." + std::to_string(k));
-                }
-            }
-        });
-    for (auto& th : threads) th.join();
-
-    std::istringstream in(file());
-    std::string line;
-    std::vector<std::string> queuedEntries;
-    std::size_t entries = 0;
-    while (std::getline(in, line)) {
-        ++entries;
-        ASSERT_GE(line.size(), 20u + 150u + 2u) << line;
-        ASSERT_EQ(line.back(), '\r') << line;
-        const std::string text = line.substr(20, line.size() - 21);
-        EXPECT_EQ(text.substr(0, 150), std::string(150, text[0])) << line;
-        if (text.substr(150) == " entry") continue;
-        ASSERT_EQ(text.back(), ' ') << line;  // a queued line's entry: an empty detail
-        queuedEntries.push_back(text.substr(0, text.size() - 1));
-    }
-    const int perThread = kRounds / 2 + (kRounds / 2) * 5;
-    EXPECT_EQ(entries, static_cast<std::size_t>(kThreads * (perThread + (kRounds / 2) * 5)));
-    // the log shows the queued lines in the order the panel gets them
-    EXPECT_EQ(queuedEntries, plugin.panel.pendingCommands());
 }
 
 TEST_F(LogTest, AMovedOrReplacedLogFileSendsTheNextEntryToTheFileAtThePath) {
@@ -203,7 +150,7 @@ TEST_F(LogTest, AMovedOrReplacedLogFileSendsTheNextEntryToTheFileAtThePath) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir d{"logmove"};
-        Plugin p{PluginConfig{d.path(), &clock}};
+        test::LogParts p{d.path(), &clock};
         const auto log = d.path() / "KivAmi.log";
         p.log.write("first");
         c.change(log);
@@ -215,18 +162,3 @@ TEST_F(LogTest, AMovedOrReplacedLogFileSendsTheNextEntryToTheFileAtThePath) {
     }
 }
 
-TEST_F(LogTest, TraceOnlyWithTheTraceBitAndGivesItsCopyBack) {
-    auto& site = test::FakeSite::instance();
-    site.reset();
-    plugin.host.set(site.interface());
-    plugin.log.trace("BUY ABC");
-    EXPECT_TRUE(site.calls.empty());
-    plugin.testFlags = kTestFlagTrace;
-    plugin.log.trace("BUY ABC");
-    ASSERT_EQ(site.calls.size(), 1u);
-    EXPECT_EQ(site.calls[0].name, "_TRACE");
-    ASSERT_EQ(site.calls[0].args.size(), 1u);
-    EXPECT_EQ(site.calls[0].args[0], "BUY ABC");
-    EXPECT_TRUE(site.live.empty());
-    EXPECT_EQ(site.badFrees, 0);
-}

@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "plugin/orders/accounts.h"
-#include "plugin/testing/plugin_fixture.h"
+#include "plugin/testing/orders/order_parts.h"
+#include "plugin/testing/statement_xml.h"
+#include "plugin/testing/work_folder.h"
 
 using namespace zelvo;
 using test::PositionXml;
@@ -17,10 +19,10 @@ using test::notificationXml;
 
 namespace {
 
-class AccountsTest : public ::testing::Test, public test::PluginFixture {
+class AccountsTest : public ::testing::Test, public test::PartsFixture<test::OrderParts> {
 protected:
-    AccountsTest() : PluginFixture("accounts") {}
-    Accounts& accounts() { return plugin.accounts; }
+    AccountsTest() : PartsFixture("accounts") {}
+    Accounts& accounts() { return parts.accounts; }
     int feed(const std::vector<std::string>& statements) {
         return accounts().parseStatements(notificationXml(statements));
     }
@@ -163,7 +165,7 @@ TEST_F(AccountsTest, TwoStatementsOfOneAccountInOneNotification) {
           statementXml("A1", "N", "M", {{"CCC", "100", "20", ""}}),
           statementXml("A2", "N", "P", {{"FW20", "3", "", ""}})});
     std::vector<std::string> lines;
-    for (auto& l : plugin.panel.pendingCommands())
+    for (auto& l : parts.panel.pendingCommands())
         if (l.starts_with("ACC") || l.starts_with("TCK")) lines.push_back(l);
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "ACC A1 CASH=0.00 FREE=0.00 TYPE=2",
@@ -226,7 +228,7 @@ TEST_F(AccountsTest, ReadersNeverSeeAPositionListHalfRebuilt) {
     };
     const std::string one = statement(1), two = statement(2);
     accounts().parseStatements(one);
-    plugin.log.setLevel(0);  // keep the file small: the check is on the records
+    parts.log.setLevel(0);  // keep the file small: the check is on the records
 
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
@@ -281,7 +283,7 @@ TEST_F(AccountsTest, MissingDerivativesFileGivesAnEmptyListAndReleaseForgetsAll)
     EXPECT_TRUE(accounts().derivativesLoaded());
     EXPECT_TRUE(accounts().derivativesList().empty());
     feed({statementXml("A1", "N", "M", {})});
-    plugin.release();
+    accounts().release();
     EXPECT_FALSE(accounts().derivativesLoaded());
     EXPECT_TRUE(accounts().accountList().empty());
 }
@@ -315,18 +317,18 @@ TEST_F(AccountsTest, AccountForChoosesByPrefixAndType) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::PluginFixture f("accountfor");
+        test::PartsFixture<test::OrderParts> f("accountfor");
         std::vector<std::string> statements;
         for (auto [number, type] : c.accounts) {
             // no letter: an IKE account; "X": neither IKE nor a known type (type 0)
             const bool other = type && std::string(type) == "X";
             statements.push_back(statementXml(number, type ? "N" : nullptr, other ? nullptr : type, {}));
         }
-        f.plugin.accounts.parseStatements(notificationXml(statements));
+        f.parts.accounts.parseStatements(notificationXml(statements));
         if (c.loadPrefixes) {
             f.writeWorkFile("ListaDerywatow.txt", c.prefixes);
-            f.plugin.accounts.loadDerivatives();
+            f.parts.accounts.loadDerivatives();
         }
-        EXPECT_EQ(f.plugin.accounts.accountFor(c.ticker), c.expected);
+        EXPECT_EQ(f.parts.accounts.accountFor(c.ticker), c.expected);
     }
 }

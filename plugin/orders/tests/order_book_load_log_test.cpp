@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/testing/plugin_fixture.h"
+#include "plugin/testing/orders/order_parts.h"
+#include "plugin/testing/work_folder.h"
 
 using namespace zelvo;
 
@@ -59,26 +60,26 @@ TEST(OrderBookLoadLog, TheLoadWritesTheSameBytesAndLinesAsOneEntryAtATime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::PluginFixture f("load-log");
-        f.plugin.currentDate = kToday;
-        f.plugin.log.setLevel(c.logLevel);
+        test::PartsFixture<test::OrderParts> f("load-log");
+        f.parts.currentDate = kToday;
+        f.parts.log.setLevel(c.logLevel);
         f.writeWorkFile("orders_list.txt", c.file);
         const std::string before = f.logText();
-        const std::size_t queued = f.plugin.panel.pendingCommands().size();
-        f.plugin.book.createAndLoad();
+        const std::size_t queued = f.parts.panel.pendingCommands().size();
+        f.parts.book.createAndLoad();
         EXPECT_EQ(f.logText().substr(before.size()), c.log);
-        const auto all = f.plugin.panel.pendingCommands();
+        const auto all = f.parts.panel.pendingCommands();
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(queued), all.end()), c.lines);
     }
 }
 
 TEST(OrderBookLoadLog, AnUnwritableLogDropsTheEntriesAndTheirLogLinesButNotTheOrders) {
-    test::PluginFixture f("load-log-unwritable");
-    f.plugin.currentDate = kToday;
+    test::PartsFixture<test::OrderParts> f("load-log-unwritable");
+    f.parts.currentDate = kToday;
     f.writeWorkFile("orders_list.txt", kHeader + kOrders + kTickers);
     // a folder where the log file should be: it cannot be opened
     std::filesystem::create_directory(f.dir.path() / "KivAmi.log");
-    EXPECT_EQ(f.plugin.book.createAndLoad(), 2);
+    EXPECT_EQ(f.parts.book.createAndLoad(), 2);
     // the LOG lines of entries that never reached the file are dropped with them
-    EXPECT_EQ(f.plugin.panel.pendingCommands(), (std::vector<std::string>{"ACTIONS 3", kOrder1, kOrder2}));
+    EXPECT_EQ(f.parts.panel.pendingCommands(), (std::vector<std::string>{"ACTIONS 3", kOrder1, kOrder2}));
 }

@@ -12,8 +12,9 @@
 #include <thread>
 
 #include "plugin/orders/order_book.h"
-#include "plugin/testing/plugin_fixture.h"
+#include "plugin/testing/orders/order_parts.h"
 #include "plugin/testing/sample_order.h"
+#include "plugin/testing/work_folder.h"
 #include "protocol/order_file.h"
 
 using namespace zelvo;
@@ -41,17 +42,17 @@ zelvoOrder answer(const std::string& ordId, const std::string& ordId2, std::opti
     return a;
 }
 
-class OrderBookTest : public ::testing::Test, public test::PluginFixture {
+class OrderBookTest : public ::testing::Test, public test::PartsFixture<test::OrderParts> {
 protected:
-    OrderBookTest() : PluginFixture("orderbook") { plugin.currentDate = kToday; }
+    OrderBookTest() : PartsFixture("orderbook") { parts.currentDate = kToday; }
 
-    OrderBook& book() { return plugin.book; }
+    OrderBook& book() { return parts.book; }
     std::filesystem::path filePath() const { return dir.path() / "orders_list.txt"; }
     std::string fileText() const { return workFileText("orders_list.txt"); }
-    std::size_t queued() const { return plugin.panel.pendingCommands().size(); }
+    std::size_t queued() const { return parts.panel.pendingCommands().size(); }
     // Command lines queued since `from`.
     std::vector<std::string> queuedSince(std::size_t from) const {
-        auto all = plugin.panel.pendingCommands();
+        auto all = parts.panel.pendingCommands();
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
     }
 };
@@ -63,8 +64,8 @@ TEST_F(OrderBookTest, SaveAndLoadRoundTripThroughTheLibrary) {
     ASSERT_TRUE(book().exists());
 
     // a ticker with everything changed, one left at its defaults
-    ASSERT_TRUE(plugin.securities.add("ABC"));
-    plugin.securities.update("ABC", [](SecurityInfo& s) {
+    ASSERT_TRUE(parts.securities.add("ABC"));
+    parts.securities.update("ABC", [](SecurityInfo& s) {
         s.trading = 1;
         s.chartID = 7;
         s.security = 0;
@@ -75,7 +76,7 @@ TEST_F(OrderBookTest, SaveAndLoadRoundTripThroughTheLibrary) {
         s.interval = 300;
         s.date = kToday;
     });
-    ASSERT_TRUE(plugin.securities.add("DEF"));
+    ASSERT_TRUE(parts.securities.add("DEF"));
 
     zelvoOrder first = placed("101", book().nextID()).filled(40).ordType("L").validUntil(153000);
     zelvoOrder second =
@@ -95,7 +96,7 @@ TEST_F(OrderBookTest, SaveAndLoadRoundTripThroughTheLibrary) {
 
     // a second library in the same folder, as after a restart of the host
     platform::ManualClock clock2{1000, {2026, 12, 14, 12, 0, 0}};
-    Plugin again{PluginConfig{dir.path(), &clock2}};
+    test::OrderParts again{dir.path(), &clock2};
     again.currentDate = kToday;
     EXPECT_EQ(again.book.createAndLoad(), 3);
     EXPECT_EQ(again.book.snapshot(), saved);
@@ -135,19 +136,19 @@ TEST_F(OrderBookTest, SaveAndLoadRoundTripThroughTheLibrary) {
 }
 
 TEST_F(OrderBookTest, FileOfAnEarlierDayLoadsNothing) {
-    plugin.currentDate = kYesterday;
+    parts.currentDate = kYesterday;
     book().reset();
-    plugin.securities.add("ABC");
+    parts.securities.add("ABC");
     book().add(placed("101", book().nextID()));
     book().addAction();
     ASSERT_EQ(book().save(), 1);
 
-    plugin.currentDate = kToday;
+    parts.currentDate = kToday;
     const std::size_t before = queued();
     EXPECT_EQ(book().createAndLoad(), 0);
     EXPECT_EQ(book().count(), 0u);
     EXPECT_EQ(book().countActions(), 0);
-    EXPECT_EQ(plugin.securities.count(), 0);  // creating the book emptied the list; no ticker came back
+    EXPECT_EQ(parts.securities.count(), 0);  // creating the book emptied the list; no ticker came back
     EXPECT_TRUE(queuedSince(before).empty());  // no ACTIONS, no ORDER line
     EXPECT_EQ(logText().find("Wczytano"), std::string::npos);
 }
@@ -180,16 +181,16 @@ TEST_F(OrderBookTest, LoadOfDamagedOrPartialFiles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::PluginFixture f("orderbook-load");
-        f.plugin.currentDate = kToday;
-        f.plugin.securities.add("OLD");  // any start path begins with an empty list
+        test::PartsFixture<test::OrderParts> f("orderbook-load");
+        f.parts.currentDate = kToday;
+        f.parts.securities.add("OLD");  // any start path begins with an empty list
         if (!c.file.empty()) f.writeWorkFile("orders_list.txt", c.file);
-        EXPECT_EQ(f.plugin.book.createAndLoad(), c.loaded);
-        EXPECT_EQ(f.plugin.book.count(), c.orders);
-        EXPECT_EQ(f.plugin.securities.count(), c.tickers);
+        EXPECT_EQ(f.parts.book.createAndLoad(), c.loaded);
+        EXPECT_EQ(f.parts.book.count(), c.orders);
+        EXPECT_EQ(f.parts.securities.count(), c.tickers);
         std::vector<std::string> others;
         std::size_t orderLines = 0;
-        for (const auto& line : f.plugin.panel.pendingCommands()) {
+        for (const auto& line : f.parts.panel.pendingCommands()) {
             if (line.rfind("ORDER ", 0) == 0)
                 ++orderLines;
             else if (line.rfind("LOG ", 0) != 0)
@@ -387,7 +388,7 @@ TEST_F(OrderBookTest, TextsTheFileCannotCarryNeverEnterTheBook) {
     EXPECT_FALSE(book().update("", [](zelvoOrder&) { ADD_FAILURE() << "no order has an empty ID"; }));
 
     ASSERT_EQ(book().save(), 1);
-    Plugin again{PluginConfig{dir.path(), &clock}};
+    test::OrderParts again{dir.path(), &clock};
     again.currentDate = kToday;
     ASSERT_EQ(again.book.createAndLoad(), 1);
     EXPECT_EQ(again.book.snapshot(), book().snapshot());
@@ -403,7 +404,7 @@ TEST_F(OrderBookTest, ControlBytesInAFilesTokensAreKeptReportedAndSavedBack) {
     const auto loaded = book().find("A\x01" "1");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->account, "ACC\x7f" "1");
-    const auto lines = plugin.panel.pendingCommands();
+    const auto lines = parts.panel.pendingCommands();
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "ORDER A\x01" "1  ABC  1 100 0 12.5000 0.0000 1 20261214 101500 24539 0 "),
               lines.end())
@@ -414,7 +415,7 @@ TEST_F(OrderBookTest, ControlBytesInAFilesTokensAreKeptReportedAndSavedBack) {
 
 TEST_F(OrderBookTest, FailedSaveIsLoggedAndLeavesThePreviousFileWhole) {
     book().reset();
-    plugin.securities.add("ABC");
+    parts.securities.add("ABC");
     book().add(placed("101", book().nextID()));
     ASSERT_EQ(book().save(), 1);
     const std::string before = fileText();
@@ -448,34 +449,34 @@ TEST_F(OrderBookTest, FailedSaveIsLoggedAndLeavesThePreviousFileWhole) {
 TEST_F(OrderBookTest, NothingIsSavedBeforeTheStartPathOrAfterRelease) {
     writeWorkFile("orders_list.txt", "1 20261214 4\r\nsomething of today\r\nWalory 0\r\n");
     const std::string before = fileText();
-    plugin.securities.add("ABC");
-    plugin.securities.setTime("ABC", 101500);  // the setters save: not before the book exists
+    parts.securities.add("ABC");
+    parts.securities.setTime("ABC", 101500);  // the setters save: not before the book exists
     EXPECT_EQ(book().save(), 0);
-    plugin.release();
+    book().release();
     EXPECT_EQ(fileText(), before);
-    EXPECT_EQ(plugin.securities.count(), 1);  // no book: Release had nothing to empty
+    EXPECT_EQ(parts.securities.count(), 1);  // no book: Release had nothing to empty
     EXPECT_TRUE(commands("ACTIONS").empty());
 
     book().reset();
     book().add(placed("101", book().nextID()));
     book().addAction();
-    plugin.securities.add("ABC");
-    plugin.securities.setSide("ABC", 2);  // saves through the book now
+    parts.securities.add("ABC");
+    parts.securities.setSide("ABC", 2);  // saves through the book now
     EXPECT_NE(fileText(), before);
     const std::string mine = fileText();
-    plugin.release();
+    book().release();
     EXPECT_FALSE(book().exists());
     EXPECT_EQ(book().count(), 0u);
     EXPECT_EQ(book().countActions(), 0);
-    EXPECT_EQ(plugin.securities.count(), 0);
+    EXPECT_EQ(parts.securities.count(), 0);
     EXPECT_EQ(book().save(), 0);
     EXPECT_EQ(fileText(), mine);  // Release deletes no file
 }
 
 TEST_F(OrderBookTest, ChangeOfDayEmptiesTheBookAndSavesTheNewDay) {
     book().reset();
-    plugin.securities.restore("ABC", 101500, 1, 1, 300, kToday);
-    plugin.securities.restore("DEF", 93000, 2, 0, 0, kToday);
+    parts.securities.restore("ABC", 101500, 1, 1, 300, kToday);
+    parts.securities.restore("DEF", 93000, 2, 0, 0, kToday);
     book().add(placed("101", book().nextID()));
     book().addAction();
     ASSERT_EQ(book().save(), 1);
@@ -486,12 +487,12 @@ TEST_F(OrderBookTest, ChangeOfDayEmptiesTheBookAndSavesTheNewDay) {
     EXPECT_EQ(book().count(), 1u);
 
     EXPECT_TRUE(book().checkDayChange(kTomorrow));
-    EXPECT_EQ(plugin.currentDate.load(), kTomorrow);
+    EXPECT_EQ(parts.currentDate.load(), kTomorrow);
     EXPECT_EQ(book().count(), 0u);
     EXPECT_EQ(book().countActions(), 0);
-    ASSERT_EQ(plugin.securities.count(), 2);  // the tickers stay, their last order times go
-    EXPECT_EQ(plugin.securities.find("ABC")->time, 0);
-    EXPECT_EQ(plugin.securities.find("ABC")->interval, 300);
+    ASSERT_EQ(parts.securities.count(), 2);  // the tickers stay, their last order times go
+    EXPECT_EQ(parts.securities.find("ABC")->time, 0);
+    EXPECT_EQ(parts.securities.find("ABC")->interval, 300);
     EXPECT_EQ(queuedSince(from),
               (std::vector<std::string>{"ACTIONS 0", "CLR Wyczyszczono stan zleceń - zmiana dat!Q"}));
     EXPECT_EQ(fileText(), "0 20261215 0\r\nWalory 2\r\nABC 0 1 1 300 20261214\r\nDEF 0 2 0 0 20261214\r\n");
@@ -502,7 +503,7 @@ TEST_F(OrderBookTest, ChangeOfDayEmptiesTheBookAndSavesTheNewDay) {
     from = queued();
     EXPECT_FALSE(book().checkDayChange(kTomorrow));
     EXPECT_TRUE(queuedSince(from).empty());
-    Plugin again{PluginConfig{dir.path(), &clock}};
+    test::OrderParts again{dir.path(), &clock};
     again.currentDate = kTomorrow;
     EXPECT_EQ(again.book.createAndLoad(), 0);
     EXPECT_EQ(again.securities.count(), 2);
@@ -517,12 +518,12 @@ TEST_F(OrderBookTest, AddsAndSavesFromSeveralThreadsKeepEveryOrder) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([this, t] {
             const std::string ticker = "T" + std::to_string(t);
-            plugin.securities.add(ticker);
+            parts.securities.add(ticker);
             for (int i = 0; i < kOrders; ++i) {
                 zelvoOrder o = placed(std::to_string(t * 1000 + i), book().nextID()).ticker(ticker);
                 book().add(o);
                 book().addAction();
-                if (i % 3 == 0) plugin.securities.setTime(ticker, 100000 + i);  // a save through the setters
+                if (i % 3 == 0) parts.securities.setTime(ticker, 100000 + i);  // a save through the setters
                 book().save();
                 book().snapshot();
             }

@@ -17,8 +17,9 @@
 
 #include "plugin/orders/order_book.h"
 #include "plugin/orders/order_file_ops.h"
-#include "plugin/testing/plugin_fixture.h"
+#include "plugin/testing/orders/order_parts.h"
 #include "plugin/testing/sample_order.h"
+#include "plugin/testing/work_folder.h"
 #include "protocol/order_file.h"
 #include "testsupport/wait.h"
 
@@ -139,11 +140,11 @@ struct WatchedOpsHolder {
     WatchedOps ops;
 };
 
-class OrderFileSaveTest : public ::testing::Test, protected WatchedOpsHolder, public test::PluginFixture {
+class OrderFileSaveTest : public ::testing::Test, protected WatchedOpsHolder, public test::PartsFixture<test::OrderParts> {
 protected:
-    OrderFileSaveTest() : PluginFixture("ordersave", &ops) { plugin.currentDate = kToday; }
+    OrderFileSaveTest() : PartsFixture("ordersave", &ops) { parts.currentDate = kToday; }
 
-    OrderBook& book() { return plugin.book; }
+    OrderBook& book() { return parts.book; }
     std::filesystem::path filePath() const { return dir.path() / "orders_list.txt"; }
     std::string fileText() const { return workFileText("orders_list.txt"); }
     // The file as a new reader finds it.
@@ -175,7 +176,7 @@ protected:
 // holds its change, and a reader meanwhile never sees the file go back to an older state.
 TEST_F(OrderFileSaveTest, ChangesFromSeveralThreadsNeverLeaveAnOlderFile) {
     book().reset();
-    plugin.securities.add("ABC");
+    parts.securities.add("ABC");
     constexpr int kFillers = 3;
     constexpr int kFills = 40;
     constexpr int kAdds = 40;
@@ -203,7 +204,7 @@ TEST_F(OrderFileSaveTest, ChangesFromSeveralThreadsNeverLeaveAnOlderFile) {
         for (int i = 0; i < kAdds; ++i) {
             std::optional<OrderFileSnapshot> pending;
             {
-                std::lock_guard state(plugin.stateMutex);
+                std::lock_guard state(parts.stateMutex);
                 book().add(placed("N" + std::to_string(i)));
                 book().addAction();
                 pending = book().prepareSave();
@@ -252,7 +253,7 @@ TEST_F(OrderFileSaveTest, ChangesFromSeveralThreadsNeverLeaveAnOlderFile) {
 // holds everything, and a later run of failures is logged again.
 TEST_F(OrderFileSaveTest, FailedWritesAreLoggedOnceAndTheNextSaveCatchesUp) {
     book().reset();
-    plugin.securities.add("ABC");
+    parts.securities.add("ABC");
     book().add(placed("101"));
     ASSERT_EQ(book().save(), 1);
     std::string before = fileText();
@@ -284,7 +285,7 @@ TEST_F(OrderFileSaveTest, FailedWritesAreLoggedOnceAndTheNextSaveCatchesUp) {
         EXPECT_EQ(files, 2u);  // no temporary file left behind
 
         // a setter's save succeeds and brings everything in
-        plugin.securities.setSide("ABC", 2);
+        parts.securities.setSide("ABC", 2);
         const auto load = readFile();
         EXPECT_EQ(load.contents.orders.size(), static_cast<std::size_t>(orders));
         EXPECT_EQ(commands("ACTIONS").size(), actionsBefore + 1);
@@ -311,7 +312,7 @@ TEST_F(OrderFileSaveTest, ReleaseAndTheChangeOfDayLeaveTheFileOnTheDisk) {
     };
 
     book().reset();
-    plugin.securities.add("ABC");
+    parts.securities.add("ABC");
     book().add(placed("101"));
     ops.holdSyncs(true);
     ASSERT_EQ(book().save(), 1);
@@ -325,13 +326,13 @@ TEST_F(OrderFileSaveTest, ReleaseAndTheChangeOfDayLeaveTheFileOnTheDisk) {
     EXPECT_TRUE(ops.oldDurableAtRename()[1]);
     EXPECT_EQ(fileText().rfind("0 20261215 0\r\n", 0), 0u);
 
-    plugin.currentDate = kTomorrow;
+    parts.currentDate = kTomorrow;
     book().add(placed("201"));
     ops.holdSyncs(true);
     ASSERT_EQ(book().save(), 1);
     EXPECT_FALSE(ops.durable());
     opener = releaseFlushesOnceStarted();
-    plugin.release();
+    book().release();
     opener.join();
     EXPECT_TRUE(ops.durable());
     EXPECT_NE(fileText().find(" 201 "), std::string::npos);
@@ -340,7 +341,7 @@ TEST_F(OrderFileSaveTest, ReleaseAndTheChangeOfDayLeaveTheFileOnTheDisk) {
     book().reset();
     book().add(placed("301"));
     ASSERT_EQ(book().save(), 1);
-    plugin.release();
+    book().release();
     EXPECT_TRUE(ops.durable());
 }
 
@@ -350,12 +351,12 @@ TEST_F(OrderFileSaveTest, ReleaseAndTheChangeOfDayLeaveTheFileOnTheDisk) {
 // to add.
 TEST_F(OrderFileSaveTest, ARunOfReportsIsSavedOnceWhenItEnds) {
     book().reset();
-    plugin.securities.add("ABC");
+    parts.securities.add("ABC");
     for (const char* id : {"101", "102", "103"}) book().add(placed(id));
     ASSERT_EQ(book().save(), 3);
     const std::string before = fileText();
     const int renames = ops.renames();
-    const std::size_t from = plugin.panel.pendingCommands().size();
+    const std::size_t from = parts.panel.pendingCommands().size();
 
     std::vector<std::string> states;  // the ORDER line each change must give
     for (const auto& [id, filled] : std::vector<std::pair<std::string, int>>{{"102", 5}, {"101", 1}, {"102", 7}}) {
@@ -373,7 +374,7 @@ TEST_F(OrderFileSaveTest, ARunOfReportsIsSavedOnceWhenItEnds) {
     EXPECT_EQ(orderIn(load, "102")->filled, 7);
     EXPECT_EQ(orderIn(load, "101")->filled, 1);
     std::vector<std::string> lines;  // without the LOG lines
-    const auto queued = plugin.panel.pendingCommands();
+    const auto queued = parts.panel.pendingCommands();
     for (std::size_t i = from; i < queued.size(); ++i)
         if (queued[i].rfind("LOG ", 0) != 0) lines.push_back(queued[i]);
     EXPECT_EQ(lines, (std::vector<std::string>{"SND 4", states[0], "SND 4", states[1], states[2], "ACTIONS 0"}));

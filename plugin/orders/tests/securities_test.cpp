@@ -7,19 +7,22 @@
 #include "plugin/base/ticker.h"
 #include "plugin/orders/securities.h"
 #include "plugin/testing/fake_site.h"
-#include "plugin/testing/plugin_fixture.h"
+#include "plugin/testing/orders/order_parts.h"
+#include "plugin/testing/statement_xml.h"
+#include "plugin/testing/work_folder.h"
 
 using namespace zelvo;
 using test::FakeSite;
+using test::numberValue;
 
 namespace {
 
-class SecuritiesTest : public ::testing::Test, public test::PluginFixture {
+class SecuritiesTest : public ::testing::Test, public test::PartsFixture<test::OrderParts> {
 protected:
-    SecuritiesTest() : PluginFixture("securities") {
-        plugin.securities.setSaveObserver([this] { ++saves; });
+    SecuritiesTest() : PartsFixture("securities") {
+        parts.securities.setSaveObserver([this] { ++saves; });
     }
-    Securities& list() { return plugin.securities; }
+    Securities& list() { return parts.securities; }
     int saves = 0;
 };
 
@@ -260,13 +263,6 @@ struct ValidationCase {
     const char* logged;  // the log line after its stamp (an empty detail leaves a blank), or nullptr
 };
 
-zelvo::abi::AflValue number(float v) {
-    zelvo::abi::AflValue a{};
-    a.type = zelvo::abi::kAflNumber;
-    a.value.number = v;
-    return a;
-}
-
 Record rec(std::function<void(Record&)> f) {
     Record r;
     f(r);
@@ -366,22 +362,22 @@ TEST(ValidateOrder, FirstFailingCheckWins) {
             std::lock_guard lock(site.mutex);
             const Chart ch = c.chart;
             site.responder = [ch](const FakeSite::Call& call) {
-                if (call.name == "Interval") return number(float(ch.interval));
-                if (call.name == "Status") return number(float(ch.action));
-                if (call.name == "GetChartID") return number(float(ch.id));
-                return number(0);
+                if (call.name == "Interval") return numberValue(float(ch.interval));
+                if (call.name == "Status") return numberValue(float(ch.action));
+                if (call.name == "GetChartID") return numberValue(float(ch.id));
+                return numberValue(0);
             };
         }
-        test::PluginFixture f("validate");
-        f.plugin.host.set(site.interface());
-        f.plugin.currentDate = kToday;
-        f.plugin.testFlags = c.testFlags;
-        f.plugin.accounts.parseStatements(
+        test::PartsFixture<test::OrderParts> f("validate");
+        f.parts.host.set(site.interface());
+        f.parts.currentDate = kToday;
+        f.parts.testFlags = c.testFlags;
+        f.parts.accounts.parseStatements(
             test::notificationXml({test::statementXml("ACC1", "N", "M", {})}));
         if (c.registered) {
-            ASSERT_TRUE(f.plugin.securities.add("ABC"));
+            ASSERT_TRUE(f.parts.securities.add("ABC"));
             const Record r = c.record;
-            f.plugin.securities.update("ABC", [r](SecurityInfo& s) {
+            f.parts.securities.update("ABC", [r](SecurityInfo& s) {
                 s.trading = r.trading;
                 s.chartID = r.chartID;
                 s.interval = r.interval;
@@ -392,21 +388,21 @@ TEST(ValidateOrder, FirstFailingCheckWins) {
                 s.security = r.security;
             });
         }
-        const auto before = f.plugin.securities.list();
+        const auto before = f.parts.securities.list();
         const Order& o = c.order;
-        EXPECT_EQ(f.plugin.securities.validateOrder(o.account, o.ticker, o.quantity, o.date, o.time, o.side),
+        EXPECT_EQ(f.parts.securities.validateOrder(o.account, o.ticker, o.quantity, o.date, o.time, o.side),
                   c.expected);
         if (c.logged) {
             EXPECT_NE(f.logText().find(std::string("] ") + c.logged + "\r\n"), std::string::npos) << f.logText();
         }
         // the checks change no record (an unknown ticker is only registered)
         if (c.registered) {
-            auto after = f.plugin.securities.list();
+            auto after = f.parts.securities.list();
             ASSERT_EQ(after.size(), before.size());
             EXPECT_EQ(after[0].trading, before[0].trading);
             EXPECT_EQ(after[0].time, before[0].time);
         } else {
-            EXPECT_TRUE(f.plugin.securities.find("ABC"));
+            EXPECT_TRUE(f.parts.securities.find("ABC"));
         }
         site.reset();
     }
@@ -433,20 +429,20 @@ TEST(ValidateOrder, AskTheHostOnlyWhereTheChecksNeedIt) {
         {
             std::lock_guard lock(site.mutex);
             site.responder = [](const FakeSite::Call& call) {
-                return number(call.name == "Interval" ? 60.0f : 1.0f);
+                return numberValue(call.name == "Interval" ? 60.0f : 1.0f);
             };
         }
-        test::PluginFixture f("validatecalls");
-        f.plugin.host.set(site.interface());
-        f.plugin.currentDate = kToday;
-        f.plugin.securities.add("ABC");
+        test::PartsFixture<test::OrderParts> f("validatecalls");
+        f.parts.host.set(site.interface());
+        f.parts.currentDate = kToday;
+        f.parts.securities.add("ABC");
         const Record r = c.record;
-        f.plugin.securities.update("ABC", [r](SecurityInfo& s) {
+        f.parts.securities.update("ABC", [r](SecurityInfo& s) {
             s.trading = r.trading;
             s.interval = r.interval;
             s.security = r.security;
         });
-        f.plugin.securities.validateOrder("ACC1", "ABC", c.quantity, kToday, 100000, 1);
+        f.parts.securities.validateOrder("ACC1", "ABC", c.quantity, kToday, 100000, 1);
         std::vector<std::string> names;
         {
             std::lock_guard lock(site.mutex);
@@ -460,20 +456,20 @@ TEST(ValidateOrder, AskTheHostOnlyWhereTheChecksNeedIt) {
 TEST(ValidateOrder, NewTickerIsRefusedThenMeetsItsTradingFlag) {
     auto& site = FakeSite::instance();
     site.reset();
-    test::PluginFixture f("validatenew");
-    f.plugin.host.set(site.interface());
-    f.plugin.currentDate = kToday;
-    f.plugin.accounts.parseStatements(test::notificationXml({test::statementXml("ACC1", "N", "M", {})}));
-    EXPECT_EQ(f.plugin.securities.validateOrder("ACC1", "NEW", 10, kToday, 0, 1), err::kNoSecurity);
-    EXPECT_EQ(f.plugin.securities.validateOrder("ACC1", "NEW", 10, kToday, 0, 1), err::kTradingOff);
-    f.plugin.securities.setTrading("NEW", 1);
+    test::PartsFixture<test::OrderParts> f("validatenew");
+    f.parts.host.set(site.interface());
+    f.parts.currentDate = kToday;
+    f.parts.accounts.parseStatements(test::notificationXml({test::statementXml("ACC1", "N", "M", {})}));
+    EXPECT_EQ(f.parts.securities.validateOrder("ACC1", "NEW", 10, kToday, 0, 1), err::kNoSecurity);
+    EXPECT_EQ(f.parts.securities.validateOrder("ACC1", "NEW", 10, kToday, 0, 1), err::kTradingOff);
+    f.parts.securities.setTrading("NEW", 1);
     {
         std::lock_guard lock(site.mutex);
         site.answerNumber = 1;  // Status("action") 1, chart ID 1; the record is not bound
     }
-    EXPECT_EQ(f.plugin.securities.validateOrder("ACC1", "NEW", 10, kToday, 0, 1), 0);
+    EXPECT_EQ(f.parts.securities.validateOrder("ACC1", "NEW", 10, kToday, 0, 1), 0);
     // a ticker that may not be kept is never registered and so never passes
-    EXPECT_EQ(f.plugin.securities.validateOrder("ACC1", "A B", 10, kToday, 0, 1), err::kNoSecurity);
-    EXPECT_EQ(f.plugin.securities.validateOrder("ACC1", "A B", 10, kToday, 0, 1), err::kNoSecurity);
+    EXPECT_EQ(f.parts.securities.validateOrder("ACC1", "A B", 10, kToday, 0, 1), err::kNoSecurity);
+    EXPECT_EQ(f.parts.securities.validateOrder("ACC1", "A B", 10, kToday, 0, 1), err::kNoSecurity);
     site.reset();
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/clock.h"
-#include "plugin/plugin.h"
+#include "plugin/testing/panel/panel_parts.h"
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
@@ -13,18 +13,18 @@ class PacingTest : public ::testing::Test {
 protected:
     test::TempDir dir{"pacing"};
     platform::ManualClock clock{1000};
-    Plugin plugin{PluginConfig{dir.path(), &clock}};
+    test::PanelParts parts{dir.path(), &clock};
 
     // Paces one action and gives how long it waited.
     std::uint32_t pace() {
         const std::uint32_t before = clock.tickMs();
-        plugin.panel.paceActions();
+        parts.panel.paceActions();
         return clock.tickMs() - before;
     }
 };
 
 TEST_F(PacingTest, FirstActionNeverWaitsThenDefaultSpacing) {
-    EXPECT_DOUBLE_EQ(plugin.panel.actionInterval(), 1250.0);
+    EXPECT_DOUBLE_EQ(parts.panel.actionInterval(), 1250.0);
     EXPECT_EQ(pace(), 0u);
     const std::uint32_t waited = pace();
     EXPECT_GE(waited, 1250u);
@@ -42,7 +42,7 @@ TEST_F(PacingTest, WaitsOnlyForWhatIsLeft) {
 }
 
 TEST_F(PacingTest, PanelRateSetsTheInterval) {
-    plugin.panel.setActionInterval(10000.0 / 20);  // CM_ACTIONS CNT=20
+    parts.panel.setActionInterval(10000.0 / 20);  // CM_ACTIONS CNT=20
     pace();
     const std::uint32_t waited = pace();
     EXPECT_GE(waited, 500u);
@@ -52,11 +52,11 @@ TEST_F(PacingTest, PanelRateSetsTheInterval) {
 TEST(PacingWrapTest, TickCounterWrapDoesNotMatter) {
     test::TempDir dir{"pacing"};
     platform::ManualClock clock{0xFFFFFF00u};  // wraps 256 ms from now
-    Plugin plugin{PluginConfig{dir.path(), &clock}};
-    plugin.panel.paceActions();
+    test::PanelParts parts{dir.path(), &clock};
+    parts.panel.paceActions();
     clock.advanceMs(1000);
     const std::uint32_t before = clock.tickMs();
-    plugin.panel.paceActions();
+    parts.panel.paceActions();
     const std::uint32_t waited = clock.tickMs() - before;
     EXPECT_GE(waited, 250u);
     EXPECT_LE(waited, 251u);

@@ -13,8 +13,9 @@
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "plugin/log/log_batch.h"
-#include "plugin/plugin.h"
 #include "plugin/testing/fixml_test_util.h"
+#include "plugin/testing/panel/panel_parts.h"
+#include "plugin/testing/standin_support.h"
 #include "protocol/command_reply.h"
 #include "protocol/panel_registry.h"
 #include "standins/fakepanel/fake_panel.h"
@@ -54,70 +55,54 @@ struct Handled {
     }
 };
 
-// A library and a fake panel in this process; the link connected directly (no receiver).
+// The panel link and a fake panel in this process; the link connected directly (no receiver).
 class PanelWireTest : public ::testing::Test {
 protected:
     test::TempDir dir{"panelwire"};
     platform::ManualClock clock{1000};
-    standins::FakePanel panel{connectMessagesOff()};
+    standins::FakePanel panel{test::withoutConnectMessages()};
     Handled handled;
     // last: its threads end before what they use goes away
-    Plugin plugin{PluginConfig{dir.path(), &clock}};
-
-    static standins::FakePanelOptions connectMessagesOff() {
-        standins::FakePanelOptions o;
-        o.connectMessages = false;
-        return o;
-    }
+    test::PanelParts parts{dir.path(), &clock};
 
     void connect() {
         ASSERT_TRUE(panel.start());
-        plugin.panel.setMessageHandler(handled.handler());
-        ASSERT_EQ(plugin.panel.readPanelPort(), 1);
-        ASSERT_EQ(plugin.panel.connectPanel(), 0);
+        parts.panel.setMessageHandler(handled.handler());
+        ASSERT_EQ(parts.panel.readPanelPort(), 1);
+        ASSERT_EQ(parts.panel.connectPanel(), 0);
         ASSERT_TRUE(panel.waitForConnection(1, kLimit));
     }
 };
 
 }  // namespace
 
-// A panel connection starts from the defaults (log level 2, no time-out) until the panel's own
-// CM_SETUP: nothing an earlier panel set lingers.
-TEST_F(PanelWireTest, AConnectionStartsFromTheDefaultSettings) {
-    plugin.log.setLevel(0);
-    plugin.transport.syncTimeout.store(900);
-    connect();
-    EXPECT_EQ(plugin.log.level(), 2);
-    EXPECT_EQ(plugin.transport.syncTimeout.load(), 0u);
-}
-
 TEST_F(PanelWireTest, SndLineArrivesAsItsSixteenBytes) {
     connect();
-    plugin.panel.sendSnd(2, "");
+    parts.panel.sendSnd(2, "");
     ASSERT_TRUE(panel.waitForLines(1, kLimit));
     EXPECT_EQ(panel.lineTexts(), std::vector<std::string>{"SND 2"});
     const std::string expected("S\0N\0D\0 \0" "2\0 \0\n\0\0\0", 16);
     EXPECT_EQ(panel.receivedBytes(1), expected);
-    ASSERT_TRUE(waitUntil([&] { return plugin.panel.pendingCommands().empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return parts.panel.pendingCommands().empty(); }));
 }
 
 TEST_F(PanelWireTest, LinesQueuedBeforeTheConnectArriveInOrder) {
     const std::vector<std::string> queued = {"ACTIONS 0", "NAME KGHM", "KIV 2", "TCK",
                                              "LOG [26-01-05 09:03:07]  Start X"};
-    for (const auto& line : queued) plugin.panel.queueCommand(line);
+    for (const auto& line : queued) parts.panel.queueCommand(line);
     connect();
-    for (int i = 0; i < 50; ++i) plugin.panel.queueCommand("SND " + std::to_string(i));
+    for (int i = 0; i < 50; ++i) parts.panel.queueCommand("SND " + std::to_string(i));
     ASSERT_TRUE(panel.waitForLines(queued.size() + 50, kLimit));
     std::vector<std::string> expected = queued;
     for (int i = 0; i < 50; ++i) expected.push_back("SND " + std::to_string(i));
     EXPECT_EQ(panel.lineTexts(), expected);
-    ASSERT_TRUE(waitUntil([&] { return plugin.panel.pendingCommands().empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return parts.panel.pendingCommands().empty(); }));
 }
 
 TEST_F(PanelWireTest, LongLineGoesWhole) {
     connect();
     const std::string text = "ERR " + std::string(3000, 'a') + "Q";
-    plugin.panel.queueCommand(text);
+    parts.panel.queueCommand(text);
     ASSERT_TRUE(panel.waitForLines(1, kLimit));
     EXPECT_EQ(panel.lineTexts(), std::vector<std::string>{text});
 }
@@ -129,19 +114,19 @@ TEST_F(PanelWireTest, MessagesCutAtNulEachHandledOnceAndAcknowledged) {
     const std::string trading = "<CM_TR_A TRADING=1/>";
     // two messages in one receive, a reply of the panel between them (no effect)
     std::string both = actions + '\0' + protocol::frameReply("200") + setup + '\0';
-    plugin.panel.handleReceived(both);
+    parts.panel.handleReceived(both);
     EXPECT_EQ(handled.get(), (std::vector<std::string>{actions, setup}));
     ASSERT_TRUE(panel.waitForLines(2, kLimit));
     EXPECT_EQ(panel.lineTexts(), (std::vector<std::string>{"OK", "OK"}));
 
     // one message over two receives: handled once its NUL has come
-    plugin.panel.handleReceived(trading.substr(0, 9));
+    parts.panel.handleReceived(trading.substr(0, 9));
     EXPECT_EQ(handled.get().size(), 2u);
-    plugin.panel.handleReceived(trading.substr(9) + '\0' + "<CM_KIV");
+    parts.panel.handleReceived(trading.substr(9) + '\0' + "<CM_KIV");
     EXPECT_EQ(handled.get(), (std::vector<std::string>{actions, setup, trading}));
     ASSERT_TRUE(panel.waitForLines(3, kLimit));
     EXPECT_EQ(panel.lineTexts(), (std::vector<std::string>{"OK", "OK", "OK"}));
-    plugin.panel.handleReceived(std::string("/>") + '\0');
+    parts.panel.handleReceived(std::string("/>") + '\0');
     EXPECT_EQ(handled.get().back(), "<CM_KIV/>");
     ASSERT_TRUE(panel.waitForLines(4, kLimit));
 }
@@ -151,9 +136,9 @@ TEST_F(PanelWireTest, EndlessPieceWithoutNulIsDroppedAndTheNextMessageStillHandl
     // far more than any message, never meeting its NUL until the end
     const std::string flood(200 * 1024, 'x');
     for (std::size_t at = 0; at < flood.size(); at += 1000)
-        plugin.panel.handleReceived(std::string_view(flood).substr(at, 1000));
-    plugin.panel.handleReceived(std::string("<CM_TAIL/>") + '\0');  // ends the dropped piece
-    plugin.panel.handleReceived(std::string("<CM_KIV/>") + '\0');
+        parts.panel.handleReceived(std::string_view(flood).substr(at, 1000));
+    parts.panel.handleReceived(std::string("<CM_TAIL/>") + '\0');  // ends the dropped piece
+    parts.panel.handleReceived(std::string("<CM_KIV/>") + '\0');
     EXPECT_EQ(handled.get(), std::vector<std::string>{"<CM_KIV/>"});
     EXPECT_NE(readWholeFile(dir.path() / "KivAmi.log").find("Odrzucono zbyt długi komunikat Interfejsu"),
               std::string::npos);
@@ -173,14 +158,14 @@ TEST_F(PanelWireTest, LinesFromSeveralThreadsGoWholeInOrderAndAreLoggedAsSent) {
             for (int i = 0; i < kLines; ++i) {
                 const std::string id = std::to_string(t) + "-" + std::to_string(i);
                 if (i % 3 == 0) {
-                    LogBatch batch(plugin.log, plugin.panel);
+                    LogBatch batch(parts.log, parts.panel);
                     for (const char* half : {"a", "b"}) {
                         batch.queueCommand("TCK " + id + half);
                         queued[t].push_back("TCK " + id + half);
                     }
                 } else {
                     queued[t].push_back("NAME " + id + std::string((i % 7) * 300, 'x'));
-                    plugin.panel.queueCommand(queued[t].back());
+                    parts.panel.queueCommand(queued[t].back());
                 }
             }
         });
@@ -189,7 +174,7 @@ TEST_F(PanelWireTest, LinesFromSeveralThreadsGoWholeInOrderAndAreLoggedAsSent) {
     std::size_t total = 0;
     for (const auto& lines : queued) total += lines.size();
     ASSERT_TRUE(panel.waitForLines(total, kLimit));
-    ASSERT_TRUE(waitUntil([&] { return plugin.panel.pendingCommands().empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return parts.panel.pendingCommands().empty(); }));
     const auto lines = panel.lineTexts();
     ASSERT_EQ(lines.size(), total);
     for (int t = 0; t < kThreads; ++t) {
@@ -230,7 +215,7 @@ protected:
     std::mutex boxMutex;
     std::vector<std::pair<std::string, std::string>> boxes;
     // last: its threads end before what they use goes away
-    Plugin plugin{PluginConfig{dir.path(), &clock}};
+    test::PanelParts parts{dir.path(), &clock};
     std::string log() { return readWholeFile(dir.path() / "KivAmi.log"); }
 };
 
@@ -238,10 +223,10 @@ TEST_F(PanelReceiverTest, ConnectMessagesAndRepliesThroughTheReceiver) {
     standins::FakePanelOptions options;
     options.sendAfterConnect = {"<CM_TR_A TRADING=1/>"};
     standins::FakePanel panel(options);
-    plugin.panel.queueCommand("ACTIONS 3");
-    plugin.panel.setMessageHandler(handled.handler());
+    parts.panel.queueCommand("ACTIONS 3");
+    parts.panel.setMessageHandler(handled.handler());
     ASSERT_TRUE(panel.start());
-    ASSERT_TRUE(plugin.panel.startReceiver());
+    ASSERT_TRUE(parts.panel.startReceiver());
     ASSERT_TRUE(waitUntil([&] { return handled.get().size() == 3; }));
     EXPECT_EQ(handled.get(), (std::vector<std::string>{"<CM_ACTIONS CNT=8/>",
                                                       "<CM_SETUP LOG=2 TIMEOUT=0/>",
@@ -254,9 +239,9 @@ TEST_F(PanelReceiverTest, ConnectMessagesAndRepliesThroughTheReceiver) {
     ASSERT_TRUE(panel.sendMessage("<CM_KIV/>"));
     ASSERT_TRUE(waitUntil([&] { return countOf(panel.lineTexts(), "OK") == 4; }));
     EXPECT_EQ(handled.get().back(), "<CM_KIV/>");
-    EXPECT_TRUE(plugin.panel.panelConnected());
-    EXPECT_TRUE(plugin.panel.senderRunning());
-    EXPECT_EQ(plugin.panel.probePanel(), 0);
+    EXPECT_TRUE(parts.panel.panelConnected());
+    EXPECT_TRUE(parts.panel.senderRunning());
+    EXPECT_EQ(parts.panel.probePanel(), 0);
 }
 
 TEST_F(PanelReceiverTest, PortWithoutReadyIsNeverConnected) {
@@ -269,62 +254,50 @@ TEST_F(PanelReceiverTest, PortWithoutReadyIsNeverConnected) {
     platform::Registry registry;
     registry.setDword(protocol::kPanelSettingsKey, "ready", 0);
     registry.setDword(protocol::kPanelSettingsKey, "Port", foreign.port());
-    plugin.panel.queueCommand("NAME KGHM");
-    ASSERT_TRUE(plugin.panel.startReceiver());
+    parts.panel.queueCommand("NAME KGHM");
+    ASSERT_TRUE(parts.panel.startReceiver());
     ASSERT_TRUE(waitUntil([&] { return log().find("Interfejs nie zgłosił gotowości") != std::string::npos; }));
     EXPECT_EQ(foreign.connectionCount(), 0);
-    EXPECT_FALSE(plugin.panel.panelConnected());
-    EXPECT_EQ(plugin.panel.panelPort(), foreign.port());
+    EXPECT_FALSE(parts.panel.panelConnected());
+    EXPECT_EQ(parts.panel.panelPort(), foreign.port());
     // the handle stays, so the start path starts no other panel
-    EXPECT_TRUE(plugin.panel.receiverRunning());
-    EXPECT_EQ(plugin.panel.pendingCommands(), std::vector<std::string>{"NAME KGHM"});
+    EXPECT_TRUE(parts.panel.receiverRunning());
+    EXPECT_EQ(parts.panel.pendingCommands(), std::vector<std::string>{"NAME KGHM"});
 }
 
 TEST_F(PanelReceiverTest, PanelGoneProbeStopsOrdersAndShowsTheBoxOnce) {
-    plugin.setMessageBoxHandler([&](std::string_view c, std::string_view t) {
+    parts.setMessageBoxHandler([&](std::string_view c, std::string_view t) {
         std::lock_guard lock(boxMutex);
         boxes.emplace_back(std::string(c), std::string(t));
     });
     standins::FakePanel panel;
     ASSERT_TRUE(panel.start());
-    ASSERT_TRUE(plugin.panel.startReceiver());
+    ASSERT_TRUE(parts.panel.startReceiver());
     ASSERT_TRUE(waitUntil([&] { return countOf(panel.lineTexts(), "OK") == 2; }));
-    ASSERT_EQ(plugin.panel.probePanel(), 0);
+    ASSERT_EQ(parts.panel.probePanel(), 0);
 
     panel.closeConnection();  // the panel ends
-    ASSERT_TRUE(waitUntil([&] { return !plugin.panel.socketOpen(); }));
-    ASSERT_TRUE(waitUntil([&] { return !plugin.panel.receiverRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !parts.panel.socketOpen(); }));
+    ASSERT_TRUE(waitUntil([&] { return !parts.panel.receiverRunning(); }));
     EXPECT_NE(log().find("SERVER RECEIVING FAILED 2"), std::string::npos);
 
-    EXPECT_EQ(plugin.panel.probePanel(), err::kPanelComm);
+    EXPECT_EQ(parts.panel.probePanel(), err::kPanelComm);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, "BŁĄD");
     EXPECT_EQ(boxes[0].second,
               "Brak połączenia z Interfejsem!\r\n\r\nSkładanie zleceń wyłączone.\r\n\r\n"
               "Uruchom ponownie Amibroker.");
-    EXPECT_FALSE(plugin.panel.senderRunning());
-    EXPECT_FALSE(plugin.panel.receiverRunning());
+    EXPECT_FALSE(parts.panel.senderRunning());
+    EXPECT_FALSE(parts.panel.receiverRunning());
 
     // later order actions fail without a box; lines wait for the next panel
-    EXPECT_EQ(plugin.panel.probePanel(), err::kPanelComm);
+    EXPECT_EQ(parts.panel.probePanel(), err::kPanelComm);
     EXPECT_EQ(boxes.size(), 1u);
-    plugin.panel.queueCommand("NAME KGHM");
-    auto pending = plugin.panel.pendingCommands();
-    // the failed probes' logouts queued the link state before it
+    parts.panel.queueCommand("NAME KGHM");
+    auto pending = parts.panel.pendingCommands();
+    // the link state a session's logout queues at a failed probe is left aside
     std::erase_if(pending, [](const std::string& t) { return t.rfind("KIV ", 0) == 0; });
     EXPECT_EQ(pending, std::vector<std::string>{"NAME KGHM"});
-}
-
-TEST_F(PanelReceiverTest, ReleaseStopsBothThreadsWhileConnected) {
-    standins::FakePanel panel;
-    ASSERT_TRUE(panel.start());
-    ASSERT_TRUE(plugin.panel.startReceiver());
-    ASSERT_TRUE(waitUntil([&] { return countOf(panel.lineTexts(), "OK") == 2; }));
-    EXPECT_EQ(plugin.release(), 1);
-    EXPECT_FALSE(plugin.panel.receiverRunning());
-    EXPECT_FALSE(plugin.panel.senderRunning());
-    // the panel sees the connection end and would close itself
-    EXPECT_TRUE(panel.waitUntilFinished(kLimit));
 }
 
 TEST_F(PanelReceiverTest, StalledPanelNeverHoldsUpQueueingThreads) {
@@ -335,26 +308,26 @@ TEST_F(PanelReceiverTest, StalledPanelNeverHoldsUpQueueingThreads) {
     platform::Registry registry;
     registry.setDword(protocol::kPanelSettingsKey, "Port", listener.port());
     registry.setDword(protocol::kPanelSettingsKey, "ready", 1);
-    ASSERT_EQ(plugin.panel.readPanelPort(), 1);
-    ASSERT_EQ(plugin.panel.connectPanel(), 0);
-    plugin.log.setLevel(0);  // the lines are large: keep them out of the log file
+    ASSERT_EQ(parts.panel.readPanelPort(), 1);
+    ASSERT_EQ(parts.panel.connectPanel(), 0);
+    parts.log.setLevel(0);  // the lines are large: keep them out of the log file
     platform::TcpSocket peer = listener.acceptFor(20000);
     ASSERT_TRUE(peer.valid());
     const std::string big(60000, 'x');
     // far more than the loopback socket buffers hold
-    for (int i = 0; i < 500; ++i) plugin.panel.queueCommand("LOG " + big + "X");
-    ASSERT_TRUE(waitUntil([&] { return plugin.panel.pendingCommands().size() < 500; }));
+    for (int i = 0; i < 500; ++i) parts.panel.queueCommand("LOG " + big + "X");
+    ASSERT_TRUE(waitUntil([&] { return parts.panel.pendingCommands().size() < 500; }));
     std::atomic<bool> done{false};
     std::thread formula([&] {
-        for (int i = 0; i < 100; ++i) plugin.panel.queueCommand("NAME T" + std::to_string(i));
+        for (int i = 0; i < 100; ++i) parts.panel.queueCommand("NAME T" + std::to_string(i));
         done = true;
     });
     EXPECT_TRUE(waitUntil([&] { return done.load(); }));
     formula.join();
-    EXPECT_GT(plugin.panel.pendingCommands().size(), 100u);
+    EXPECT_GT(parts.panel.pendingCommands().size(), 100u);
     // and the stop wakes the blocked sender
-    plugin.panel.killPanelThreads();
-    EXPECT_FALSE(plugin.panel.senderRunning());
+    parts.panel.killPanelThreads();
+    EXPECT_FALSE(parts.panel.senderRunning());
 }
 
 // A panel that reads the start of a long run of lines and closes while the sender is in the
@@ -387,9 +360,9 @@ TEST_F(PanelReceiverTest, AWriteCutOffByThePanelLeavesTheRestQueuedForTheNextPan
     };
     platform::TcpListener first = listen();
     ASSERT_TRUE(first.valid());
-    ASSERT_EQ(plugin.panel.readPanelPort(), 1);
-    ASSERT_EQ(plugin.panel.connectPanel(), 0);
-    plugin.log.setLevel(0);  // many long lines: keep them out of the log file
+    ASSERT_EQ(parts.panel.readPanelPort(), 1);
+    ASSERT_EQ(parts.panel.connectPanel(), 0);
+    parts.log.setLevel(0);  // many long lines: keep them out of the log file
     platform::TcpSocket peer = first.acceptFor(20000);
     ASSERT_TRUE(peer.valid());
     ASSERT_TRUE(peer.setRecvTimeoutMs(20000));
@@ -398,7 +371,7 @@ TEST_F(PanelReceiverTest, AWriteCutOffByThePanelLeavesTheRestQueuedForTheNextPan
     std::vector<std::string> all;
     for (int i = 0; i < 3000; ++i) all.push_back("TCK " + std::to_string(i) + " " + std::string(500, 'x'));
     {
-        LogBatch batch(plugin.log, plugin.panel);
+        LogBatch batch(parts.log, parts.panel);
         for (const auto& line : all) batch.queueCommand(line);
     }
     std::string bytes;
@@ -409,10 +382,10 @@ TEST_F(PanelReceiverTest, AWriteCutOffByThePanelLeavesTheRestQueuedForTheNextPan
         bytes.append(buffer, static_cast<std::size_t>(got.size));
     }
     peer.close();  // with bytes unread: the connection is reset
-    ASSERT_TRUE(waitUntil([&] { return !plugin.panel.senderRunning(); }, kLimit));
+    ASSERT_TRUE(waitUntil([&] { return !parts.panel.senderRunning(); }, kLimit));
 
     const auto read = wholeLines(bytes);
-    const auto pending = plugin.panel.pendingCommands();
+    const auto pending = parts.panel.pendingCommands();
     ASSERT_FALSE(read.empty());
     ASSERT_FALSE(pending.empty());
     EXPECT_EQ(read, std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(read.size())));
@@ -424,9 +397,9 @@ TEST_F(PanelReceiverTest, AWriteCutOffByThePanelLeavesTheRestQueuedForTheNextPan
     // the next panel: the lines still queued, each once and whole
     platform::TcpListener second = listen();
     ASSERT_TRUE(second.valid());
-    ASSERT_EQ(plugin.panel.readPanelPort(), 1);
-    ASSERT_EQ(plugin.panel.connectPanel(), 0);
-    plugin.log.setLevel(0);
+    ASSERT_EQ(parts.panel.readPanelPort(), 1);
+    ASSERT_EQ(parts.panel.connectPanel(), 0);
+    parts.log.setLevel(0);
     platform::TcpSocket next = second.acceptFor(20000);
     ASSERT_TRUE(next.valid());
     ASSERT_TRUE(next.setRecvTimeoutMs(20000));
@@ -440,5 +413,5 @@ TEST_F(PanelReceiverTest, AWriteCutOffByThePanelLeavesTheRestQueuedForTheNextPan
             if (bytes[unit] == '\0' && bytes[unit + 1] == '\0') ++ends;
     }
     EXPECT_EQ(wholeLines(bytes), pending);
-    ASSERT_TRUE(waitUntil([&] { return plugin.panel.pendingCommands().empty(); }, kLimit));
+    ASSERT_TRUE(waitUntil([&] { return parts.panel.pendingCommands().empty(); }, kLimit));
 }

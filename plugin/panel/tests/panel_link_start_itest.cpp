@@ -11,8 +11,8 @@
 #include <chrono>
 #include <mutex>
 
-#include "plugin/plugin.h"
 #include "plugin/testing/fixml_test_util.h"
+#include "plugin/testing/panel/panel_parts.h"
 #include "plugin/testing/standin_support.h"
 #include "testsupport/temp_dir.h"
 
@@ -32,15 +32,15 @@ protected:
     std::vector<std::string> handled;
     std::atomic<int> boxes{0};
     // last: its threads end before what their handlers use goes away
-    Plugin plugin{PluginConfig{dir.path(), nullptr}};  // real time: a real program starts
+    test::PanelParts parts{dir.path(), nullptr};  // real time: a real program starts
 
     void SetUp() override {
         test::installFakePanel(dir.path(), "--send-after-connect\n<CM_TR_A TRADING=1/>\n");
-        plugin.panel.setMessageHandler([this](std::string_view m) {
+        parts.panel.setMessageHandler([this](std::string_view m) {
             std::lock_guard lock(mutex);
             handled.emplace_back(m);
         });
-        plugin.setMessageBoxHandler([this](std::string_view, std::string_view) { ++boxes; });
+        parts.setMessageBoxHandler([this](std::string_view, std::string_view) { ++boxes; });
     }
 
     // The texts the panels recorded, in order, without the acknowledgements.
@@ -69,11 +69,11 @@ protected:
 
 TEST_F(PanelStartTest, StartsFindsConnectsSendsAndAcknowledges) {
     const std::vector<std::string> queued = {"ACTIONS 0", "NAME KGHM", "KIV 2"};
-    for (const auto& line : queued) plugin.panel.queueCommand(line);
+    for (const auto& line : queued) parts.panel.queueCommand(line);
 
-    ASSERT_EQ(plugin.panel.startPanel(), 0);
-    EXPECT_EQ(plugin.lastError.get(), 0);
-    EXPECT_TRUE(plugin.panel.receiverRunning());
+    ASSERT_EQ(parts.panel.startPanel(), 0);
+    EXPECT_EQ(parts.lastError.get(), 0);
+    EXPECT_TRUE(parts.panel.receiverRunning());
 
     std::size_t oks = 0;
     ASSERT_TRUE(waitUntil([&] { return recorded(&oks).size() == 3 && oks == 3; }, kLimit))
@@ -82,38 +82,38 @@ TEST_F(PanelStartTest, StartsFindsConnectsSendsAndAcknowledges) {
     EXPECT_EQ(messages(), (std::vector<std::string>{"<CM_ACTIONS CNT=8/>",
                                                    "<CM_SETUP LOG=2 TIMEOUT=0/>",
                                                    "<CM_TR_A TRADING=1/>"}));
-    EXPECT_TRUE(plugin.panel.panelConnected());
-    EXPECT_EQ(plugin.panel.probePanel(), 0);
+    EXPECT_TRUE(parts.panel.panelConnected());
+    EXPECT_EQ(parts.panel.probePanel(), 0);
     const std::string log = readWholeFile(dir.path() / "KivAmi.log");
-    EXPECT_NE(log.find("Port interfejsu " + std::to_string(plugin.panel.panelPort())),
+    EXPECT_NE(log.find("Port interfejsu " + std::to_string(parts.panel.panelPort())),
               std::string::npos);
 
-    plugin.panel.queueCommand("NAME PKO");
+    parts.panel.queueCommand("NAME PKO");
     ASSERT_TRUE(waitUntil([&] { return recorded().size() == 4; }, kLimit));
     EXPECT_EQ(recorded().back(), "NAME PKO");
 }
 
 TEST_F(PanelStartTest, PanelDiesProbeStopsOrdersAndANewStartBringsANewPanel) {
-    ASSERT_EQ(plugin.panel.startPanel(), 0);
+    ASSERT_EQ(parts.panel.startPanel(), 0);
     std::size_t oks = 0;
     ASSERT_TRUE(waitUntil([&] { return recorded(&oks).empty() && oks == 3; }, kLimit));
     const pid_t first = panelPid();
     ASSERT_EQ(::kill(first, SIGKILL), 0);
 
-    ASSERT_TRUE(waitUntil([&] { return !plugin.panel.receiverRunning(); }, kLimit));
-    EXPECT_FALSE(plugin.panel.socketOpen());
+    ASSERT_TRUE(waitUntil([&] { return !parts.panel.receiverRunning(); }, kLimit));
+    EXPECT_FALSE(parts.panel.socketOpen());
     EXPECT_NE(readWholeFile(dir.path() / "KivAmi.log").find("SERVER RECEIVING FAILED 2"),
               std::string::npos);
-    EXPECT_EQ(plugin.panel.probePanel(), err::kPanelComm);
+    EXPECT_EQ(parts.panel.probePanel(), err::kPanelComm);
     EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(plugin.panel.probePanel(), err::kPanelComm);
+    EXPECT_EQ(parts.panel.probePanel(), err::kPanelComm);
     EXPECT_EQ(boxes, 1);
-    EXPECT_FALSE(plugin.panel.senderRunning());
+    EXPECT_FALSE(parts.panel.senderRunning());
 
-    // lines queued meanwhile wait for the next panel (after the link state the failed probes'
-    // logouts queued)
-    plugin.panel.queueCommand("NAME CDR");
-    ASSERT_EQ(plugin.panel.startPanel(), 0);
+    // lines queued meanwhile wait for the next panel (the link state a session's logout queues at
+    // a failed probe left aside)
+    parts.panel.queueCommand("NAME CDR");
+    ASSERT_EQ(parts.panel.startPanel(), 0);
     auto withoutKiv = [&] {
         auto texts = recorded();
         std::erase_if(texts, [](const std::string& t) { return t.rfind("KIV ", 0) == 0; });
@@ -122,7 +122,7 @@ TEST_F(PanelStartTest, PanelDiesProbeStopsOrdersAndANewStartBringsANewPanel) {
     ASSERT_TRUE(waitUntil([&] { return withoutKiv().size() == 1; }, kLimit));
     EXPECT_EQ(withoutKiv(), std::vector<std::string>{"NAME CDR"});
     EXPECT_NE(panelPid(), first);
-    ASSERT_TRUE(waitUntil([&] { return plugin.panel.senderRunning(); }, kLimit));
-    EXPECT_EQ(plugin.panel.probePanel(), 0);
+    ASSERT_TRUE(waitUntil([&] { return parts.panel.senderRunning(); }, kLimit));
+    EXPECT_EQ(parts.panel.probePanel(), 0);
     EXPECT_EQ(boxes, 1);
 }

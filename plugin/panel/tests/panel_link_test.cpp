@@ -7,8 +7,8 @@
 
 #include "platform/clock.h"
 #include "platform/registry.h"
-#include "plugin/plugin.h"
 #include "plugin/testing/fixml_test_util.h"
+#include "plugin/testing/panel/panel_parts.h"
 #include "protocol/panel_registry.h"
 #include "testsupport/temp_dir.h"
 
@@ -19,32 +19,32 @@ class PanelRegistryTest : public ::testing::Test {
 protected:
     test::TempDir dir{"panelreg"};
     platform::ManualClock clock{1000};
-    Plugin plugin{PluginConfig{dir.path(), &clock}};
+    test::PanelParts parts{dir.path(), &clock};
     platform::Registry registry;
     std::string log() { return readWholeFile(dir.path() / "KivAmi.log"); }
 };
 
 TEST_F(PanelRegistryTest, ReadyAndPortAsThePanelLeavesThem) {
     // no key at all
-    EXPECT_EQ(plugin.panel.readPanelPort(), err::kPanelPorts);
-    EXPECT_EQ(plugin.lastError.get(), err::kPanelPorts);
+    EXPECT_EQ(parts.panel.readPanelPort(), err::kPanelPorts);
+    EXPECT_EQ(parts.lastError.get(), err::kPanelPorts);
     EXPECT_NE(log().find("Błąd odczytu danych portów Interfejsu"), std::string::npos);
 
     // a stale panel's values, then the reset before a start
     registry.setDword(protocol::kPanelSettingsKey, "Port", 4321);
     registry.setDword(protocol::kPanelSettingsKey, "ready", 1);
-    EXPECT_EQ(plugin.panel.readPanelPort(), 1);
-    EXPECT_EQ(plugin.panel.resetReady(), 0);
+    EXPECT_EQ(parts.panel.readPanelPort(), 1);
+    EXPECT_EQ(parts.panel.resetReady(), 0);
     EXPECT_EQ(registry.getDword(protocol::kPanelSettingsKey, "ready"), 0u);
     EXPECT_EQ(registry.getDword(protocol::kPanelSettingsKey, "Port"), 4321u);  // never ours
-    EXPECT_EQ(plugin.panel.readPanelPort(), 0);
+    EXPECT_EQ(parts.panel.readPanelPort(), 0);
 
     // the new panel: Port first, then ready
     registry.setDword(protocol::kPanelSettingsKey, "Port", 5555);
-    EXPECT_EQ(plugin.panel.readPanelPort(), 0);
-    EXPECT_EQ(plugin.panel.panelPort(), 5555u);
+    EXPECT_EQ(parts.panel.readPanelPort(), 0);
+    EXPECT_EQ(parts.panel.panelPort(), 5555u);
     registry.setDword(protocol::kPanelSettingsKey, "ready", 1);
-    EXPECT_EQ(plugin.panel.readPanelPort(), 1);
+    EXPECT_EQ(parts.panel.readPanelPort(), 1);
     EXPECT_NE(log().find("Port interfejsu 5555"), std::string::npos);
 }
 
@@ -55,17 +55,17 @@ TEST_F(PanelRegistryTest, ResetOnAStoreThatCannotBeWritten) {
     std::ofstream(blocked / "zelvo") << "not a folder";
     const std::string saved = std::getenv("XDG_CONFIG_HOME");
     ::setenv("XDG_CONFIG_HOME", blocked.c_str(), 1);
-    const int reset = plugin.panel.resetReady();
-    const int read = plugin.panel.readPanelPort();
+    const int reset = parts.panel.resetReady();
+    const int read = parts.panel.readPanelPort();
     ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     EXPECT_EQ(reset, -2);
     EXPECT_EQ(read, err::kPanelPorts);
 }
 
 TEST_F(PanelRegistryTest, WaitGivesUpAfterTwoMinutesOfPolling) {
-    plugin.panel.resetReady();
+    parts.panel.resetReady();
     const std::uint32_t start = clock.tickMs();
-    EXPECT_EQ(plugin.panel.waitForPanel(), 0);
+    EXPECT_EQ(parts.panel.waitForPanel(), 0);
     EXPECT_EQ(clock.tickMs() - start, PanelLink::kWaitLimitMs);
     // one poll at once and one after each 100 ms
     const std::string text = log();
@@ -76,20 +76,20 @@ TEST_F(PanelRegistryTest, WaitGivesUpAfterTwoMinutesOfPolling) {
 }
 
 TEST_F(PanelRegistryTest, WaitEndsAtReady) {
-    plugin.panel.resetReady();
+    parts.panel.resetReady();
     registry.setDword(protocol::kPanelSettingsKey, "Port", 6000);
     registry.setDword(protocol::kPanelSettingsKey, "ready", 1);
-    EXPECT_EQ(plugin.panel.waitForPanel(), 1);
-    EXPECT_EQ(plugin.panel.panelPort(), 6000u);
+    EXPECT_EQ(parts.panel.waitForPanel(), 1);
+    EXPECT_EQ(parts.panel.panelPort(), 6000u);
 }
 
 TEST(PanelStartTest, MissingProgramIsReportedAndStartsNoReceiver) {
     test::TempDir dir{"nopanel"};
     platform::ManualClock clock{1000};
-    Plugin plugin{PluginConfig{dir.path(), &clock}};
-    EXPECT_EQ(plugin.panel.startPanel(), err::kPanelStart);
-    EXPECT_EQ(plugin.lastError.get(), err::kPanelStart);
-    EXPECT_FALSE(plugin.panel.receiverRunning());
+    test::PanelParts parts{dir.path(), &clock};
+    EXPECT_EQ(parts.panel.startPanel(), err::kPanelStart);
+    EXPECT_EQ(parts.lastError.get(), err::kPanelStart);
+    EXPECT_FALSE(parts.panel.receiverRunning());
     EXPECT_NE(readWholeFile(dir.path() / "KivAmi.log").find("Nie można uruchomić Interfejsu"),
               std::string::npos);
     // the reset before the start happened all the same
@@ -100,22 +100,22 @@ TEST(PanelStartTest, MissingProgramIsReportedAndStartsNoReceiver) {
 TEST(PanelProbeTest, BeforeAnyConnectionOrdersGoOn) {
     test::TempDir dir{"probe"};
     platform::ManualClock clock{1000};
-    Plugin plugin{PluginConfig{dir.path(), &clock}};
+    test::PanelParts parts{dir.path(), &clock};
     int boxes = 0;
-    plugin.setMessageBoxHandler([&](std::string_view, std::string_view) { ++boxes; });
-    EXPECT_EQ(plugin.panel.probePanel(), 0);
-    EXPECT_EQ(plugin.panel.probePanel(), 0);
+    parts.setMessageBoxHandler([&](std::string_view, std::string_view) { ++boxes; });
+    EXPECT_EQ(parts.panel.probePanel(), 0);
+    EXPECT_EQ(parts.panel.probePanel(), 0);
     EXPECT_EQ(boxes, 0);
-    EXPECT_FALSE(plugin.panel.panelConnected());
+    EXPECT_FALSE(parts.panel.panelConnected());
 }
 
 TEST(PanelQueueTest, SndLineAndItsLogText) {
     test::TempDir dir{"snd"};
     platform::ManualClock clock{1000};
-    Plugin plugin{PluginConfig{dir.path(), &clock}};
-    plugin.panel.sendSnd(1024, "Nie anulowano zlecenia");
-    plugin.panel.sendSnd(-14, "");
-    const auto queued = plugin.panel.pendingCommands();
+    test::PanelParts parts{dir.path(), &clock};
+    parts.panel.sendSnd(1024, "Nie anulowano zlecenia");
+    parts.panel.sendSnd(-14, "");
+    const auto queued = parts.panel.pendingCommands();
     ASSERT_EQ(queued.size(), 3u);
     EXPECT_EQ(queued[0], "SND 1024");
     // the text goes to the panel's log only (level 2), after the SND line

@@ -7,7 +7,8 @@
 
 #include "plugin/plugin.h"
 #include "plugin/requests/order_placement.h"
-#include "plugin/testing/afl_fixture.h"
+#include "plugin/testing/fixml/session_parts.h"
+#include "plugin/testing/module/afl_fixture.h"
 #include "plugin/testing/standin_support.h"
 #include "standins/tradeapp/simulator.h"
 
@@ -25,7 +26,7 @@ protected:
         ASSERT_TRUE(sim.start());
         plugin.currentDate = kToday;
         plugin.book.reset();
-        ASSERT_TRUE(test::logInDirectly(plugin));
+        ASSERT_TRUE(test::logInDirectly(plugin.transport));
         plugin.statusKIV = kiv::kLoggedIn | kiv::kConnected;
         chart("KGHM");
     }

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "plugin/requests/state_check.h"
-#include "plugin/testing/afl_fixture.h"
 #include "plugin/testing/fixml_test_util.h"
+#include "plugin/testing/module/afl_fixture.h"
 #include "plugin/testing/standin_support.h"
 #include "standins/tradeapp/simulator.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "plugin/orders/accounts.h"
-#include "plugin/testing/afl_fixture.h"
+#include "plugin/testing/module/afl_fixture.h"
 #include "plugin/testing/sample_order.h"
 #include "protocol/zelvo_order.h"
 

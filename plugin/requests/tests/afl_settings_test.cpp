@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "plugin/testing/afl_fixture.h"
+#include "plugin/testing/module/afl_fixture.h"
 
 using namespace zelvo;
 using test::AflArg;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "plugin/requests/argument_checks.h"
-#include "plugin/testing/afl_fixture.h"
+#include "plugin/testing/module/afl_fixture.h"
 
 using namespace zelvo;
 

@@ -10,8 +10,8 @@
 #include "plugin/plugin.h"
 #include "plugin/requests/afl_functions.h"
 #include "plugin/requests/client_fixml_call.h"
-#include "plugin/testing/afl_fixture.h"
 #include "plugin/testing/fixml_test_util.h"
+#include "plugin/testing/module/afl_fixture.h"
 #include "plugin/testing/standin_support.h"
 #include "standins/tradeapp/simulator.h"
 

@@ -20,8 +20,9 @@
 #include "plugin/plugin.h"
 #include "plugin/requests/order_placement.h"
 #include "plugin/requests/panel_messages.h"
-#include "plugin/testing/afl_fixture.h"
+#include "plugin/testing/fixml/session_parts.h"
 #include "plugin/testing/fixml_test_util.h"
+#include "plugin/testing/module/afl_fixture.h"
 #include "plugin/testing/standin_support.h"
 #include "protocol/order_file.h"
 #include "standins/tradeapp/simulator.h"
@@ -68,7 +69,7 @@ protected:
         ASSERT_TRUE(sim.start());
         plugin.currentDate = kToday;
         plugin.book.reset();
-        ASSERT_TRUE(test::logInDirectly(plugin));
+        ASSERT_TRUE(test::logInDirectly(plugin.transport));
         plugin.statusKIV = kiv::kLoggedIn | kiv::kConnected;
 
         writeWorkFile("ListaDerywatow.txt", "FW\n");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "plugin/requests/panel_messages.h"
-#include "plugin/testing/plugin_fixture.h"
+#include "plugin/testing/module/plugin_fixture.h"
 #include "protocol/panel_message.h"
 
 using namespace zelvo;

@@ -1,4 +1,4 @@
-#include "plugin/testing/afl_fixture.h"
+#include "plugin/testing/module/afl_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "plugin/plugin.h"
-#include "plugin/testing/afl_fixture.h"
 #include "plugin/testing/fixml_test_util.h"
+#include "plugin/testing/module/afl_fixture.h"
 #include "plugin/testing/standin_support.h"
 #include "protocol/fixml_frame.h"
 #include "protocol/order_file.h"

@@ -1,34 +1,6 @@
-#include "plugin/testing/plugin_fixture.h"
-
-#include <fstream>
-#include <sstream>
+#include "plugin/testing/statement_xml.h"
 
 namespace zelvo::test {
-
-PluginFixture::PluginFixture(const std::string& tag, OrderFileOps* orderFileOps)
-    : dir(tag), plugin(PluginConfig{dir.path(), &clock, orderFileOps}) {}
-
-std::string PluginFixture::workFileText(const std::string& name) const {
-    std::ifstream in(dir.path() / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::vector<std::string> PluginFixture::commands(std::string_view word) const {
-    std::vector<std::string> out;
-    for (auto& line : plugin.panel.pendingCommands()) {
-        if (line.size() >= word.size() && std::string_view(line).substr(0, word.size()) == word &&
-            (line.size() == word.size() || line[word.size()] == ' '))
-            out.push_back(line);
-    }
-    return out;
-}
-
-void PluginFixture::writeWorkFile(const std::string& name, std::string_view content) const {
-    std::ofstream out(dir.path() / name, std::ios::binary);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-}
 
 std::string statementXml(const char* acct, const char* ike, const char* type,
                          const std::vector<PositionXml>& positions,

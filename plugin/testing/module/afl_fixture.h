@@ -8,7 +8,7 @@
 
 #include "plugin/requests/afl_functions.h"
 #include "plugin/testing/fake_site.h"
-#include "plugin/testing/plugin_fixture.h"
+#include "plugin/testing/module/plugin_fixture.h"
 
 namespace zelvo::test {
 
