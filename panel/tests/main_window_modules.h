@@ -5,7 +5,7 @@
 #include "common/message_boxes.h"
 #include "panel/core/panel_settings.h"
 #include "panel/core/sound_player.h"
-#include "panel/ui/tfm_tarvisor.h"
+#include "panel/ui/main_window.h"
 #include "platform/clock.h"
 
 namespace zelvo::panel::test {
@@ -17,7 +17,7 @@ struct MainWindowModules {
     platform::ManualClock clock{1000, {2026, 12, 14, 9, 0, 0}};
     RecordingSoundPlayer sounds;
 
-    TfmTarvisor::Modules modules() { return {boxes, controlStates, settings, clock, sounds}; }
+    MainWindow::Modules modules() { return {boxes, controlStates, settings, clock, sounds}; }
 };
 
 }  // namespace zelvo::panel::test

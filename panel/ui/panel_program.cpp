@@ -6,13 +6,13 @@ PanelProgram::PanelProgram(common::MessageBoxes& boxes, common::FileDialogs& dia
     : boxes_(boxes), dialogs_(dialogs), clock_(clock) {}
 
 PanelProgram::~PanelProgram() {
-    fmError_.reset();
-    fmOrder_.reset();
-    fmAccounts_.reset();
-    fmOrderInfo_.reset();
-    fmInfo_.reset();
-    fmTarvisor_.reset();
-    hMutex_.reset();
+    alertWindow_.reset();
+    manualOrderWindow_.reset();
+    accountsWindow_.reset();
+    orderDetailsWindow_.reset();
+    informationWindow_.reset();
+    mainWindow_.reset();
+    instanceLock_.reset();
 }
 
 bool PanelProgram::start() {
@@ -24,24 +24,24 @@ bool PanelProgram::start() {
                      static_cast<unsigned>(common::BoxButton::Ok), true, nullptr});
         return false;
     }
-    hMutex_ = std::move(attempt.lock);
-    fmTarvisor_ = std::make_unique<TfmTarvisor>(
-        TfmTarvisor::Modules{boxes_, controlStates_, settings_, clock_, sounds_});
-    TfmTarvisor& main = *fmTarvisor_;
+    instanceLock_ = std::move(attempt.lock);
+    mainWindow_ = std::make_unique<MainWindow>(
+        MainWindow::Modules{boxes_, controlStates_, settings_, clock_, sounds_});
+    MainWindow& main = *mainWindow_;
     const auto send = [&main](std::string_view message) { main.send(message); };
-    fmInfo_ = std::make_unique<TfmInfo>(main.state().fmInfo, dialogs_, boxes_);
-    fmOrderInfo_ = std::make_unique<TfmOrderInfo>(main.state().fmOrderInfo);
-    fmAccounts_ = std::make_unique<TfmAccounts>(main.state().fmAccounts);
-    fmSecurity_ = new TfmSecurity(main.state().lvAktywne, send, &main);
-    main.setSecurityDialog(fmSecurity_);
+    informationWindow_ = std::make_unique<InformationWindow>(main.state().information, dialogs_, boxes_);
+    orderDetailsWindow_ = std::make_unique<OrderDetailsWindow>(main.state().orderDetails);
+    accountsWindow_ = std::make_unique<AccountsWindow>(main.state().accounts);
+    clearProtectionsDialog_ = new ClearProtectionsDialog(main.state().instruments, send, &main);
+    main.setClearProtectionsDialog(clearProtectionsDialog_);
     // hidden until its menu item; it loads the settings now, before the window is first shown
-    fmSetup_ = new TfmSetup(controlStates_, settings_, dialogs_, &main);
-    main.setSetupDialog(fmSetup_);
-    fmProgram_ = new TfmProgram(&main);
-    main.setAboutBox(fmProgram_);
-    fmOrder_ = std::make_unique<TfmOrder>(main.state().fmOrder, send, boxes_);
-    fmError_ = std::make_unique<TfmError>(main.state().fmError);
-    fmTarvisor_->show();
+    settingsDialog_ = new SettingsDialog(controlStates_, settings_, dialogs_, &main);
+    main.setSettingsDialog(settingsDialog_);
+    aboutBox_ = new AboutBox(&main);
+    main.setAboutBox(aboutBox_);
+    manualOrderWindow_ = std::make_unique<ManualOrderWindow>(main.state().manualOrder, send, boxes_);
+    alertWindow_ = std::make_unique<AlertWindow>(main.state().alert);
+    mainWindow_->show();
     return true;
 }
 

@@ -31,7 +31,7 @@
 #include "panel/tests/main_window_modules.h"
 #include "panel/tests/widget_waits.h"
 #include "panel/ui/panel_program.h"
-#include "panel/ui/tfm_tarvisor.h"
+#include "panel/ui/main_window.h"
 #include "platform/clock.h"
 #include "platform/ini_file.h"
 #include "platform/instance_lock.h"
@@ -48,7 +48,6 @@
 
 using namespace zelvo;
 namespace fs = std::filesystem;
-using panel::TfmTarvisor;
 using panel::test::LibraryPeer;
 using panel::test::pump;
 using panel::test::waitFor;
@@ -62,7 +61,7 @@ std::optional<std::uint32_t> published(std::string_view value) {
     return platform::Registry().getDword(protocol::kPanelSettingsKey, value);
 }
 
-std::vector<std::string> memoWidgetLines(TfmTarvisor& window) {
+std::vector<std::string> memoWidgetLines(panel::MainWindow& window) {
     auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
     std::vector<std::string> lines;
     if (!memo || memo->document()->isEmpty()) return lines;
@@ -71,16 +70,16 @@ std::vector<std::string> memoWidgetLines(TfmTarvisor& window) {
     return lines;
 }
 
-std::vector<std::string> memoLines(const TfmTarvisor& window) {
+std::vector<std::string> memoLines(const panel::MainWindow& window) {
     return {window.memo().lines().begin(), window.memo().lines().end()};
 }
 
 class MainWindow : public ::testing::Test, public panel::test::MainWindowModules {
 protected:
-    std::unique_ptr<TfmTarvisor> window;
+    std::unique_ptr<panel::MainWindow> window;
 
-    TfmTarvisor& open() {
-        window = std::make_unique<TfmTarvisor>(modules());
+    panel::MainWindow& open() {
+        window = std::make_unique<panel::MainWindow>(modules());
         window->show();
         return *window;
     }
@@ -95,7 +94,7 @@ protected:
 };
 
 TEST_F(MainWindow, PublishesItsPortWhenFirstShownThenReady) {
-    TfmTarvisor& w = open();
+    panel::MainWindow& w = open();
     ASSERT_NE(w.port(), 0);
     EXPECT_EQ(published(protocol::kPanelPortValue), w.port());
     EXPECT_EQ(published(protocol::kPanelReadyValue), 1u);
@@ -103,7 +102,7 @@ TEST_F(MainWindow, PublishesItsPortWhenFirstShownThenReady) {
 }
 
 TEST_F(MainWindow, AConnectionGetsTheSettingsBeforeTheGreetingAndEveryLineIsAnswered) {
-    TfmTarvisor& w = open();
+    panel::MainWindow& w = open();
     auto peer = connectPeer();
 
     const std::vector<PeerItem> first = peer->received();
@@ -140,8 +139,8 @@ TEST_F(MainWindow, AConnectionGetsTheSettingsBeforeTheGreetingAndEveryLineIsAnsw
 }
 
 TEST_F(MainWindow, TheMemoWidgetCatchesUpWithBurstsLongerAndShorterThanTheMemo) {
-    settings.MaxLogs = 4;
-    TfmTarvisor& w = open();
+    settings.maxLogLines = 4;
+    panel::MainWindow& w = open();
     auto peer = connectPeer();
     ASSERT_TRUE(peer->waitForReplies(3));
     const auto burst = [&](int from, int count) {
@@ -166,7 +165,7 @@ TEST_F(MainWindow, TheMemoWidgetCatchesUpWithBurstsLongerAndShorterThanTheMemo) 
 }
 
 TEST_F(MainWindow, TheReconnectCommandSendsCmKivToTheLibrary) {
-    TfmTarvisor& w = open();
+    panel::MainWindow& w = open();
     auto peer = connectPeer();
     const std::size_t before = peer->bytes().size();
 
@@ -189,7 +188,7 @@ TEST_F(MainWindow, TheReconnectCommandSendsCmKivToTheLibrary) {
 }
 
 TEST_F(MainWindow, ASendWithoutTheLibraryIsShownInTheMemoAndAsksForOneNonModalBox) {
-    TfmTarvisor& w = open();
+    panel::MainWindow& w = open();
     w.send(protocol::msg::kiv());
     EXPECT_EQ(memoLines(w), (std::vector<std::string>{"<CM_KIV/>"}));
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -213,23 +212,23 @@ TEST_F(MainWindow, TheOrderBoxShowsTheFilesOrdersLastFirstWithEmptyTextsAndNoneS
     std::ofstream(test::workDir() / protocol::kOrderFileName, std::ios::binary)
         << protocol::formatOrderFile(kToday, 3, orders, {});
 
-    TfmTarvisor& w = open();
-    ASSERT_EQ(w.Orders().count(), 3u);
-    auto* cmbOrder = w.findChild<QComboBox*>(QStringLiteral("cmbOrder"));
-    ASSERT_NE(cmbOrder, nullptr);
-    ASSERT_EQ(cmbOrder->count(), 3);
+    panel::MainWindow& w = open();
+    ASSERT_EQ(w.orders().count(), 3u);
+    auto* orderBox = w.findChild<QComboBox*>(QStringLiteral("cmbOrder"));
+    ASSERT_NE(orderBox, nullptr);
+    ASSERT_EQ(orderBox->count(), 3);
     for (int item = 0; item < 3; ++item) {
-        EXPECT_TRUE(cmbOrder->itemText(item).isEmpty());
+        EXPECT_TRUE(orderBox->itemText(item).isEmpty());
         // bound to the order by its index: the file's last order on top
-        const auto index = cmbOrder->itemData(item).toULongLong();
-        EXPECT_EQ(w.Orders().at(index).ordId, orders[static_cast<std::size_t>(2 - item)].ordId);
+        const auto index = orderBox->itemData(item).toULongLong();
+        EXPECT_EQ(w.orders().at(index).ordId, orders[static_cast<std::size_t>(2 - item)].ordId);
     }
-    EXPECT_EQ(cmbOrder->currentIndex(), -1);
+    EXPECT_EQ(orderBox->currentIndex(), -1);
 }
 
 TEST_F(MainWindow, MessagesGoToTheLatestConnectionAndOnlyItsEndClosesThePanel) {
-    TfmTarvisor& w = open();
-    QSignalSpy closed(&w, &TfmTarvisor::closed);
+    panel::MainWindow& w = open();
+    QSignalSpy closed(&w, &panel::MainWindow::closed);
     auto first = connectPeer();
     auto second = connectPeer();
     ASSERT_TRUE(waitFor([&] { return w.tcp().connectionCount() == 2; }));
@@ -245,7 +244,7 @@ TEST_F(MainWindow, MessagesGoToTheLatestConnectionAndOnlyItsEndClosesThePanel) {
     // the older connection ends: the panel goes on and still serves the newer one
     first->close();
     ASSERT_TRUE(waitFor([&] { return w.tcp().connectionCount() == 1; }));
-    EXPECT_FALSE(w.forceClose());
+    EXPECT_FALSE(w.libraryGone());
     second->send("OK");
     ASSERT_TRUE(second->waitForReplies(4));  // greeting, two acknowledgements ... and this one
     EXPECT_TRUE(w.isVisible());
@@ -269,13 +268,13 @@ TEST_F(MainWindow, ThePositionIsRestoredAndSavedOnlyWithSavePos) {
             file.writeInt("DATA", "LEFT", 40);
             file.writeInt("DATA", "TOP", 30);
         }
-        settings.SavePos = savePos;
-        TfmTarvisor& w = open();
+        settings.savePosition = savePos;
+        panel::MainWindow& w = open();
         EXPECT_EQ(w.pos(), savePos ? QPoint(40, 30) : QPoint(0, 0));
 
         w.move(55, 66);
         auto peer = connectPeer();
-        QSignalSpy closed(&w, &TfmTarvisor::closed);
+        QSignalSpy closed(&w, &panel::MainWindow::closed);
         peer->close();
         ASSERT_TRUE(waitFor([&] { return closed.count() == 1; }));
 
@@ -305,7 +304,7 @@ TEST(MainWindowBoxes, TheSendFailureBoxOfTheRealBoxesRunsNoLoopOfItsOwn) {
     panel::PanelSettings settings;
     platform::ManualClock clock;
     panel::RecordingSoundPlayer sounds;
-    TfmTarvisor w(TfmTarvisor::Modules{boxes, controlStates, settings, clock, sounds});
+    panel::MainWindow w(panel::MainWindow::Modules{boxes, controlStates, settings, clock, sounds});
     w.show();
     // a modal box would run its own event loop inside send(): this timer would fire in it
     bool nestedLoop = false;
@@ -363,12 +362,12 @@ TEST(PanelStart, TheFirstInstanceShowsItsWindowAndHoldsTheLockUntilItEnds) {
                   platform::InstanceLock::Result::HeldByAnother);
         // the other windows are created hidden, each bound to the main window's state
         for (QWidget* other : std::initializer_list<QWidget*>{
-                 program.infoWindow(), program.orderInfoWindow(), program.accountsWindow(), program.securityDialog(),
-                 program.setupDialog(), program.aboutBox(), program.orderWindow(), program.alertWindow()}) {
+                 program.informationWindow(), program.orderDetailsWindow(), program.accountsWindow(), program.clearProtectionsDialog(),
+                 program.settingsDialog(), program.aboutBox(), program.manualOrderWindow(), program.alertWindow()}) {
             ASSERT_NE(other, nullptr);
             EXPECT_FALSE(other->isVisible()) << other->objectName().toStdString();
         }
-        program.mainWindow()->menuActions().Rachunki1Click();
+        program.mainWindow()->menuActions().showAccounts();
         EXPECT_TRUE(QTest::qWaitFor([&] { return program.accountsWindow()->isVisible(); }, 20000));
     }
     EXPECT_NE(platform::InstanceLock::tryAcquire(panel::kInstanceLockName).lock, nullptr);

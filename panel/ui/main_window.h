@@ -30,9 +30,9 @@
 #include "panel/core/panel_state.h"
 #include "panel/core/sound_player.h"
 #include "panel/core/trading_mode.h"
-#include "panel/ui/tfm_program.h"
-#include "panel/ui/tfm_security.h"
-#include "panel/ui/tfm_setup.h"
+#include "panel/ui/about_box.h"
+#include "panel/ui/clear_protections_dialog.h"
+#include "panel/ui/settings_dialog.h"
 #include "platform/clock.h"
 
 class QAction;
@@ -53,7 +53,7 @@ class OrderCombo;
 // The panel's settings file, named without a folder (it lives in the user's config folder).
 inline constexpr char kSettingsFile[] = "zelvoAB64.ini";
 
-class TfmTarvisor : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // The program's module objects, which outlive the window.
@@ -67,8 +67,8 @@ public:
 
     // Builds the window, starts the server listening (throws std::runtime_error when it cannot)
     // and runs the window's creation work: settings file, weekly log move, order list, order box.
-    explicit TfmTarvisor(Modules modules, QWidget* parent = nullptr);
-    ~TfmTarvisor() override;
+    explicit MainWindow(Modules modules, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // A CM_ message to the library, shown in the log memo; the "BŁĄD" box when it cannot go.
     void send(std::string_view messageText);
@@ -77,9 +77,9 @@ public:
     void LinkKIV();
     // The settings dialog, the clear-protections dialog and the about box, created after this
     // window; until then their menu items do nothing.
-    void setSetupDialog(TfmSetup* dialog) { fmSetup_ = dialog; }
-    void setSecurityDialog(TfmSecurity* dialog) { fmSecurity_ = dialog; }
-    void setAboutBox(TfmProgram* box) { fmProgram_ = box; }
+    void setSettingsDialog(SettingsDialog* dialog) { settingsDialog_ = dialog; }
+    void setClearProtectionsDialog(ClearProtectionsDialog* dialog) { clearProtectionsDialog_ = dialog; }
+    void setAboutBox(AboutBox* box) { aboutBox_ = box; }
     // "&Ustawienia...": with a sender (the menu item) the settings dialog is shown modally first;
     // then, with or without one, the library gets the operation rate and the log settings.
     void Ustawienia1Click(QObject* sender);
@@ -92,10 +92,10 @@ public:
     MainMenuActions& menuActions() { return menuActions_; }
     // The link picture the window's icon shows now (linkPicture::none: the program's own icon).
     int linkPictureShown() const { return pictureShown_; }
-    PanelOrderList& Orders() { return state_.Orders; }
-    const PanelOrderList& Orders() const { return state_.Orders; }
+    PanelOrderList& orders() { return state_.orders; }
+    const PanelOrderList& orders() const { return state_.orders; }
     TradingMode& trading() { return trading_; }
-    bool forceClose() const { return link_.forceClose(); }
+    bool libraryGone() const { return link_.libraryGone(); }
 
 signals:
     // The window closed: the program ends.
@@ -106,11 +106,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildForm();
+    void buildWindow();
     void FormCreate();
-    void FormShow();
-    void FormClose();
-    void Timer1Timer();
+    void firstShown();
+    void storePosition();
+    void showLinkState();
     void showLogLine(bool droppedOldest);
     void flushMemo();
     void showSendFailure();
@@ -127,9 +127,9 @@ private:
     void showLinkPicture(int picture);
     // "&Pokaż okienko logów", after its tick flipped: the memo shows and the window widens, or
     // the memo hides and the window narrows to its left panel.
-    void mnPakazLogiClick();
+    void toggleLogMemo();
     // The widths the window may take: any while the memo shows, else only its left panel's.
-    void FormCanResize();
+    void limitWidth();
     int frameWidth() const;
 
     Modules modules_;
@@ -141,46 +141,46 @@ private:
     TradingMode trading_;
     OrderBoxActions actions_;
     MainMenuActions menuActions_;
-    QPointer<TfmSetup> fmSetup_;
-    QPointer<TfmSecurity> fmSecurity_;
-    QPointer<TfmProgram> fmProgram_;
+    QPointer<SettingsDialog> settingsDialog_;
+    QPointer<ClearProtectionsDialog> clearProtectionsDialog_;
+    QPointer<AboutBox> aboutBox_;
 
-    std::vector<QPixmap> ilKIV;
+    std::vector<QPixmap> linkIcons_;
     QIcon programIcon_;
     LinkDisplay display_;
-    int tickCount = 0;
+    int ticks_ = 0;
     int pictureShown_ = linkPicture::none;
 
-    QWidget* Panel2 = nullptr;
-    common::RadioGroup* rgAuto = nullptr;
-    QTableView* lvAktywne = nullptr;
-    InstrumentListModel* lvAktywneModel_ = nullptr;
-    QMenu* popTickers = nullptr;
-    QAction* Zaznacz = nullptr;
-    QAction* Odznacz = nullptr;
-    QAction* Ustawienia2 = nullptr;
-    QAction* trybtestowy = nullptr;
-    QAction* mnTraceMode = nullptr;
-    OrderCombo* cmbOrder = nullptr;
-    QMenu* popOrder = nullptr;
-    QAction* Informacje2 = nullptr;
-    QAction* Odwie1 = nullptr;
-    QAction* Anuluj1 = nullptr;
-    QAction* Nowe1 = nullptr;
-    QAction* Anulujwszystkie1 = nullptr;
-    QAction* Ozleceniach1 = nullptr;
-    QAction* Okontach1 = nullptr;
-    QAction* Olimitach1 = nullptr;
-    QAction* Oprogramie1 = nullptr;
-    QAction* mnPakazLogi = nullptr;
-    QAction* Wyczyzabezpieczenia1 = nullptr;
-    QAction* Wycisz1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QTimer* Timer1 = nullptr;
-    QAction* mnLinkKIV = nullptr;
+    QWidget* leftPanel = nullptr;
+    common::RadioGroup* modeGroup = nullptr;
+    QTableView* instrumentList = nullptr;
+    InstrumentListModel* instrumentModel_ = nullptr;
+    QMenu* instrumentMenu = nullptr;
+    QAction* selectAllItem = nullptr;
+    QAction* unselectAllItem = nullptr;
+    QAction* settingsItem = nullptr;
+    QAction* testModeItem = nullptr;
+    QAction* traceModeItem = nullptr;
+    OrderCombo* orderBox = nullptr;
+    QMenu* orderMenu = nullptr;
+    QAction* detailsItem = nullptr;
+    QAction* refreshItem = nullptr;
+    QAction* cancelItem = nullptr;
+    QAction* newOrderItem = nullptr;
+    QAction* cancelAllItem = nullptr;
+    QAction* orderReportsItem = nullptr;
+    QAction* accountsItem = nullptr;
+    QAction* limitsItem = nullptr;
+    QAction* aboutItem = nullptr;
+    QAction* showLogItem = nullptr;
+    QAction* clearProtectionsItem = nullptr;
+    QAction* silenceItem = nullptr;
+    QPlainTextEdit* logMemo = nullptr;
+    QTimer* blinkTimer = nullptr;
+    QAction* reconnectItem = nullptr;
 
-    std::size_t memoLines_ = 0;    // lines Memo1 shows
-    std::size_t memoAdded_ = 0;    // lines added to the memo since Memo1 last caught up
+    std::size_t memoLines_ = 0;    // lines logMemo shows
+    std::size_t memoAdded_ = 0;    // lines added to the memo since logMemo last caught up
     std::size_t memoDropped_ = 0;  // oldest lines dropped meanwhile
     bool memoFlushPending_ = false;
     bool shown_ = false;
