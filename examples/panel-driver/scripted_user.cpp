@@ -142,10 +142,9 @@ std::vector<ScriptedUser::Step> ScriptedUser::stepsOf(const Action& action) {
         const std::string id = action.word;
         return {
             // the user picks the order's item from the box
-            [&main, id] {
+            [&main, &orders = program_.core()->state().orders, id] {
                 auto* orderBox = named<QComboBox>(&main, "cmbOrder");
                 if (orderBox == nullptr) return false;
-                const panel::PanelOrderList& orders = main.orders();
                 for (int i = 0; i < orderBox->count(); ++i) {
                     const std::size_t order = orderBox->itemData(i).toULongLong();
                     if (order >= orders.count() || orders.at(order).ordId != id) continue;

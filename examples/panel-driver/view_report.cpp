@@ -53,7 +53,7 @@ T* named(const QObject* parent, const char* name) {
     return parent == nullptr ? nullptr : parent->findChild<T*>(QString::fromLatin1(name));
 }
 
-void mainWindow(std::string& out, const panel::MainWindow& main) {
+void mainWindow(std::string& out, const panel::MainWindow& main, const panel::PanelCore& core) {
     line(out, {"caption", text(main.windowTitle())});
     std::string mode;
     if (const auto* modeGroup = named<common::RadioGroup>(&main, "rgAuto")) {
@@ -74,7 +74,7 @@ void mainWindow(std::string& out, const panel::MainWindow& main) {
     }
 
     if (const auto* orderBox = named<QComboBox>(&main, "cmbOrder")) {
-        const panel::PanelOrderList& orders = main.orders();
+        const panel::PanelOrderList& orders = core.state().orders;
         for (int i = 0; i < orderBox->count(); ++i) {
             const std::size_t order = orderBox->itemData(i).toULongLong();
             // drawn by the box's delegate from the order's look
@@ -138,7 +138,7 @@ std::string colourName(unsigned rgb) {
 std::string viewReport(const panel::PanelProgram& program, const std::vector<ActionState>& actions) {
     std::string out;
     if (const panel::MainWindow* main = program.mainWindow()) {
-        mainWindow(out, *main);
+        mainWindow(out, *main, *program.core());
         otherWindows(out, program);
         logLines(out, *main);
     }

@@ -27,7 +27,7 @@
 #include "panel/core/panel_settings.h"
 #include "panel/core/sound_player.h"
 #include "panel/tests/library_peer.h"
-#include "panel/tests/main_window_modules.h"
+#include "panel/tests/panel_modules.h"
 #include "panel/tests/widget_waits.h"
 #include "panel/ui/order_combo.h"
 #include "panel/ui/order_icons.h"
@@ -67,14 +67,15 @@ QColor colourOf(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rg
 
 // The main window with its details and manual order windows, as the program builds them, and the
 // library connected.
-class OrderWindows : public ::testing::Test, public panel::test::MainWindowModules {
+class OrderWindows : public ::testing::Test, public panel::test::PanelModules {
 protected:
     void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        window = std::make_unique<MainWindow>(modules());
-        details = std::make_unique<panel::OrderDetailsWindow>(window->state().orderDetails);
+        core = std::make_unique<panel::PanelCore>(coreModules());
+        window = std::make_unique<MainWindow>(*core, boxes);
+        details = std::make_unique<panel::OrderDetailsWindow>(core->state().orderDetails);
         manual = std::make_unique<panel::ManualOrderWindow>(
-            window->state().manualOrder, [this](std::string_view message) { window->send(message); }, boxes);
+            core->state().manualOrder, [this](std::string_view message) { core->send(message); }, boxes);
         window->show();
         peer = std::make_unique<LibraryPeer>(pump);
         ASSERT_TRUE(peer->connect());
@@ -101,6 +102,7 @@ protected:
         return all.empty() ? std::string() : all.back();
     }
 
+    std::unique_ptr<panel::PanelCore> core;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<panel::OrderDetailsWindow> details;
     std::unique_ptr<panel::ManualOrderWindow> manual;

@@ -31,11 +31,12 @@
 #include "common/message_boxes.h"
 #include "common/radio_group.h"
 #include "panel/core/panel_settings.h"
+#include "panel/core/settings_file.h"
 #include "panel/tests/library_peer.h"
 #include "panel/tests/widget_waits.h"
+#include "panel/ui/main_window.h"
 #include "panel/ui/panel_program.h"
 #include "panel/ui/settings_dialog.h"
-#include "panel/ui/main_window.h"
 #include "platform/clock.h"
 #include "platform/ini_file.h"
 
@@ -221,7 +222,8 @@ TEST_F(SettingsDialog, StoredValuesAreSentAsTheControlsHoldThem) {
 TEST_F(SettingsDialog, ClosingWritesEveryKeyAndSendsTheSettingsAgain) {
     store("Timeout", "1500");
     store("LEFT", "40");
-    MainWindow& window = start();
+    start();
+    const panel::PanelCore& core = *program->core();
     auto peer = connectPeer();
     withDialogOpen([&](panel::SettingsDialog&) {
         QTest::mouseClick(control<QCheckBox>("cbShowInfo"), Qt::LeftButton);
@@ -233,7 +235,7 @@ TEST_F(SettingsDialog, ClosingWritesEveryKeyAndSendsTheSettingsAgain) {
         showSoundPage();
         QTest::mouseClick(control<QCheckBox>("cbSndMod"), Qt::LeftButton);
         // the rest of the panel sees the change at once
-        EXPECT_FALSE(window.state().information.visible());
+        EXPECT_FALSE(core.state().information.visible());
     });
     ASSERT_TRUE(peer->waitUntil([&] { return peer->messages().size() == 4; }));
     EXPECT_EQ(peer->messages()[2], "<CM_ACTIONS CNT=12/>");
@@ -287,11 +289,12 @@ TEST_F(SettingsDialog, TheBrowseButtonOfARowFillsThatRowsEdit) {
 }
 
 TEST_F(SettingsDialog, FewerLogLinesApplyWhileTheDialogIsOpen) {
-    MainWindow& window = start();
+    start();
+    const panel::PanelCore& core = *program->core();
     auto peer = connectPeer();
     for (const char* line : {"LOG jedenX", "LOG dwaX", "LOG trzyX"}) peer->send(line);
     ASSERT_TRUE(peer->waitForReplies(6));  // greeting, two acknowledgements, three lines
-    const std::size_t length = window.memo().lines().size();
+    const std::size_t length = core.memo().lines().size();
     ASSERT_EQ(length, 7u);
 
     withDialogOpen([&](panel::SettingsDialog&) {
@@ -301,14 +304,14 @@ TEST_F(SettingsDialog, FewerLogLinesApplyWhileTheDialogIsOpen) {
         // lines keep being served while the dialog is open
         peer->send("LOG czteryX");
         ASSERT_TRUE(peer->waitForReplies(7));
-        const auto& lines = window.memo().lines();
+        const auto& lines = core.memo().lines();
         EXPECT_EQ(lines.size(), length);
         EXPECT_EQ(lines.front(), "cztery");
         EXPECT_EQ(lines.back(), "Połączony");  // the oldest, a blank line, went
     });
     // the two messages after closing each replace the oldest line as well
-    EXPECT_EQ(window.memo().lines().size(), length);
-    EXPECT_EQ(window.memo().lines().front(), "<CM_SETUP LOG=1 TIMEOUT=0/>");
+    EXPECT_EQ(core.memo().lines().size(), length);
+    EXPECT_EQ(core.memo().lines().front(), "<CM_SETUP LOG=1 TIMEOUT=0/>");
 }
 
 }  // namespace

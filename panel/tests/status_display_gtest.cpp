@@ -21,7 +21,7 @@
 
 #include "panel/core/link_display.h"
 #include "panel/tests/library_peer.h"
-#include "panel/tests/main_window_modules.h"
+#include "panel/tests/panel_modules.h"
 #include "panel/tests/widget_waits.h"
 #include "panel/ui/link_icons.h"
 #include "panel/ui/accounts_window.h"
@@ -45,11 +45,12 @@ bool samePicture(const QIcon& icon, const QPixmap& picture) {
 }
 
 // The main window with its accounts window, as the program builds them.
-class StatusDisplay : public ::testing::Test, public panel::test::MainWindowModules {
+class StatusDisplay : public ::testing::Test, public panel::test::PanelModules {
 protected:
     void SetUp() override {
-        window = std::make_unique<MainWindow>(modules());
-        accounts = std::make_unique<panel::AccountsWindow>(window->state().accounts);
+        core = std::make_unique<panel::PanelCore>(coreModules());
+        window = std::make_unique<MainWindow>(*core, boxes);
+        accounts = std::make_unique<panel::AccountsWindow>(core->state().accounts);
         window->show();
     }
     void TearDown() override {
@@ -84,6 +85,7 @@ protected:
         FAIL() << "not in the main menu: " << item->objectName().toStdString();
     }
 
+    std::unique_ptr<panel::PanelCore> core;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<panel::AccountsWindow> accounts;
     std::unique_ptr<LibraryPeer> peer;
@@ -159,8 +161,8 @@ TEST_F(StatusDisplay, TheMainMenuHoldsEveryItemInOrderWithOnlyTheSilenceItemDisa
     connectPeer();
     lines({cmd::actions(2100)});
     click(child<QAction>(*window, "Olimitach1"));
-    ASSERT_TRUE(waitFor([&] { return window->state().information.visible(); }));
-    EXPECT_EQ(window->state().information.lines(),
+    ASSERT_TRUE(waitFor([&] { return core->state().information.visible(); }));
+    EXPECT_EQ(core->state().information.lines(),
               (std::vector<std::string>{"Operacje na zleceniach", "", "Wykonano: 2100", "", "Pozostało: -100"}));
 }
 
@@ -250,7 +252,7 @@ TEST_F(StatusDisplay, AccountsFromTheLibraryAreRowsOfTheAccountsWindowWhichTheMe
     ASSERT_TRUE(waitFor([&] { return accounts->isVisible(); }));
     // closed by the user, shown again by the menu
     accounts->close();
-    EXPECT_FALSE(window->state().accounts.visible());
+    EXPECT_FALSE(core->state().accounts.visible());
     click(child<QAction>(*window, "Okontach1"));
     ASSERT_TRUE(waitFor([&] { return accounts->isVisible(); }));
 }

@@ -112,9 +112,9 @@ TEST_F(TextsShownWhole, TheMainWindowWithAndWithoutItsLogMemo) {
 }
 
 TEST_F(TextsShownWhole, TheAccountsWindow) {
-    panel::MainWindow& main = *program.mainWindow();
-    main.state().accounts.fillAccounts("00-22-123456", "CASH=1000.00", "FREE=250.50", "TYPE=2");
-    shown(*program.accountsWindow(), [&] { main.menuActions().showAccounts(); });
+    panel::PanelCore& core = *program.core();
+    core.state().accounts.fillAccounts("00-22-123456", "CASH=1000.00", "FREE=250.50", "TYPE=2");
+    shown(*program.accountsWindow(), [&] { core.menuActions().showAccounts(); });
     EXPECT_EQ(cutTexts(*program.accountsWindow()), std::vector<std::string>{});
 }
 
@@ -133,7 +133,7 @@ TEST_F(TextsShownWhole, TheSettingsDialogOnBothPages) {
 }
 
 TEST_F(TextsShownWhole, TheInformationOrderDetailsAndAboutWindows) {
-    panel::PanelState& state = program.mainWindow()->state();
+    panel::PanelState& state = program.core()->state();
     shown(*program.informationWindow(), [&] { state.information.show(); });
     EXPECT_EQ(cutTexts(*program.informationWindow()), std::vector<std::string>{});
     shown(*program.orderDetailsWindow(), [&] { state.orderDetails.show(); });
@@ -145,7 +145,7 @@ TEST_F(TextsShownWhole, TheInformationOrderDetailsAndAboutWindows) {
 }
 
 TEST_F(TextsShownWhole, TheManualOrderWindowWithEachOfItsAnswers) {
-    panel::PanelState& state = program.mainWindow()->state();
+    panel::PanelState& state = program.core()->state();
     shown(*program.manualOrderWindow(), [&] { state.manualOrder.show(); });
     EXPECT_EQ(cutTexts(*program.manualOrderWindow()), std::vector<std::string>{});
     for (const char* answer : {panel::kOrderFailedText, panel::kOrderAcceptedText}) {
@@ -156,7 +156,7 @@ TEST_F(TextsShownWhole, TheManualOrderWindowWithEachOfItsAnswers) {
 }
 
 TEST_F(TextsShownWhole, TheAlertWindowWithEachOfItsTexts) {
-    panel::AlertWindowModel& alert = program.mainWindow()->state().alert;
+    panel::AlertWindowModel& alert = program.core()->state().alert;
     for (const char* text : {panel::kKivOfflineText, panel::kKivNoOrdersText, panel::kKivNoLinkText}) {
         alert.setText(text);
         shown(*program.alertWindow(), [&] { alert.show(); });

@@ -23,7 +23,7 @@
 #include "common/radio_group.h"
 #include "panel/core/panel_settings.h"
 #include "panel/tests/library_peer.h"
-#include "panel/tests/main_window_modules.h"
+#include "panel/tests/panel_modules.h"
 #include "panel/tests/widget_waits.h"
 #include "panel/ui/main_window.h"
 #include "platform/clock.h"
@@ -41,14 +41,16 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-class TradingWindow : public ::testing::Test, public panel::test::MainWindowModules {
+class TradingWindow : public ::testing::Test, public panel::test::PanelModules {
 protected:
+    std::unique_ptr<panel::PanelCore> core;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<LibraryPeer> peer;
     std::size_t seen = 0;  // messages the test has looked at
 
     void SetUp() override {
-        window = std::make_unique<MainWindow>(modules());
+        core = std::make_unique<panel::PanelCore>(coreModules());
+        window = std::make_unique<MainWindow>(*core, boxes);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         peer = std::make_unique<LibraryPeer>(pump);
@@ -174,7 +176,7 @@ TEST_F(TradingWindow, ModeOneDisablesTheListAndTheItemsOfModeZero) {
     EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("Zaznacz"))->isEnabled());
     EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("mnTraceMode"))->isEnabled());
     // the user's "test" account is offered to the manual order window
-    EXPECT_EQ(window->state().manualOrder.accounts(), Texts{"test"});
+    EXPECT_EQ(core->state().manualOrder.accounts(), Texts{"test"});
 }
 
 TEST_F(TradingWindow, TheTraceItemTicksItselfAndSendsTheFlags) {

@@ -20,20 +20,15 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
-#include <stdexcept>
 
 #include "common/radio_group.h"
-#include "panel/core/port_publisher.h"
-#include "panel/core/weekly_log_move.h"
+#include "panel/core/settings_file.h"
 #include "panel/ui/instrument_list_model.h"
 #include "panel/ui/link_icons.h"
 #include "panel/ui/order_combo.h"
 #include "panel/ui/text_fit.h"
-#include "panel/ui/settings_dialog.h"
-#include "platform/registry.h"
-#include "protocol/panel_message.h"
+#include "platform/ini_file.h"
 
 namespace zelvo::panel {
 
@@ -46,40 +41,20 @@ constexpr int kMemoWidth = 256;
 constexpr int kNarrowExtra = 1;
 }  // namespace
 
-MainWindow::MainWindow(Modules modules, QWidget* parent)
-    : QMainWindow(parent),
-      modules_(modules),
-      memo_(modules.settings),
-      state_(modules.clock, modules.sounds),
-      commands_(memo_, modules.settings, state_),
-      link_(
-          memo_, modules.settings, state_.sounds,
-          [this](std::string_view bytes) { return tcp_->writeToLatest(bytes); },
-          [this] { showSendFailure(); }),
-      trading_(state_.instruments, state_.manualOrder, [this](std::string_view text) { send(text); }),
-      actions_(
-          state_, [this](std::string_view message) { send(message); },
-          [this](std::chrono::milliseconds delay, std::function<void()> work) {
-              QTimer::singleShot(delay, this, std::move(work));
-          }),
-      menuActions_(state_),
-      linkIcons_(makeLinkIcons()),
-      programIcon_(makeProgramIcon()) {
+MainWindow::MainWindow(PanelCore& core, common::MessageBoxes& boxes, QWidget* parent)
+    : QMainWindow(parent), core_(core), boxes_(boxes), linkIcons_(makeLinkIcons()), programIcon_(makeProgramIcon()) {
     buildWindow();
-    commands_.hooks().warn = [this](std::string_view caption, std::string_view text) { showWarning(caption, text); };
-    commands_.hooks().followSelection = [this] { actions_.followSelection(); };
-    CommandServer::Events events;
-    events.connected = [this] { link_.libraryConnected(); };
-    events.disconnected = [this](bool wasLatest) { link_.libraryDisconnected(wasLatest); };
-    events.note = [this](const std::string& line) { addLog(line); };
-    tcp_ = std::make_unique<CommandServer>(commands_.table(), std::move(events));
-    if (!tcp_->listen()) throw std::runtime_error("Nie można uruchomić serwera komend na 127.0.0.1");
-    FormCreate();
+    // what the core holds already, then every change
+    orderBoxChanged(OrderBox::Change::Reset, -1);
+    if (!core_.memo().lines().empty()) {
+        memoAdded_ = core_.memo().lines().size();
+        flushMemo();
+    }
+    core_.setListener(this);
 }
 
 MainWindow::~MainWindow() {
-    // the server's connections report nothing to a window that is going
-    tcp_.reset();
+    core_.setListener(nullptr);
     // the views go while the state they show and the handlers they call are whole
     delete takeCentralWidget();
 }
@@ -111,9 +86,8 @@ void MainWindow::buildWindow() {
     modeGroup->setItemIndex(mode::off);
     // the handler runs when the index changed, not for a click on the item already chosen
     connect(modeGroup, &common::RadioGroup::itemClicked, this, [this](int index) {
-        if (index != trading_.tradingMode()) trading_.switchMode(index);
+        if (index != core_.trading().tradingMode()) core_.trading().switchMode(index);
     });
-    trading_.setControlsHook([this](int tradingMode) { showModeControls(tradingMode); });
     const QFont labelFont(QStringLiteral("Arial"), 8);
     auto* ordersLabel = new QLabel(QStringLiteral("Bieżące zlecenia:"), leftPanel);
     ordersLabel->setFont(labelFont);
@@ -146,9 +120,6 @@ void MainWindow::buildWindow() {
     limitWidth();
     move(0, 0);  // the designed position
 
-    memo_.setListener([this](bool dropped, const std::string&) { showLogLine(dropped); });
-    state_.orderBox.setListener([this](OrderBox::Change change, int item) { showOrderBoxChange(change, item); });
-
     blinkTimer = new QTimer(this);
     blinkTimer->setObjectName(QStringLiteral("Timer1"));
     blinkTimer->setInterval(kBlinkTimerMs);
@@ -161,10 +132,10 @@ void MainWindow::buildMainMenu() {
     zlecenia->setObjectName(QStringLiteral("Zlecenia1"));
     newOrderItem = zlecenia->addAction(QStringLiteral("&Nowe"));
     newOrderItem->setObjectName(QStringLiteral("Nowe1"));
-    connect(newOrderItem, &QAction::triggered, this, [this] { actions_.showManualOrder(); });
+    connect(newOrderItem, &QAction::triggered, this, [this] { core_.orderActions().showManualOrder(); });
     cancelAllItem = zlecenia->addAction(QStringLiteral("&Anuluj wszystkie"));
     cancelAllItem->setObjectName(QStringLiteral("Anulujwszystkie1"));
-    connect(cancelAllItem, &QAction::triggered, this, [this] { actions_.cancelAllOrders(); });
+    connect(cancelAllItem, &QAction::triggered, this, [this] { core_.orderActions().cancelAllOrders(); });
 
     buildInformationMenu();
 
@@ -172,17 +143,15 @@ void MainWindow::buildMainMenu() {
     opcje->setObjectName(QStringLiteral("Opcje1"));
     reconnectItem = opcje->addAction(QStringLiteral("Połącz ponownie z KIV"));
     reconnectItem->setObjectName(QStringLiteral("mnLinkKIV"));
-    connect(reconnectItem, &QAction::triggered, this, [this] { LinkKIV(); });
+    connect(reconnectItem, &QAction::triggered, this, [this] { core_.reconnect(); });
     opcje->addSeparator();
     buildOptionsMenu(opcje);
 
     // an item of the bar itself, enabled whenever an alert starts a sound
     silenceItem = menuBar()->addAction(QStringLiteral("&Wycisz"));
     silenceItem->setObjectName(QStringLiteral("Wycisz1"));
-    connect(silenceItem, &QAction::triggered, this, [this] { menuActions_.silence(); });
-    SoundAlerts& sounds = state_.sounds;
-    sounds.setListener([this] { silenceItem->setEnabled(state_.sounds.silenceEnabled()); });
-    silenceItem->setEnabled(sounds.silenceEnabled());
+    connect(silenceItem, &QAction::triggered, this, [this] { core_.menuActions().silence(); });
+    silenceChanged();
 }
 
 void MainWindow::buildInformationMenu() {
@@ -190,13 +159,13 @@ void MainWindow::buildInformationMenu() {
     informacje->setObjectName(QStringLiteral("Informacje1"));
     orderReportsItem = informacje->addAction(QStringLiteral("O &zleceniach.."));
     orderReportsItem->setObjectName(QStringLiteral("Ozleceniach1"));
-    connect(orderReportsItem, &QAction::triggered, this, [this] { actions_.showOrderReports(); });
+    connect(orderReportsItem, &QAction::triggered, this, [this] { core_.orderActions().showOrderReports(); });
     accountsItem = informacje->addAction(QStringLiteral("O &kontach.."));
     accountsItem->setObjectName(QStringLiteral("Okontach1"));
-    connect(accountsItem, &QAction::triggered, this, [this] { menuActions_.showAccounts(); });
+    connect(accountsItem, &QAction::triggered, this, [this] { core_.menuActions().showAccounts(); });
     limitsItem = informacje->addAction(QStringLiteral("O &limitach.."));
     limitsItem->setObjectName(QStringLiteral("Olimitach1"));
-    connect(limitsItem, &QAction::triggered, this, [this] { menuActions_.showLimits(); });
+    connect(limitsItem, &QAction::triggered, this, [this] { core_.menuActions().showLimits(); });
     informacje->addSeparator()->setObjectName(QStringLiteral("N1"));
     aboutItem = informacje->addAction(QStringLiteral("O programie.."));
     aboutItem->setObjectName(QStringLiteral("Oprogramie1"));
@@ -206,12 +175,12 @@ void MainWindow::buildInformationMenu() {
 }
 
 void MainWindow::buildOrderBox(QWidget& parent) {
-    orderBox = new OrderCombo(state_.orders, &parent);
+    orderBox = new OrderCombo(core_.state().orders, &parent);
     orderBox->setObjectName(QStringLiteral("cmbOrder"));
     orderBox->setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     // the user's pick
-    connect(orderBox, &QComboBox::activated, this, [this](int item) { actions_.pick(item); });
+    connect(orderBox, &QComboBox::activated, this, [this](int item) { core_.orderActions().pick(item); });
 
     // its pop-up acts on the order it opened over
     orderMenu = new QMenu(orderBox);
@@ -222,23 +191,22 @@ void MainWindow::buildOrderBox(QWidget& parent) {
     refreshItem->setObjectName(QStringLiteral("Odwie1"));
     cancelItem = orderMenu->addAction(QStringLiteral("Anuluj"));
     cancelItem->setObjectName(QStringLiteral("Anuluj1"));
-    connect(detailsItem, &QAction::triggered, this, [this] { actions_.showOrderDetails(); });
-    connect(refreshItem, &QAction::triggered, this, [this] { actions_.refreshOrderState(); });
-    connect(cancelItem, &QAction::triggered, this, [this] { actions_.cancelOrder(); });
+    connect(detailsItem, &QAction::triggered, this, [this] { core_.orderActions().showOrderDetails(); });
+    connect(refreshItem, &QAction::triggered, this, [this] { core_.orderActions().refreshOrderState(); });
+    connect(cancelItem, &QAction::triggered, this, [this] { core_.orderActions().cancelOrder(); });
     orderBox->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(orderBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        actions_.menuOpened();
+        core_.orderActions().menuOpened();
         orderMenu->popup(orderBox->mapToGlobal(at));
     });
-    connect(orderMenu, &QMenu::aboutToHide, this, [this] { actions_.menuClosed(); });
-    actions_.setListener([this] { showOrderMenus(); });
-    showOrderMenus();
+    connect(orderMenu, &QMenu::aboutToHide, this, [this] { core_.orderActions().menuClosed(); });
+    orderMenusChanged();
 }
 
 QWidget* MainWindow::buildInstrumentList(QWidget* parent) {
     instrumentList = new QTableView(parent);
     instrumentList->setObjectName(QStringLiteral("lvAktywne"));
-    instrumentModel_ = new InstrumentListModel(state_.instruments, trading_, instrumentList);
+    instrumentModel_ = new InstrumentListModel(core_.state().instruments, core_.trading(), instrumentList);
     instrumentList->setModel(instrumentModel_);
     instrumentList->setItemDelegate(new InstrumentRowDelegate(instrumentList));
     instrumentList->setShowGrid(true);
@@ -254,17 +222,17 @@ QWidget* MainWindow::buildInstrumentList(QWidget* parent) {
                 std::set<int> rows;
                 for (const QModelIndex& index : selected.indexes()) rows.insert(index.row());
                 for (const QModelIndex& index : deselected.indexes()) rows.insert(index.row());
-                for (int row : rows) trading_.rowChanged(static_cast<std::size_t>(row), InstrumentRows::RowChange::State);
+                for (int row : rows) core_.trading().rowChanged(static_cast<std::size_t>(row), InstrumentRows::RowChange::State);
             });
 
     instrumentMenu = new QMenu(instrumentList);
     instrumentMenu->setObjectName(QStringLiteral("popTickers"));
     selectAllItem = instrumentMenu->addAction(QStringLiteral("Zaznacz wszystkie"));
     selectAllItem->setObjectName(QStringLiteral("Zaznacz"));
-    connect(selectAllItem, &QAction::triggered, this, [this] { trading_.selectAll(); });
+    connect(selectAllItem, &QAction::triggered, this, [this] { core_.trading().selectAll(); });
     unselectAllItem = instrumentMenu->addAction(QStringLiteral("Odznacz wszystkie"));
     unselectAllItem->setObjectName(QStringLiteral("Odznacz"));
-    connect(unselectAllItem, &QAction::triggered, this, [this] { trading_.unselectAll(); });
+    connect(unselectAllItem, &QAction::triggered, this, [this] { core_.trading().unselectAll(); });
     instrumentList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(instrumentList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { instrumentMenu->popup(instrumentList->viewport()->mapToGlobal(at)); });
@@ -274,7 +242,7 @@ QWidget* MainWindow::buildInstrumentList(QWidget* parent) {
 void MainWindow::buildOptionsMenu(QMenu* opcje) {
     settingsItem = opcje->addAction(QStringLiteral("&Ustawienia..."));
     settingsItem->setObjectName(QStringLiteral("Ustawienia2"));
-    connect(settingsItem, &QAction::triggered, this, [this] { Ustawienia1Click(settingsItem); });
+    connect(settingsItem, &QAction::triggered, this, [this] { openSettings(); });
     testModeItem = opcje->addAction(QStringLiteral("&Tryb testowy"));
     testModeItem->setObjectName(QStringLiteral("trybtestowy"));
     traceModeItem = opcje->addAction(QStringLiteral("Tryb T&race"));
@@ -283,7 +251,7 @@ void MainWindow::buildOptionsMenu(QMenu* opcje) {
     for (QAction* item : {testModeItem, traceModeItem}) {
         item->setCheckable(true);
         connect(item, &QAction::triggered, this,
-                [this] { trading_.sendTestFlags(testModeItem->isChecked(), traceModeItem->isChecked()); });
+                [this] { core_.trading().sendTestFlags(testModeItem->isChecked(), traceModeItem->isChecked()); });
     }
     showLogItem = opcje->addAction(QStringLiteral("&Pokaż okienko logów"));
     showLogItem->setObjectName(QStringLiteral("mnPakazLogi"));
@@ -318,7 +286,7 @@ void MainWindow::limitWidth() {
 
 int MainWindow::frameWidth() const { return frameGeometry().width() - width(); }
 
-void MainWindow::showModeControls(int tradingMode) {
+void MainWindow::tradingModeSwitched(int tradingMode) {
     const ModeControls controls = modeControls(tradingMode);
     selectAllItem->setEnabled(controls.selectItems);
     unselectAllItem->setEnabled(controls.selectItems);
@@ -327,43 +295,29 @@ void MainWindow::showModeControls(int tradingMode) {
     modeGroup->item(mode::all)->setEnabled(controls.chosenItems);
     modeGroup->item(mode::chosen)->setEnabled(controls.chosenItems);
     // rows the user may not change cannot be selected either
-    instrumentList->setSelectionMode(trading_.userMayChangeRows() ? QAbstractItemView::SingleSelection
-                                                            : QAbstractItemView::NoSelection);
+    instrumentList->setSelectionMode(core_.trading().userMayChangeRows() ? QAbstractItemView::SingleSelection
+                                                                         : QAbstractItemView::NoSelection);
     instrumentList->viewport()->update();
     orderBox->setFocus();
 }
 
-void MainWindow::Ustawienia1Click(QObject* sender) {
-    if (sender != nullptr && settingsDialog_) settingsDialog_->exec();
-    link_.sendSettings();
-}
-
-void MainWindow::FormCreate() {
-    common::ControlStateStore& controlStates = modules_.controlStates;
-    controlStates.iniFile = kSettingsFile;
-    platform::IniFile settingsFile = controlStates.file();
-    moveLogWeekly(settingsFile, controlStates.currentSection, modules_.clock, {});
-    state_.orderReports.clear();
-    // the box shows the list last-first; the texts come with the orders' ORDER lines
-    state_.loadOrders();
+void MainWindow::openSettings() {
+    if (settingsDialog_) settingsDialog_->exec();
+    core_.sendSettings();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    firstShown();
+    core_.publishPort();
+    restorePosition();
 }
 
-void MainWindow::firstShown() {
-    platform::Registry registry;
-    if (const platform::Outcome published = publishPort(tcp_->port(), registry); !published)
-        std::fprintf(stderr, "kivTarvisor64: the port cannot be published: %s\n", published.error.c_str());
-    if (modules_.settings.savePosition) {
-        const platform::IniFile settingsFile = modules_.controlStates.file();
-        const std::string& section = modules_.controlStates.currentSection;
-        move(settingsFile.readInt(section, "LEFT", 0), settingsFile.readInt(section, "TOP", 0));
-    }
+void MainWindow::restorePosition() {
+    if (!core_.settings().savePosition) return;
+    const platform::IniFile settingsFile(kSettingsFile);
+    move(settingsFile.readInt(kSettingsSection, "LEFT", 0), settingsFile.readInt(kSettingsSection, "TOP", 0));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -378,19 +332,18 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::storePosition() {
-    if (!modules_.settings.savePosition) return;
-    platform::IniFile settingsFile = modules_.controlStates.file();
-    const std::string& section = modules_.controlStates.currentSection;
-    settingsFile.writeInt(section, "LEFT", x());
-    settingsFile.writeInt(section, "TOP", y());
+    if (!core_.settings().savePosition) return;
+    platform::IniFile settingsFile(kSettingsFile);
+    settingsFile.writeInt(kSettingsSection, "LEFT", x());
+    settingsFile.writeInt(kSettingsSection, "TOP", y());
 }
 
 void MainWindow::showLinkState() {
     ++ticks_;
-    display_ = linkDisplay(state_.linkStatus, display_);
+    display_ = linkDisplay(core_.state().linkStatus, display_);
     setWindowTitle(QString::fromStdString(display_.caption));
     showLinkPicture(linkPictureOnTick(display_, ticks_));
-    if (link_.libraryGone() && !closing_) {
+    if (core_.libraryGone() && !closing_) {
         closing_ = true;
         close();
     }
@@ -405,38 +358,32 @@ void MainWindow::showLinkPicture(int picture) {
     QApplication::setWindowIcon(icon);
 }
 
-void MainWindow::send(std::string_view messageText) { link_.send(messageText); }
-
-void MainWindow::addLog(std::string_view text) { memo_.addLog(text); }
-
-void MainWindow::LinkKIV() { send(protocol::msg::kiv()); }
-
-void MainWindow::showSendFailure() {
+void MainWindow::sendFailed() {
     // never modal: a send can run inside the handling of a connect or a command line
-    modules_.boxes.show({QString::fromUtf8(kSendFailedCaption), QString::fromUtf8(kSendFailedText),
-                         common::BoxIcon::Warning, static_cast<unsigned>(common::BoxButton::Ok),
-                         false, this});
+    boxes_.show({QString::fromUtf8(kSendFailedCaption), QString::fromUtf8(kSendFailedText), common::BoxIcon::Warning,
+                 static_cast<unsigned>(common::BoxButton::Ok), false, this});
 }
 
-void MainWindow::showWarning(std::string_view caption, std::string_view text) {
-    modules_.boxes.show({QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
-                         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                         common::BoxIcon::Warning, static_cast<unsigned>(common::BoxButton::Ok), false, this});
+void MainWindow::warning(std::string_view caption, std::string_view text) {
+    // never modal: this runs inside the handling of a line
+    boxes_.show({QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
+                 QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), common::BoxIcon::Warning,
+                 static_cast<unsigned>(common::BoxButton::Ok), false, this});
 }
 
-void MainWindow::showOrderBoxChange(OrderBox::Change change, int item) {
-    const std::vector<OrderBox::Item>& items = state_.orderBox.items();
+void MainWindow::orderBoxChanged(OrderBox::Change change, int item) {
+    const std::vector<OrderBox::Item>& items = core_.state().orderBox.items();
     const auto data = [](const OrderBox::Item& i) { return QVariant::fromValue(static_cast<qulonglong>(i.order)); };
     switch (change) {
     case OrderBox::Change::Reset:
         orderBox->clear();
         for (const OrderBox::Item& i : items) orderBox->addItem(QString::fromStdString(i.text), data(i));
-        orderBox->setCurrentIndex(state_.orderBox.selected());
+        orderBox->setCurrentIndex(core_.state().orderBox.selected());
         break;
     case OrderBox::Change::InsertedAtTop:
         orderBox->insertItem(0, QString::fromStdString(items.front().text), data(items.front()));
         // a box that was empty selects its first item by itself
-        orderBox->setCurrentIndex(state_.orderBox.selected());
+        orderBox->setCurrentIndex(core_.state().orderBox.selected());
         break;
     case OrderBox::Change::TextChanged:
         orderBox->setItemText(item, QString::fromStdString(items[static_cast<std::size_t>(item)].text));
@@ -449,12 +396,14 @@ void MainWindow::showOrderBoxChange(OrderBox::Change change, int item) {
     }
 }
 
-void MainWindow::showOrderMenus() {
-    cancelItem->setEnabled(actions_.cancelEnabled());
-    cancelAllItem->setEnabled(actions_.cancelAllEnabled());
+void MainWindow::silenceChanged() { silenceItem->setEnabled(core_.state().sounds.silenceEnabled()); }
+
+void MainWindow::orderMenusChanged() {
+    cancelItem->setEnabled(core_.orderActions().cancelEnabled());
+    cancelAllItem->setEnabled(core_.orderActions().cancelAllEnabled());
 }
 
-void MainWindow::showLogLine(bool droppedOldest) {
+void MainWindow::logLineAdded(bool droppedOldest) {
     ++memoAdded_;
     if (droppedOldest) ++memoDropped_;
     // the widget catches up once the lines of this read are handled: laying the text out again
@@ -466,7 +415,7 @@ void MainWindow::showLogLine(bool droppedOldest) {
 
 void MainWindow::flushMemo() {
     memoFlushPending_ = false;
-    const std::deque<std::string>& lines = memo_.lines();
+    const std::deque<std::string>& lines = core_.memo().lines();
     const std::size_t added = std::min(memoAdded_, lines.size());
     const std::size_t dropped = std::min(memoDropped_, memoLines_);
     memoAdded_ = 0;

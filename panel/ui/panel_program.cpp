@@ -1,5 +1,7 @@
 #include "panel/ui/panel_program.h"
 
+#include "panel/core/settings_file.h"
+
 namespace zelvo::panel {
 
 PanelProgram::PanelProgram(common::MessageBoxes& boxes, common::FileDialogs& dialogs, platform::Clock& clock)
@@ -12,6 +14,7 @@ PanelProgram::~PanelProgram() {
     orderDetailsWindow_.reset();
     informationWindow_.reset();
     mainWindow_.reset();
+    core_.reset();
     instanceLock_.reset();
 }
 
@@ -25,23 +28,27 @@ bool PanelProgram::start() {
         return false;
     }
     instanceLock_ = std::move(attempt.lock);
-    mainWindow_ = std::make_unique<MainWindow>(
-        MainWindow::Modules{boxes_, controlStates_, settings_, clock_, sounds_});
+    // the settings dialog keeps its sound page in the panel's settings file
+    controlStates_.iniFile = kSettingsFile;
+    core_ = std::make_unique<PanelCore>(PanelCore::Modules{settings_, clock_, sounds_});
+    PanelCore& core = *core_;
+    const auto send = [&core](std::string_view message) { core.send(message); };
+    PanelState& state = core.state();
+    mainWindow_ = std::make_unique<MainWindow>(core, boxes_);
     MainWindow& main = *mainWindow_;
-    const auto send = [&main](std::string_view message) { main.send(message); };
-    informationWindow_ = std::make_unique<InformationWindow>(main.state().information, dialogs_, boxes_);
-    orderDetailsWindow_ = std::make_unique<OrderDetailsWindow>(main.state().orderDetails);
-    accountsWindow_ = std::make_unique<AccountsWindow>(main.state().accounts);
-    clearProtectionsDialog_ = new ClearProtectionsDialog(main.state().instruments, send, &main);
+    informationWindow_ = std::make_unique<InformationWindow>(state.information, dialogs_, boxes_);
+    orderDetailsWindow_ = std::make_unique<OrderDetailsWindow>(state.orderDetails);
+    accountsWindow_ = std::make_unique<AccountsWindow>(state.accounts);
+    clearProtectionsDialog_ = new ClearProtectionsDialog(state.instruments, send, &main);
     main.setClearProtectionsDialog(clearProtectionsDialog_);
-    // hidden until its menu item; it loads the settings now, before the window is first shown
+    // hidden until its menu item; it loads the settings now, before the main window is first shown
     settingsDialog_ = new SettingsDialog(controlStates_, settings_, dialogs_, &main);
     main.setSettingsDialog(settingsDialog_);
     aboutBox_ = new AboutBox(&main);
     main.setAboutBox(aboutBox_);
-    manualOrderWindow_ = std::make_unique<ManualOrderWindow>(main.state().manualOrder, send, boxes_);
-    alertWindow_ = std::make_unique<AlertWindow>(main.state().alert);
-    mainWindow_->show();
+    manualOrderWindow_ = std::make_unique<ManualOrderWindow>(state.manualOrder, send, boxes_);
+    alertWindow_ = std::make_unique<AlertWindow>(state.alert);
+    main.show();
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The panel program's start: one panel per user, the module objects, and the windows in their
-// creation order. The windows are built and the port published only by the instance that holds
-// the single-instance lock.
+// The panel program's start: one panel per user, the module objects, the panel's core and its
+// windows in their creation order. The core and the windows are built, and the port published,
+// only by the instance that holds the single-instance lock.
 #include <QPointer>
 
 #include <memory>
@@ -9,18 +9,19 @@
 #include "common/control_state_store.h"
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
+#include "panel/core/panel_core.h"
 #include "panel/core/panel_settings.h"
 #include "panel/core/start_refusal.h"
-#include "panel/ui/qt_sound_player.h"
+#include "panel/ui/about_box.h"
 #include "panel/ui/accounts_window.h"
 #include "panel/ui/alert_window.h"
+#include "panel/ui/clear_protections_dialog.h"
 #include "panel/ui/information_window.h"
+#include "panel/ui/main_window.h"
 #include "panel/ui/manual_order_window.h"
 #include "panel/ui/order_details_window.h"
-#include "panel/ui/about_box.h"
-#include "panel/ui/clear_protections_dialog.h"
+#include "panel/ui/qt_sound_player.h"
 #include "panel/ui/settings_dialog.h"
-#include "panel/ui/main_window.h"
 #include "platform/clock.h"
 #include "platform/instance_lock.h"
 
@@ -31,11 +32,12 @@ public:
     PanelProgram(common::MessageBoxes& boxes, common::FileDialogs& dialogs, platform::Clock& clock);
     ~PanelProgram();
 
-    // Takes the single-instance lock, then creates and shows the windows. false when another
-    // panel holds the lock or the lock cannot be tried: the user was told (a modal box) and
-    // nothing else was done.
+    // Takes the single-instance lock, then creates the core and the windows and shows the main
+    // window. false when another panel holds the lock or the lock cannot be tried: the user was
+    // told (a modal box) and nothing else was done.
     bool start();
 
+    PanelCore* core() const { return core_.get(); }
     MainWindow* mainWindow() const { return mainWindow_.get(); }
     SettingsDialog* settingsDialog() const { return settingsDialog_; }
     InformationWindow* informationWindow() const { return informationWindow_.get(); }
@@ -54,9 +56,9 @@ private:
     common::ControlStateStore controlStates_;
     PanelSettings settings_;
     QtSoundPlayer sounds_;
-    // created in this order, destroyed in the reverse one, before the lock is released; the
-    // dialogs belong to the main window (they stay above it); the other windows show the main
-    // window's state and go before it
+    std::unique_ptr<PanelCore> core_;
+    // created in this order, destroyed in the reverse one, before the core; the dialogs belong to
+    // the main window (they stay above it)
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<InformationWindow> informationWindow_;
     std::unique_ptr<OrderDetailsWindow> orderDetailsWindow_;
