@@ -230,6 +230,35 @@ TEST_F(MainWindow, TheOrderBoxShowsTheFilesOrdersLastFirstWithEmptyTextsAndNoneS
     EXPECT_EQ(orderBox->currentIndex(), -1);
 }
 
+// The window is a view of the core: built on a core that already handled lines, it shows what the
+// core holds, then follows it.
+TEST_F(MainWindow, AWindowBuiltOnACoreThatAlreadyWorkedShowsWhatItHolds) {
+    core = std::make_unique<panel::PanelCore>(coreModules());
+    core->publishPort();
+    auto peer = connectPeer();
+    protocol::NewOrderFields f{"KGHM", "00-22", 1, 10, 150.0f, 0.0f, kToday, 93000, 0};
+    protocol::zelvoOrder order = protocol::makeNewOrder(f, 2, kToday);
+    order.setText(protocol::orderBit::ordId, "A1");
+    ASSERT_TRUE(peer->sendAnswered({protocol::orderCommandText(order), "LOG przedX"}));
+    ASSERT_EQ(core->state().orders.count(), 1u);
+
+    window = std::make_unique<panel::MainWindow>(*core, boxes);
+    window->show();
+    EXPECT_EQ(memoWidgetLines(*window), memoLines(*core));
+    EXPECT_EQ(memoLines(*core)[0], "przed");
+    auto* orderBox = window->findChild<QComboBox*>(QStringLiteral("cmbOrder"));
+    ASSERT_NE(orderBox, nullptr);
+    ASSERT_EQ(orderBox->count(), 1);
+    EXPECT_EQ(orderBox->itemText(0).toStdString(), core->state().orderBox.items()[0].text);
+    EXPECT_EQ(orderBox->currentIndex(), 0);
+
+    // and what comes after
+    ASSERT_TRUE(peer->sendAnswered({"LOG poX"}));
+    EXPECT_TRUE(waitFor([&] { return memoWidgetLines(*window) == memoLines(*core); }));
+    EXPECT_EQ(memoLines(*core)[0], "po");
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(MainWindow, MessagesGoToTheLatestConnectionAndOnlyItsEndClosesThePanel) {
     panel::MainWindow& w = open();
     QSignalSpy closed(&w, &panel::MainWindow::closed);

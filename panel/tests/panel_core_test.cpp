@@ -20,6 +20,7 @@
 #include "panel/core/settings_file.h"
 #include "panel/core/trading_mode.h"
 #include "panel/core/weekly_log_move.h"
+#include "panel/tests/core_application.h"
 #include "panel/tests/library_peer.h"
 #include "platform/clock.h"
 #include "platform/ini_file.h"
@@ -81,10 +82,7 @@ protocol::zelvoOrder reportedOrder(const char* ordId, int status) {
 
 class PanelCoreAlone : public ::testing::Test {
 protected:
-    int argc = 1;
-    char name[16] = "panel_core";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
+    test::CoreApplication qt;
     PanelSettings settings;
     platform::ManualClock clock{1000, {2026, 12, 14, 9, 0, 0}};
     RecordingSoundPlayer sounds;
