@@ -25,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/ini_file.h"
 #include "protocol/command_texts.h"
+#include "protocol/order_file.h"
 #include "protocol/panel_message.h"
 #include "protocol/zelvo_order.h"
 #include "testsupport/temp_dir.h"
@@ -187,6 +188,27 @@ TEST_F(PanelCoreAlone, TheLibrarysCloseEndsThePanel) {
     peer->close();
     ASSERT_TRUE(peer->waitUntil([&] { return core->libraryGone(); }));
     EXPECT_EQ(memoLines()[0], "Odłączony");
+}
+
+TEST_F(PanelCoreAlone, ItsCreationReadsTodaysOrdersIntoTheListAndTheBoxLastFirst) {
+    std::vector<protocol::zelvoOrder> orders;
+    for (const char* id : {"A1", "A2", "A3"}) {
+        protocol::zelvoOrder o = protocol::makeNewOrder({"KGHM", "00-22", 1, 10, 0.0f, 0.0f, kToday, 93000, 0}, 2, kToday);
+        o.setText(protocol::orderBit::ordId, id);
+        orders.push_back(o);
+    }
+    std::ofstream(zelvo::test::workDir() / protocol::kOrderFileName, std::ios::binary)
+        << protocol::formatOrderFile(kToday, 3, orders, {});
+    make();
+    ASSERT_EQ(core->state().orders.count(), 3u);
+    const std::vector<OrderBox::Item>& items = core->state().orderBox.items();
+    ASSERT_EQ(items.size(), 3u);
+    for (std::size_t item = 0; item < items.size(); ++item) {
+        // the texts come with the orders' ORDER lines
+        EXPECT_TRUE(items[item].text.empty());
+        EXPECT_EQ(core->state().orders.at(items[item].order).ordId, orders[2 - item].ordId);
+    }
+    EXPECT_EQ(core->state().orderBox.selected(), -1);
 }
 
 TEST_F(PanelCoreAlone, ItsCreationMovesTheLogWhenAWeekHasPassed) {
