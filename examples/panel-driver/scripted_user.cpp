@@ -32,7 +32,8 @@ T* named(const QObject* parent, const char* name) {
 // Whether every ticker has its row in the main window's list, registered by the library.
 bool rowsRegistered(const panel::MainWindow& main, const std::vector<std::string>& tickers) {
     const auto* instrumentList = named<QTableView>(&main, "lvAktywne");
-    const auto* model = instrumentList == nullptr ? nullptr : qobject_cast<const panel::InstrumentListModel*>(instrumentList->model());
+    const auto* model =
+        instrumentList == nullptr ? nullptr : qobject_cast<const panel::InstrumentListModel*>(instrumentList->model());
     if (model == nullptr) return false;
     for (const std::string& ticker : tickers) {
         const std::optional<std::size_t> row = model->rows().find(ticker);

@@ -58,7 +58,8 @@ void mainWindow(std::string& out, const panel::MainWindow& main, const panel::Pa
     std::string mode;
     if (const auto* modeGroup = named<common::RadioGroup>(&main, "rgAuto")) {
         const int chosen = modeGroup->itemIndex();
-        if (chosen >= 0 && chosen < modeGroup->count()) mode = text(modeGroup->item(chosen)->text().remove(QLatin1Char('&')));
+        if (chosen >= 0 && chosen < modeGroup->count())
+            mode = text(modeGroup->item(chosen)->text().remove(QLatin1Char('&')));
     }
     line(out, {"mode", mode});
 

@@ -38,9 +38,9 @@ public:
     void menuOpened();
     void menuClosed();
 
-    void showOrderDetails();  // the pop-up's order in the details window
-    void refreshOrderState();       // CM_ASK_STATE for the pop-up's order
-    void cancelOrder();      // CM_CANCEL for the pop-up's order, when it can be cancelled
+    void showOrderDetails();   // the pop-up's order in the details window
+    void refreshOrderState();  // CM_ASK_STATE for the pop-up's order
+    void cancelOrder();        // CM_CANCEL for the pop-up's order, when it can be cancelled
 
     // CM_CANCEL for every order that can be cancelled, in list order, one every 125 ms. The IDs
     // are taken at the click; the item is disabled until 125 ms after the last message.

@@ -35,12 +35,14 @@ PanelCore::PanelCore(Modules modules)
               QTimer::singleShot(delay, &laterWork_, std::move(work));
           }),
       menuActions_(state_) {
-    memo_.setListener([this](bool dropped, const std::string&) { tell([&](Listener& l) { l.logLineAdded(dropped); }); });
+    memo_.setListener(
+        [this](bool dropped, const std::string&) { tell([&](Listener& l) { l.logLineAdded(dropped); }); });
     state_.orderBox.setListener(
         [this](OrderBox::Change change, int item) { tell([&](Listener& l) { l.orderBoxChanged(change, item); }); });
     state_.sounds.setListener([this] { tell([](Listener& l) { l.silenceChanged(); }); });
     orderActions_.setListener([this] { tell([](Listener& l) { l.orderMenusChanged(); }); });
-    trading_.setControlsHook([this](int tradingMode) { tell([&](Listener& l) { l.tradingModeSwitched(tradingMode); }); });
+    trading_.setControlsHook(
+        [this](int tradingMode) { tell([&](Listener& l) { l.tradingModeSwitched(tradingMode); }); });
 
     CommandServer::Events events;
     events.connected = [this] { link_.libraryConnected(); };

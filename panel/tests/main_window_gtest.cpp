@@ -383,8 +383,9 @@ TEST(PanelStart, TheFirstInstanceShowsItsWindowAndHoldsTheLockUntilItEnds) {
                   platform::InstanceLock::Result::HeldByAnother);
         // the other windows are created hidden, each bound to the core's state
         for (QWidget* other : std::initializer_list<QWidget*>{
-                 program.informationWindow(), program.orderDetailsWindow(), program.accountsWindow(), program.clearProtectionsDialog(),
-                 program.settingsDialog(), program.aboutBox(), program.manualOrderWindow(), program.alertWindow()}) {
+                 program.informationWindow(), program.orderDetailsWindow(), program.accountsWindow(),
+                 program.clearProtectionsDialog(), program.settingsDialog(), program.aboutBox(),
+                 program.manualOrderWindow(), program.alertWindow()}) {
             ASSERT_NE(other, nullptr);
             EXPECT_FALSE(other->isVisible()) << other->objectName().toStdString();
         }

@@ -42,8 +42,8 @@ TEST_F(OrderInfoFill, AnOrdersValuesInTheUsersLocale) {
     OrderDetailsModel model;
     const zelvoOrder o = order();
     model.fill(&o);
-    EXPECT_EQ(model.values(), (OrderDetailsModel::Column{"KGHM", "1000001", "BUY", "10", "4", "120,5", "0", "2026-12-14",
-                                                      "9:30:00", "Aktywne", "Cały dzień", "Nie"}));
+    EXPECT_EQ(model.values(), (OrderDetailsModel::Column{"KGHM", "1000001", "BUY", "10", "4", "120,5", "0",
+                                                      "2026-12-14", "9:30:00", "Aktywne", "Cały dzień", "Nie"}));
     EXPECT_EQ(model.labels(),
               (OrderDetailsModel::Column{"Nazwa papieru", "Identyfikator zlecenia", "BUY/SELL", "Ilość",
                                       "Zrealizowana ilość", "Limit", "Lim. akt.", "Data", "Godzina", "Status",

@@ -294,7 +294,8 @@ TEST(OrdCommand, KeepsMaxOrdsPlusOneReportsAndShowsThemAsAutoInfoSays) {
     p.send(cmd::ord(kToday, 93007, "CANCEL ID=7"));
     p.send(cmd::ord(kToday, 93008, "CANCEL ID=8"));
     EXPECT_TRUE(p.state.information.visible());
-    EXPECT_EQ(p.state.information.lines(), std::vector<std::string>(p.state.orderReports.begin(), p.state.orderReports.end()));
+    EXPECT_EQ(p.state.information.lines(),
+              std::vector<std::string>(p.state.orderReports.begin(), p.state.orderReports.end()));
     EXPECT_EQ(p.state.information.raises(), 2u);
 
     p.send("ORD");

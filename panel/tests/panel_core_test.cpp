@@ -121,7 +121,8 @@ TEST_F(PanelCoreAlone, TheLibrarysLinesChangeTheStateAndWhatTheMainWindowShowsIs
     EXPECT_EQ(heard.calls, (Texts{"log", "log", "log", "log"}));
     heard.calls.clear();
 
-    ASSERT_TRUE(peer->sendAnswered({protocol::orderCommandText(reportedOrder("A1", 1)), cmd::snd(2), cmd::actions(2000)}));
+    ASSERT_TRUE(
+        peer->sendAnswered({protocol::orderCommandText(reportedOrder("A1", 1)), cmd::snd(2), cmd::actions(2000)}));
     ASSERT_EQ(core->state().orders.count(), 1u);
     EXPECT_EQ(core->state().orders.at(0).ordId, "A1");
     EXPECT_EQ(core->state().orderBox.selected(), 0);
@@ -193,7 +194,8 @@ TEST_F(PanelCoreAlone, TheLibrarysCloseEndsThePanel) {
 TEST_F(PanelCoreAlone, ItsCreationReadsTodaysOrdersIntoTheListAndTheBoxLastFirst) {
     std::vector<protocol::zelvoOrder> orders;
     for (const char* id : {"A1", "A2", "A3"}) {
-        protocol::zelvoOrder o = protocol::makeNewOrder({"KGHM", "00-22", 1, 10, 0.0f, 0.0f, kToday, 93000, 0}, 2, kToday);
+        protocol::zelvoOrder o =
+            protocol::makeNewOrder({"KGHM", "00-22", 1, 10, 0.0f, 0.0f, kToday, 93000, 0}, 2, kToday);
         o.setText(protocol::orderBit::ordId, id);
         orders.push_back(o);
     }

@@ -193,7 +193,8 @@ TEST_F(StatusDisplay, TheLogMemoShowsOnlyWhileTickedAndTheNarrowWindowCannotBeWi
     const int wide = leftPanel->width() + frame + 256;
     // the designed width, or wider where the font needs it to show the instrument list's columns
     auto* instrumentList = child<QTableView>(*window, "lvAktywne");
-    EXPECT_EQ(leftPanel->width(), std::max(235, instrumentList->horizontalHeader()->length() + 2 * instrumentList->frameWidth()));
+    EXPECT_EQ(leftPanel->width(),
+              std::max(235, instrumentList->horizontalHeader()->length() + 2 * instrumentList->frameWidth()));
     EXPECT_FALSE(showLogItem->isChecked());
     EXPECT_FALSE(logMemo->isVisible());
     EXPECT_EQ(window->width(), narrow);

@@ -36,7 +36,8 @@ struct Panel : panel::test::PanelCoreState {
     panel::PanelCommands commands{memo, settings, state};
     panel::CommandDispatcher dispatcher{commands.table(), [](std::string_view) {}};
     Texts sent;
-    TradingMode trading{state.instruments, state.manualOrder, [this](std::string_view text) { sent.emplace_back(text); }};
+    TradingMode trading{state.instruments, state.manualOrder,
+                        [this](std::string_view text) { sent.emplace_back(text); }};
 
     void line(std::string_view commandText) { dispatcher.feed(protocol::frameCommandLine(commandText)); }
     InstrumentRows& rows() { return state.instruments; }

@@ -1,6 +1,7 @@
 #pragma once
 // The clear-protections dialog: the main window's instruments with a check box each; "&Wyczyść
-// zabezpieczenia" sends one CM_RES_SEC per ticked instrument and closes, "&Anuluj" closes. Modal, opened only from the main menu; every opening lists the instruments anew.
+// zabezpieczenia" sends one CM_RES_SEC per ticked instrument and closes, "&Anuluj" closes. Modal,
+// opened only from the main menu; every opening lists the instruments anew.
 #include <QDialog>
 
 #include <functional>

@@ -90,7 +90,8 @@ void InformationWindow::saveToFile() {
     const platform::Outcome written =
         platform::replaceFileAtomically(QFile::encodeName(*path).toStdString(), memoFileText(memoLines()), std::nullopt);
     if (!written) {
-        boxes_.show({QString::fromUtf8(kInformationCaption), QStringLiteral("Nie można zapisać pliku %1: %2").arg(*path, QString::fromStdString(written.error)),
+        boxes_.show({QString::fromUtf8(kInformationCaption),
+                     QStringLiteral("Nie można zapisać pliku %1: %2").arg(*path, QString::fromStdString(written.error)),
                      common::BoxIcon::Warning, static_cast<unsigned>(common::BoxButton::Ok), false, this});
     }
 }

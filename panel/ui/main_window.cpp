@@ -222,7 +222,8 @@ QWidget* MainWindow::buildInstrumentList(QWidget* parent) {
                 std::set<int> rows;
                 for (const QModelIndex& index : selected.indexes()) rows.insert(index.row());
                 for (const QModelIndex& index : deselected.indexes()) rows.insert(index.row());
-                for (int row : rows) core_.trading().rowChanged(static_cast<std::size_t>(row), InstrumentRows::RowChange::State);
+                for (int row : rows)
+                    core_.trading().rowChanged(static_cast<std::size_t>(row), InstrumentRows::RowChange::State);
             });
 
     instrumentMenu = new QMenu(instrumentList);
@@ -352,7 +353,8 @@ void MainWindow::showLinkState() {
 void MainWindow::showLinkPicture(int picture) {
     if (picture == pictureShown_) return;
     pictureShown_ = picture;
-    const QIcon icon = picture == linkPicture::none ? programIcon_ : QIcon(linkIcons_.at(static_cast<std::size_t>(picture)));
+    const QIcon icon =
+        picture == linkPicture::none ? programIcon_ : QIcon(linkIcons_.at(static_cast<std::size_t>(picture)));
     // the task bar shows the application's icon
     setWindowIcon(icon);
     QApplication::setWindowIcon(icon);

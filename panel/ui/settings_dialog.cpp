@@ -85,8 +85,9 @@ QWidget* SettingsDialog::buildGeneralPage() {
     auto* page = named(new QWidget, "TabSheet1");
     auto* layout = new QGridLayout(page);
     savePositionBox = named(new QCheckBox(QStringLiteral("&Zapamiętaj położenie głównego okna"), page), "cbSavePos");
-    showInfoBox = named(new QCheckBox(QStringLiteral("Automatycznie pokaż okno informacyjne po zmianie stanu zlecenia"), page),
-                       "cbShowInfo");
+    showInfoBox = named(
+        new QCheckBox(QStringLiteral("Automatycznie pokaż okno informacyjne po zmianie stanu zlecenia"), page),
+        "cbShowInfo");
     operationsSpin = spinEdit(page, "csMaxOps", kOperationsRange);
     logLevelGroup = named(new common::RadioGroup(QStringLiteral("Poziom logów"), page), "rgLogs");
     logLevelGroup->addItems({QStringLiteral("Podstawowy"), QStringLiteral("Szczegółowy")});
