@@ -150,6 +150,15 @@ TEST_F(PanelCoreAlone, AMessageTheLibraryCannotGetIsShownInTheMemoThenToldAsAFai
     EXPECT_EQ(heard.calls.size(), 3u);
 }
 
+TEST_F(PanelCoreAlone, AFullMemoTellsThatItsOldestLineWent) {
+    settings.maxLogLines = 1;
+    make();
+    core->reconnect();
+    core->reconnect();
+    EXPECT_EQ(memoLines(), Texts{"<CM_KIV/>"});
+    EXPECT_EQ(heard.calls, (Texts{"log", "send failed", "log, oldest dropped", "send failed"}));
+}
+
 TEST_F(PanelCoreAlone, TheModeSwitchIsToldBeforeItsMessagesGo) {
     make();
     connectLibrary();
