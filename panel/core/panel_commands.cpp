@@ -164,7 +164,7 @@ void PanelCommands::TCKCommand(const CommandLine& command) {
 
 void PanelCommands::CLRCommand(const CommandLine& command) {
     if (!command.params.empty()) memo_.addLog(command.params[0]);
-    state_.orders.Clear();
+    state_.orders.clear();
     state_.loadOrders();
 }
 

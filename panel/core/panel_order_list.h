@@ -22,7 +22,7 @@ public:
     // `clock` gives today's date for loads.
     explicit PanelOrderList(platform::Clock& clock) : clock_(clock) {}
 
-    void Clear() { list_.Clear(); }
+    void clear() { list_.Clear(); }
 
     // Reads "orders_list.txt" of the current folder: orders still of today, also from a file of
     // another day (then countActions is 0). A file that cannot be opened leaves the list as it

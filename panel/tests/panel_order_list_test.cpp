@@ -96,7 +96,7 @@ TEST_F(PanelOrders, LoadFromFileKeepsTodaysOrders) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(test::workDir() / protocol::kOrderFileName);
-        orders.Clear();
+        orders.clear();
         orders.takeOrderLine(orderLine(fileOrder("KEPT", kToday)));
         orders.setCountActions(5);
         if (c.headerDate) writeOrderFile(*c.headerDate, 17, c.written);
