@@ -66,8 +66,6 @@ public:
     void TRADINGCommand(const protocol::CommandLine& command);
     void SECURITYCommand(const protocol::CommandLine& command);
 
-    CommandHooks& hooks() { return hooks_; }
-
 private:
     // The failed-order sound (ORDM ERROR, daily limit): only when a file is set.
     void playOrderError();
