@@ -26,16 +26,16 @@
 
 #include "bench/panel_bench_support.h"
 #include "bench/window_bench_main.h"
-#include "common/control_state_store.h"
 #include "common/message_boxes.h"
 #include "panel/core/command_dispatcher.h"
 #include "panel/core/log_memo.h"
 #include "panel/core/order_box_actions.h"
 #include "panel/core/panel_commands.h"
+#include "panel/core/panel_core.h"
 #include "panel/core/panel_settings.h"
 #include "panel/core/panel_state.h"
 #include "panel/core/sound_player.h"
-#include "panel/ui/tfm_tarvisor.h"
+#include "panel/ui/main_window.h"
 #include "platform/clock.h"
 #include "protocol/command_line.h"
 #include "protocol/command_reader.h"
@@ -93,7 +93,7 @@ void BM_PanelOrdersCore(benchmark::State& state) {
         panel::OrderBoxActions actions{
             panelState, [](std::string_view) {}, [](std::chrono::milliseconds, std::function<void()>) {}};
         panel::CommandHooks hooks;
-        hooks.cmbOrderSelect = [&] { actions.cmbOrderSelect(); };
+        hooks.followSelection = [&] { actions.followSelection(); };
         panel::PanelCommands commands{memo, settings, panelState, hooks};
         std::size_t replies = 0;
         panel::CommandDispatcher dispatcher{commands.table(), [&](std::string_view) { ++replies; }};
@@ -105,7 +105,7 @@ void BM_PanelOrdersCore(benchmark::State& state) {
         const auto t2 = Clock::now();
 
         benchmark::DoNotOptimize(params);
-        if (replies != kLines || panelState.Orders.count() != kOrders) {
+        if (replies != kLines || panelState.orders.count() != kOrders) {
             state.SkipWithError("the lines were not all handled");
             break;
         }
@@ -124,22 +124,21 @@ void BM_PanelOrdersView(benchmark::State& state) {
         QString::fromStdString(panel::orderItemText(bench::orderReport(kOrders - 1, kReports - 1)));
     bench::PanelFolder folder;
     common::RecordingMessageBoxes boxes;
-    common::ControlStateStore controlStates;
     panel::PanelSettings settings;
     platform::ManualClock clock{1000, {2026, 12, 14, 9, 30, 0}};
     panel::RecordingSoundPlayer player;
     double panel = 0;
     double base = 0;
     for (auto _ : state) {
-        auto window = std::make_unique<panel::TfmTarvisor>(
-            panel::TfmTarvisor::Modules{boxes, controlStates, settings, clock, player});
+        auto core = std::make_unique<panel::PanelCore>(panel::PanelCore::Modules{settings, clock, player});
+        auto window = std::make_unique<panel::MainWindow>(*core, boxes);
         window->show();
-        auto* cmbOrder = window->findChild<QComboBox*>(QStringLiteral("cmbOrder"));
+        auto* orderBox = window->findChild<QComboBox*>(QStringLiteral("cmbOrder"));
         auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
         QTcpSocket library;
         bench::ReplyCounter replies;
         QObject::connect(&library, &QTcpSocket::readyRead, [&] { replies.take(library.readAll()); });
-        library.connectToHost(QStringLiteral("127.0.0.1"), window->port());
+        library.connectToHost(QStringLiteral("127.0.0.1"), core->port());
         // the greeting
         if (!bench::pumpUntil([&] { return replies.count() >= 1; })) {
             state.SkipWithError("the panel did not greet");
@@ -149,8 +148,8 @@ void BM_PanelOrdersView(benchmark::State& state) {
         const auto t0 = Clock::now();
         library.write(bytes.data(), static_cast<qint64>(bytes.size()));
         const bool done = bench::pumpUntil([&] {
-            return replies.count() >= 1 + kLines && cmbOrder->count() == kOrders && cmbOrder->itemText(0) == lastText &&
-                   memo->document()->firstBlock().text() == QString::fromStdString(window->memo().lines().front());
+            return replies.count() >= 1 + kLines && orderBox->count() == kOrders && orderBox->itemText(0) == lastText &&
+                   memo->document()->firstBlock().text() == QString::fromStdString(core->memo().lines().front());
         });
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

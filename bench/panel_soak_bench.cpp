@@ -108,7 +108,7 @@ void BM_PanelSoak(benchmark::State& state) {
         QTcpSocket library;
         bench::ReplyCounter replies;
         QObject::connect(&library, &QTcpSocket::readyRead, [&] { replies.take(library.readAll()); });
-        library.connectToHost(QStringLiteral("127.0.0.1"), program.mainWindow()->port());
+        library.connectToHost(QStringLiteral("127.0.0.1"), program.core()->port());
         std::size_t expected = 1;  // the greeting
         const auto feed = [&](const std::string& bytes, long count) {
             library.write(bytes.data(), static_cast<qint64>(bytes.size()));

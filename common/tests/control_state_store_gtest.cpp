@@ -55,50 +55,50 @@ W* child(QWidget& parent, const char* name, int tag = 0) {
 // One child of every class of the table, plus a frame with an edit inside and a derived edit.
 struct Form {
     QWidget root;
-    QLineEdit* edLimit = child<QLineEdit>(root, "edLimit");
-    LabeledEdit* leSndFile = child<LabeledEdit>(root, "leSndFile");
-    QCheckBox* cbSndKIV = child<QCheckBox>(root, "cbSndKIV");
-    QSpinBox* csMaxOps = child<QSpinBox>(root, "csMaxOps");
-    QSpinBox* csTimeout = child<QSpinBox>(root, "csTimeout");
-    RadioGroup* rgAuto = child<RadioGroup>(root, "rgAuto");
-    QComboBox* cmbOrder = child<QComboBox>(root, "cmbOrder");
-    QRadioButton* rbBuy = child<QRadioButton>(root, "rbBuy");
-    QRadioButton* rbSell = child<QRadioButton>(root, "rbSell");
-    QTimeEdit* dtpStart = child<QTimeEdit>(root, "dtpStart");
-    QTabWidget* pcPages = child<QTabWidget>(root, "pcPages");
-    QToolButton* sbPin = child<QToolButton>(root, "sbPin");
-    QFrame* pnInner = child<QFrame>(root, "pnInner");
-    QLineEdit* edInner = child<QLineEdit>(*pnInner, "edInner");
-    DerivedEdit* edDerived = child<DerivedEdit>(root, "edDerived");
-    QLineEdit* edAfter = child<QLineEdit>(root, "edAfter");  // the last child
+    QLineEdit* lineEdit = child<QLineEdit>(root, "edLimit");
+    LabeledEdit* labeledEdit = child<LabeledEdit>(root, "leSndFile");
+    QCheckBox* checkBox = child<QCheckBox>(root, "cbSndKIV");
+    QSpinBox* rangedSpin = child<QSpinBox>(root, "csMaxOps");
+    QSpinBox* wideSpin = child<QSpinBox>(root, "csTimeout");
+    RadioGroup* radioGroup = child<RadioGroup>(root, "rgAuto");
+    QComboBox* comboBox = child<QComboBox>(root, "cmbOrder");
+    QRadioButton* buyButton = child<QRadioButton>(root, "rbBuy");
+    QRadioButton* sellButton = child<QRadioButton>(root, "rbSell");
+    QTimeEdit* startTime = child<QTimeEdit>(root, "dtpStart");
+    QTabWidget* pages = child<QTabWidget>(root, "pcPages");
+    QToolButton* pinButton = child<QToolButton>(root, "sbPin");
+    QFrame* innerFrame = child<QFrame>(root, "pnInner");
+    QLineEdit* innerEdit = child<QLineEdit>(*innerFrame, "edInner");
+    DerivedEdit* derivedEdit = child<DerivedEdit>(root, "edDerived");
+    QLineEdit* lastEdit = child<QLineEdit>(root, "edAfter");  // the last child
 
     Form() {
-        csMaxOps->setRange(1, 20);
-        csTimeout->setRange(INT_MIN, INT_MAX);
-        rgAuto->addItems({"wyłączony", "wszystkie", "wybrane", "formuła"});
-        cmbOrder->addItems({"PKC", "PCR", "Limit"});
-        pcPages->addTab(new QWidget, "Zlecenia");
-        pcPages->addTab(new QWidget, "Dźwięki");
-        pcPages->addTab(new QWidget, "Inne");
-        sbPin->setCheckable(true);
+        rangedSpin->setRange(1, 20);
+        wideSpin->setRange(INT_MIN, INT_MAX);
+        radioGroup->addItems({"wyłączony", "wszystkie", "wybrane", "formuła"});
+        comboBox->addItems({"PKC", "PCR", "Limit"});
+        pages->addTab(new QWidget, "Zlecenia");
+        pages->addTab(new QWidget, "Dźwięki");
+        pages->addTab(new QWidget, "Inne");
+        pinButton->setCheckable(true);
     }
 
     // Values no fresh form has.
     void fill() {
-        edLimit->setText("12,5 zł");
-        leSndFile->setText("/home/trader/dźwięki/alarm.wav");
-        cbSndKIV->setChecked(true);
-        csMaxOps->setValue(17);
-        csTimeout->setValue(-7);
-        rgAuto->setItemIndex(2);
-        cmbOrder->setCurrentIndex(2);
-        rbSell->setChecked(true);
-        dtpStart->setTime(QTime(8, 5, 9));
-        pcPages->setCurrentIndex(1);
-        sbPin->setChecked(true);
-        edInner->setText("inner");
-        edDerived->setText("derived");
-        edAfter->setText("after");
+        lineEdit->setText("12,5 zł");
+        labeledEdit->setText("/home/trader/dźwięki/alarm.wav");
+        checkBox->setChecked(true);
+        rangedSpin->setValue(17);
+        wideSpin->setValue(-7);
+        radioGroup->setItemIndex(2);
+        comboBox->setCurrentIndex(2);
+        sellButton->setChecked(true);
+        startTime->setTime(QTime(8, 5, 9));
+        pages->setCurrentIndex(1);
+        pinButton->setChecked(true);
+        innerEdit->setText("inner");
+        derivedEdit->setText("derived");
+        lastEdit->setText("after");
     }
 };
 
@@ -129,26 +129,26 @@ TEST_F(Persistence, EveryClassOfTheTableRoundTripsThroughTheFile) {
     EXPECT_TRUE(std::filesystem::exists(test::configDir() / "zelvo" / kIniName));
 
     Form loaded;
-    loaded.edInner->setText("untouched");
-    loaded.edDerived->setText("untouched");
+    loaded.innerEdit->setText("untouched");
+    loaded.derivedEdit->setText("untouched");
     defs.load(loaded.root, 0, "DATA");
 
-    EXPECT_EQ(loaded.edLimit->text(), "12,5 zł");
-    EXPECT_EQ(loaded.leSndFile->text(), "/home/trader/dźwięki/alarm.wav");
-    EXPECT_TRUE(loaded.cbSndKIV->isChecked());
-    EXPECT_EQ(loaded.csMaxOps->value(), 17);
-    EXPECT_EQ(loaded.csTimeout->value(), -7);
-    EXPECT_EQ(loaded.rgAuto->itemIndex(), 2);
-    EXPECT_EQ(loaded.cmbOrder->currentIndex(), 2);
-    EXPECT_FALSE(loaded.rbBuy->isChecked());
-    EXPECT_TRUE(loaded.rbSell->isChecked());
-    EXPECT_EQ(loaded.dtpStart->time(), QTime(8, 5, 9));
-    EXPECT_EQ(loaded.pcPages->currentIndex(), 1);
-    EXPECT_TRUE(loaded.sbPin->isChecked());
-    EXPECT_EQ(loaded.edAfter->text(), "after");
+    EXPECT_EQ(loaded.lineEdit->text(), "12,5 zł");
+    EXPECT_EQ(loaded.labeledEdit->text(), "/home/trader/dźwięki/alarm.wav");
+    EXPECT_TRUE(loaded.checkBox->isChecked());
+    EXPECT_EQ(loaded.rangedSpin->value(), 17);
+    EXPECT_EQ(loaded.wideSpin->value(), -7);
+    EXPECT_EQ(loaded.radioGroup->itemIndex(), 2);
+    EXPECT_EQ(loaded.comboBox->currentIndex(), 2);
+    EXPECT_FALSE(loaded.buyButton->isChecked());
+    EXPECT_TRUE(loaded.sellButton->isChecked());
+    EXPECT_EQ(loaded.startTime->time(), QTime(8, 5, 9));
+    EXPECT_EQ(loaded.pages->currentIndex(), 1);
+    EXPECT_TRUE(loaded.pinButton->isChecked());
+    EXPECT_EQ(loaded.lastEdit->text(), "after");
     // the frame's edit and the derived edit are no children of the table
-    EXPECT_EQ(loaded.edInner->text(), "untouched");
-    EXPECT_EQ(loaded.edDerived->text(), "untouched");
+    EXPECT_EQ(loaded.innerEdit->text(), "untouched");
+    EXPECT_EQ(loaded.derivedEdit->text(), "untouched");
 
     // the file says it in words a person reads, independent of the locale
     EXPECT_EQ(stored("cbSndKIV"), "1");
@@ -164,19 +164,19 @@ TEST_F(Persistence, MissingKeysClearTextsUncheckAndSelectTheFirstItem) {
     form.fill();
     defs.load(form.root, 0, "DATA");
 
-    EXPECT_EQ(form.edLimit->text(), "");
-    EXPECT_EQ(form.leSndFile->text(), "");
-    EXPECT_FALSE(form.cbSndKIV->isChecked());
-    EXPECT_EQ(form.csMaxOps->value(), 1);  // 0 held to 1..20
-    EXPECT_EQ(form.csTimeout->value(), 0);
-    EXPECT_EQ(form.rgAuto->itemIndex(), 0);
-    EXPECT_EQ(form.cmbOrder->currentIndex(), 0);
-    EXPECT_FALSE(form.rbBuy->isChecked());
-    EXPECT_FALSE(form.rbSell->isChecked());  // also the checked one of an exclusive pair
-    EXPECT_EQ(form.dtpStart->time(), QTime(12, 0, 0));
-    EXPECT_EQ(form.pcPages->currentIndex(), 0);
-    EXPECT_FALSE(form.sbPin->isChecked());
-    EXPECT_EQ(form.edAfter->text(), "");
+    EXPECT_EQ(form.lineEdit->text(), "");
+    EXPECT_EQ(form.labeledEdit->text(), "");
+    EXPECT_FALSE(form.checkBox->isChecked());
+    EXPECT_EQ(form.rangedSpin->value(), 1);  // 0 held to 1..20
+    EXPECT_EQ(form.wideSpin->value(), 0);
+    EXPECT_EQ(form.radioGroup->itemIndex(), 0);
+    EXPECT_EQ(form.comboBox->currentIndex(), 0);
+    EXPECT_FALSE(form.buyButton->isChecked());
+    EXPECT_FALSE(form.sellButton->isChecked());  // also the checked one of an exclusive pair
+    EXPECT_EQ(form.startTime->time(), QTime(12, 0, 0));
+    EXPECT_EQ(form.pages->currentIndex(), 0);
+    EXPECT_FALSE(form.pinButton->isChecked());
+    EXPECT_EQ(form.lastEdit->text(), "");
 }
 
 TEST_F(Persistence, StoredValuesAreReadAsTheirClassReadsThem) {
@@ -210,21 +210,21 @@ TEST_F(Persistence, StoredValuesAreReadAsTheirClassReadsThem) {
         defs.load(form.root, 0, "DATA");
 
         std::string shown;
-        if (std::string(c.key) == "dtpStart") shown = form.dtpStart->time().toString("HH:mm:ss").toStdString();
-        if (std::string(c.key) == "csMaxOps") shown = std::to_string(form.csMaxOps->value());
-        if (std::string(c.key) == "csTimeout") shown = std::to_string(form.csTimeout->value());
-        if (std::string(c.key) == "cbSndKIV") shown = form.cbSndKIV->isChecked() ? "1" : "0";
-        if (std::string(c.key) == "rgAuto") shown = std::to_string(form.rgAuto->itemIndex());
+        if (std::string(c.key) == "dtpStart") shown = form.startTime->time().toString("HH:mm:ss").toStdString();
+        if (std::string(c.key) == "csMaxOps") shown = std::to_string(form.rangedSpin->value());
+        if (std::string(c.key) == "csTimeout") shown = std::to_string(form.wideSpin->value());
+        if (std::string(c.key) == "cbSndKIV") shown = form.checkBox->isChecked() ? "1" : "0";
+        if (std::string(c.key) == "rgAuto") shown = std::to_string(form.radioGroup->itemIndex());
         EXPECT_EQ(shown, c.expected);
-        EXPECT_EQ(form.edAfter->text(), "after");
+        EXPECT_EQ(form.lastEdit->text(), "after");
     }
 }
 
 TEST_F(Persistence, AGrayedCheckBoxIsSavedUnchecked) {
     Form form;
-    form.cbSndKIV->setTristate(true);
-    form.cbSndKIV->setCheckState(Qt::PartiallyChecked);
-    ASSERT_TRUE(form.cbSndKIV->isChecked());
+    form.checkBox->setTristate(true);
+    form.checkBox->setCheckState(Qt::PartiallyChecked);
+    ASSERT_TRUE(form.checkBox->isChecked());
     defs.save(form.root, 0, "DATA");
     EXPECT_EQ(stored("cbSndKIV"), "0");
 }

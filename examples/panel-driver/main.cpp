@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     try {
         panel::PanelProgram program(boxes, dialogs, platform::systemClock());
         if (!program.start()) return 0;
-        panel::TfmTarvisor& main = *program.mainWindow();
+        panel::MainWindow& main = *program.mainWindow();
+        const panel::PanelCore& core = *program.core();
 
         driver::ScriptedUser user(program, std::chrono::seconds(options->actionSeconds));
         for (const driver::Action& action : options->actions) user.add(action);
@@ -139,9 +140,9 @@ int main(int argc, char** argv) {
             }
             user.tick();
             writeView(options->view, driver::viewReport(program, user.states()), written);
-            connected = connected || main.tcp().connectionCount() > 0;
+            connected = connected || core.server().connectionCount() > 0;
             // the library's connection is over: the panel closes on its next tick
-            if (main.forceClose()) takePictures();
+            if (core.libraryGone()) takePictures();
             if (!connected && options->giveUpAfterSeconds > 0 &&
                 std::chrono::steady_clock::now() - startedAt > std::chrono::seconds(options->giveUpAfterSeconds)) {
                 std::cerr << "panel-driver: the library did not connect; giving up\n";
@@ -149,7 +150,7 @@ int main(int argc, char** argv) {
             }
         });
         poll.start(kPollMs);
-        QObject::connect(&main, &panel::TfmTarvisor::closed, &app, [&] {
+        QObject::connect(&main, &panel::MainWindow::closed, &app, [&] {
             takePictures();
             writeView(options->view, driver::viewReport(program, user.states()), written);
             QCoreApplication::quit();

@@ -30,9 +30,10 @@ T* named(const QObject* parent, const char* name) {
 }
 
 // Whether every ticker has its row in the main window's list, registered by the library.
-bool rowsRegistered(const panel::TfmTarvisor& main, const std::vector<std::string>& tickers) {
-    const auto* lvAktywne = named<QTableView>(&main, "lvAktywne");
-    const auto* model = lvAktywne == nullptr ? nullptr : qobject_cast<const panel::InstrumentListModel*>(lvAktywne->model());
+bool rowsRegistered(const panel::MainWindow& main, const std::vector<std::string>& tickers) {
+    const auto* instrumentList = named<QTableView>(&main, "lvAktywne");
+    const auto* model =
+        instrumentList == nullptr ? nullptr : qobject_cast<const panel::InstrumentListModel*>(instrumentList->model());
     if (model == nullptr) return false;
     for (const std::string& ticker : tickers) {
         const std::optional<std::size_t> row = model->rows().find(ticker);
@@ -88,16 +89,16 @@ void ScriptedUser::tick() {
 }
 
 std::vector<ScriptedUser::Step> ScriptedUser::stepsOf(const Action& action) {
-    panel::TfmTarvisor& main = *program_.mainWindow();
+    panel::MainWindow& main = *program_.mainWindow();
     switch (action.kind) {
     case Action::Kind::Rows:
         return {[&main, tickers = action.tickers] { return rowsRegistered(main, tickers); }};
 
     case Action::Kind::Mode:
         return {[&main, text = QString::fromStdString(action.word)] {
-            auto* rgAuto = named<common::RadioGroup>(&main, "rgAuto");
-            for (int i = 0; rgAuto != nullptr && i < rgAuto->count(); ++i) {
-                QRadioButton* item = rgAuto->item(i);
+            auto* modeGroup = named<common::RadioGroup>(&main, "rgAuto");
+            for (int i = 0; modeGroup != nullptr && i < modeGroup->count(); ++i) {
+                QRadioButton* item = modeGroup->item(i);
                 if (item->text().remove(QLatin1Char('&')) != text || !item->isEnabled()) continue;
                 if (!item->isChecked()) QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(8, item->height() / 2));
                 return item->isChecked();
@@ -107,7 +108,7 @@ std::vector<ScriptedUser::Step> ScriptedUser::stepsOf(const Action& action) {
 
     case Action::Kind::Buy:
     case Action::Kind::Sell: {
-        panel::TfmOrder* window = program_.orderWindow();
+        panel::ManualOrderWindow* window = program_.manualOrderWindow();
         const char* button = action.kind == Action::Kind::Buy ? "BitBtn1" : "BitBtn2";
         return {
             // "&Zlecenia" → "&Nowe"
@@ -117,16 +118,16 @@ std::vector<ScriptedUser::Step> ScriptedUser::stepsOf(const Action& action) {
                 return window->isVisible();
             },
             [window, action] {
-                auto* cmbTickers = named<QComboBox>(window, "cmbTickers");
-                auto* csCount = named<QSpinBox>(window, "csCount");
-                auto* edLimit = named<QLineEdit>(window, "edLimit");
-                if (cmbTickers == nullptr || csCount == nullptr || edLimit == nullptr) return false;
-                cmbTickers->lineEdit()->selectAll();
-                QTest::keyClicks(cmbTickers->lineEdit(), QString::fromStdString(action.tickers.front()));
-                csCount->selectAll();
-                QTest::keyClicks(csCount, QString::number(action.quantity));
-                edLimit->selectAll();
-                QTest::keyClicks(edLimit, typed(action.limit));
+                auto* tickerBox = named<QComboBox>(window, "cmbTickers");
+                auto* quantitySpin = named<QSpinBox>(window, "csCount");
+                auto* limitEdit = named<QLineEdit>(window, "edLimit");
+                if (tickerBox == nullptr || quantitySpin == nullptr || limitEdit == nullptr) return false;
+                tickerBox->lineEdit()->selectAll();
+                QTest::keyClicks(tickerBox->lineEdit(), QString::fromStdString(action.tickers.front()));
+                quantitySpin->selectAll();
+                QTest::keyClicks(quantitySpin, QString::number(action.quantity));
+                limitEdit->selectAll();
+                QTest::keyClicks(limitEdit, typed(action.limit));
                 return true;
             },
             [window, button] {
@@ -142,35 +143,34 @@ std::vector<ScriptedUser::Step> ScriptedUser::stepsOf(const Action& action) {
         const std::string id = action.word;
         return {
             // the user picks the order's item from the box
-            [&main, id] {
-                auto* cmbOrder = named<QComboBox>(&main, "cmbOrder");
-                if (cmbOrder == nullptr) return false;
-                const panel::PanelOrderList& orders = main.Orders();
-                for (int i = 0; i < cmbOrder->count(); ++i) {
-                    const std::size_t order = cmbOrder->itemData(i).toULongLong();
+            [&main, &orders = program_.core()->state().orders, id] {
+                auto* orderBox = named<QComboBox>(&main, "cmbOrder");
+                if (orderBox == nullptr) return false;
+                for (int i = 0; i < orderBox->count(); ++i) {
+                    const std::size_t order = orderBox->itemData(i).toULongLong();
                     if (order >= orders.count() || orders.at(order).ordId != id) continue;
-                    if (cmbOrder->currentIndex() != i) {
-                        cmbOrder->showPopup();
-                        QAbstractItemView* list = cmbOrder->view();
+                    if (orderBox->currentIndex() != i) {
+                        orderBox->showPopup();
+                        QAbstractItemView* list = orderBox->view();
                         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                                           list->visualRect(list->model()->index(i, 0)).center());
                     }
-                    return cmbOrder->currentIndex() == i;
+                    return orderBox->currentIndex() == i;
                 }
                 return false;
             },
             // opens the pop-up over it and clicks "Anuluj"
             [&main] {
-                auto* cmbOrder = named<QComboBox>(&main, "cmbOrder");
-                auto* popOrder = named<QMenu>(&main, "popOrder");
+                auto* orderBox = named<QComboBox>(&main, "cmbOrder");
+                auto* orderMenu = named<QMenu>(&main, "popOrder");
                 QAction* anuluj = named<QAction>(&main, "Anuluj1");
-                if (cmbOrder == nullptr || popOrder == nullptr || anuluj == nullptr) return false;
-                if (!popOrder->isVisible()) {
-                    rightClick(*cmbOrder);
+                if (orderBox == nullptr || orderMenu == nullptr || anuluj == nullptr) return false;
+                if (!orderMenu->isVisible()) {
+                    rightClick(*orderBox);
                     return false;
                 }
                 if (!anuluj->isEnabled()) return false;
-                QTest::mouseClick(popOrder, Qt::LeftButton, {}, popOrder->actionGeometry(anuluj).center());
+                QTest::mouseClick(orderMenu, Qt::LeftButton, {}, orderMenu->actionGeometry(anuluj).center());
                 return true;
             },
         };

@@ -53,17 +53,18 @@ T* named(const QObject* parent, const char* name) {
     return parent == nullptr ? nullptr : parent->findChild<T*>(QString::fromLatin1(name));
 }
 
-void mainWindow(std::string& out, const panel::TfmTarvisor& main) {
+void mainWindow(std::string& out, const panel::MainWindow& main, const panel::PanelCore& core) {
     line(out, {"caption", text(main.windowTitle())});
     std::string mode;
-    if (const auto* rgAuto = named<common::RadioGroup>(&main, "rgAuto")) {
-        const int chosen = rgAuto->itemIndex();
-        if (chosen >= 0 && chosen < rgAuto->count()) mode = text(rgAuto->item(chosen)->text().remove(QLatin1Char('&')));
+    if (const auto* modeGroup = named<common::RadioGroup>(&main, "rgAuto")) {
+        const int chosen = modeGroup->itemIndex();
+        if (chosen >= 0 && chosen < modeGroup->count())
+            mode = text(modeGroup->item(chosen)->text().remove(QLatin1Char('&')));
     }
     line(out, {"mode", mode});
 
-    if (const auto* lvAktywne = named<QTableView>(&main, "lvAktywne")) {
-        const auto* rows = qobject_cast<const panel::InstrumentListModel*>(lvAktywne->model());
+    if (const auto* instrumentList = named<QTableView>(&main, "lvAktywne")) {
+        const auto* rows = qobject_cast<const panel::InstrumentListModel*>(instrumentList->model());
         for (int r = 0; rows != nullptr && r < rows->rowCount(); ++r) {
             // drawn by the list's delegate from the row's look
             const panel::RowLook look = panel::rowLook(rows->rows().at(static_cast<std::size_t>(r)), rows->tradingMode());
@@ -73,10 +74,10 @@ void mainWindow(std::string& out, const panel::TfmTarvisor& main) {
         }
     }
 
-    if (const auto* cmbOrder = named<QComboBox>(&main, "cmbOrder")) {
-        const panel::PanelOrderList& orders = main.Orders();
-        for (int i = 0; i < cmbOrder->count(); ++i) {
-            const std::size_t order = cmbOrder->itemData(i).toULongLong();
+    if (const auto* orderBox = named<QComboBox>(&main, "cmbOrder")) {
+        const panel::PanelOrderList& orders = core.state().orders;
+        for (int i = 0; i < orderBox->count(); ++i) {
+            const std::size_t order = orderBox->itemData(i).toULongLong();
             // drawn by the box's delegate from the order's look
             std::string icon = "-", style = "-", colour = "-";
             if (order < orders.count()) {
@@ -85,31 +86,31 @@ void mainWindow(std::string& out, const panel::TfmTarvisor& main) {
                 style = styleName(look.style);
                 colour = colourName(look.colour);
             }
-            line(out, {"order", text(cmbOrder->itemText(i)), icon, style, colour,
-                       i == cmbOrder->currentIndex() ? "selected" : "-"});
+            line(out, {"order", text(orderBox->itemText(i)), icon, style, colour,
+                       i == orderBox->currentIndex() ? "selected" : "-"});
         }
     }
 }
 
 void otherWindows(std::string& out, const panel::PanelProgram& program) {
-    if (const auto* lvKonta = named<QTableView>(program.accountsWindow(), "lvKonta")) {
-        const QAbstractItemModel* rows = lvKonta->model();
+    if (const auto* accountList = named<QTableView>(program.accountsWindow(), "lvKonta")) {
+        const QAbstractItemModel* rows = accountList->model();
         for (int r = 0; r < rows->rowCount(); ++r) {
             line(out, {"account", text(rows->index(r, 0).data().toString()), text(rows->index(r, 1).data().toString()),
                        text(rows->index(r, 2).data().toString()), text(rows->index(r, 3).data().toString())});
         }
     }
-    if (const auto* lbStatus = named<QLabel>(program.orderWindow(), "lbStatus")) {
-        const QColor c = lbStatus->palette().color(QPalette::WindowText);
-        line(out, {"manual", text(lbStatus->text()), colourName(c.rgb() & 0xFFFFFFu)});
+    if (const auto* statusLabel = named<QLabel>(program.manualOrderWindow(), "lbStatus")) {
+        const QColor c = statusLabel->palette().color(QPalette::WindowText);
+        line(out, {"manual", text(statusLabel->text()), colourName(c.rgb() & 0xFFFFFFu)});
     }
-    if (const panel::TfmError* alert = program.alertWindow()) {
+    if (const panel::AlertWindow* alert = program.alertWindow()) {
         const auto* info = named<QLabel>(alert, "info");
         line(out, {"alert", alert->isVisible() ? "shown" : "hidden", info != nullptr ? text(info->text()) : ""});
     }
 }
 
-void logLines(std::string& out, const panel::TfmTarvisor& main) {
+void logLines(std::string& out, const panel::MainWindow& main) {
     const auto* memo = named<QPlainTextEdit>(&main, "Memo1");
     if (memo == nullptr) return;
     int n = 0;
@@ -137,8 +138,8 @@ std::string colourName(unsigned rgb) {
 
 std::string viewReport(const panel::PanelProgram& program, const std::vector<ActionState>& actions) {
     std::string out;
-    if (const panel::TfmTarvisor* main = program.mainWindow()) {
-        mainWindow(out, *main);
+    if (const panel::MainWindow* main = program.mainWindow()) {
+        mainWindow(out, *main, *program.core());
         otherWindows(out, program);
         logLines(out, *main);
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The accounts window `TfmAccounts` as a model: the rows of its list `lvKonta`, one per account
-// the library reported, kept sorted by account number and never removed, and whether the window
-// shows. Its window follows the changes it is told of.
+// The accounts window as a model: the rows of its account list, one per account the library
+// reported, kept sorted by account number and never removed, and whether the window shows. Its
+// window follows the changes it is told of.
 #include <cstddef>
 #include <functional>
 #include <string>

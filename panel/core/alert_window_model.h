@@ -1,5 +1,5 @@
 #pragma once
-// The alert window `TfmError` as a model: its text and whether it shows. The KIV handler raises
+// The alert window as a model: its text and whether it shows. The KIV handler raises
 // and closes it; the user closes it too. Its window follows the changes it is told of.
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
-// The clear-protections dialog `TfmSecurity` without its widgets: the list it shows, rebuilt from
-// the main window's instrument rows at every opening, and the messages its confirmation sends.
+// The clear-protections dialog without its widgets: the list it shows, rebuilt from the main
+// window's instrument rows at every opening, and the messages its confirmation sends.
 #include <string>
 #include <vector>
 
@@ -8,7 +8,7 @@
 
 namespace zelvo::panel {
 
-inline constexpr char kSecurityCaption[] = "Wyczyść ustawienia zabezpieczeń";
+inline constexpr char kClearProtectionsCaption[] = "Wyczyść ustawienia zabezpieczeń";
 
 // The instruments' captions, sorted by text (letter case aside), none of them ticked yet.
 std::vector<std::string> protectionRows(const InstrumentRows& rows);

@@ -43,14 +43,14 @@ bool CommandServer::listen() { return listener_.listen(); }
 
 std::uint16_t CommandServer::port() const { return listener_.port(); }
 
-bool CommandServer::hasKlient() const {
-    return klient && klient->state() == QAbstractSocket::ConnectedState;
+bool CommandServer::hasLatest() const {
+    return latest_ && latest_->state() == QAbstractSocket::ConnectedState;
 }
 
-bool CommandServer::writeToKlient(std::string_view bytes) {
-    if (!hasKlient()) return false;
+bool CommandServer::writeToLatest(std::string_view bytes) {
+    if (!hasLatest()) return false;
     const qint64 size = static_cast<qint64>(bytes.size());
-    return klient->write(bytes.data(), size) == size;
+    return latest_->write(bytes.data(), size) == size;
 }
 
 bool CommandServer::peerAllowed(QTcpSocket& socket) {
@@ -94,7 +94,7 @@ void CommandServer::serve(QTcpSocket* socket) {
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] { closed(socket); });
 
-    klient = socket;
+    latest_ = socket;
     if (events_.connected) events_.connected();
     writer(protocol::frameReply(protocol::greetingText()));
     // lines that came with the connection
@@ -127,7 +127,7 @@ void CommandServer::closed(QTcpSocket* socket) {
     socket->deleteLater();
     // its descriptor is free again: a connection that could not be taken for want of one can be
     listener_.retry();
-    if (events_.disconnected) events_.disconnected(socket == klient.data());
+    if (events_.disconnected) events_.disconnected(socket == latest_.data());
 }
 
 }  // namespace zelvo::panel

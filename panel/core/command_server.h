@@ -2,7 +2,7 @@
 // The panel's command server: listens on 127.0.0.1 (a port the system chooses) on the UI thread,
 // event-driven, so every handler runs on the UI thread one at a time, in line order, and its
 // reply follows it. Each connection has its own dispatcher; the connection accepted last is
-// `klient`, the one the panel's messages go to. Only a peer of this user is accepted. Out of
+// `latest_`, the one the panel's messages go to. Only a peer of this user is accepted. Out of
 // descriptors, it takes no connection until one of its own closes or a short pause has passed.
 #include <QObject>
 #include <QPointer>
@@ -25,10 +25,10 @@ class CommandServer : public QObject {
     Q_OBJECT
 public:
     struct Events {
-        // A connection was accepted and is now `klient`; runs before the greeting.
+        // A connection was accepted and is now `latest_`; runs before the greeting.
         std::function<void()> connected;
-        // A connection ended; `wasKlient` when it was the one accepted last.
-        std::function<void(bool wasKlient)> disconnected;
+        // A connection ended; `wasLatest` when it was the one accepted last.
+        std::function<void(bool wasLatest)> disconnected;
         // A line for the log memo (a refused peer, a peer whose owner is unknown, a dropped line,
         // connections that cannot be taken).
         std::function<void(const std::string& line)> note;
@@ -42,9 +42,9 @@ public:
     bool listen();
     std::uint16_t port() const;
 
-    // Writes the bytes to `klient` only; false when there is none or the write failed.
-    bool writeToKlient(std::string_view bytes);
-    bool hasKlient() const;
+    // Writes the bytes to `latest_` only; false when there is none or the write failed.
+    bool writeToLatest(std::string_view bytes);
+    bool hasLatest() const;
     std::size_t connectionCount() const { return connections_.size(); }
     const ConnectionListener& listener() const { return listener_; }
 
@@ -60,7 +60,7 @@ private:
     CommandTable table_;
     Events events_;
     ConnectionListener listener_;
-    QPointer<QTcpSocket> klient;  // the connection accepted last; never cleared
+    QPointer<QTcpSocket> latest_;  // the connection accepted last; never cleared
     std::map<QTcpSocket*, std::unique_ptr<Connection>> connections_;
 };
 

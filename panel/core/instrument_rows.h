@@ -1,5 +1,5 @@
 #pragma once
-// The rows of the instrument list `lvAktywne` as a model: one row per instrument the library
+// The rows of the main window's instrument list as a model: one row per instrument the library
 // registered or an account holds, kept sorted by caption and found by caption without regard to
 // case, with its quantity text, its tick and its flags; and the trading mode with the two flags
 // that keep a change of a row from being sent or refused. Rows are never removed. Every change of

@@ -40,11 +40,11 @@ public:
 
     // The library connected (the new connection is the one accepted last): a blank line and
     // "Połączony" in the log memo, then the settings.
-    void tcpConnect();
+    void libraryConnected();
     // A connection ended: when it was the one accepted last, "Odłączony" and the panel ends.
-    void tcpDisconnect(bool wasKlient);
+    void libraryDisconnected(bool wasLatest);
 
-    bool forceClose() const { return forceClose_ != 0; }
+    bool libraryGone() const { return libraryGone_ != 0; }
 
 private:
     LogMemo& memo_;
@@ -52,7 +52,7 @@ private:
     SoundAlerts& sounds_;
     Writer writer_;
     FailureNotice failed_;
-    int forceClose_ = 0;
+    int libraryGone_ = 0;
 };
 
 }  // namespace zelvo::panel

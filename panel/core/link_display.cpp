@@ -11,21 +11,21 @@ constexpr int kOrderEntryClosed = 0x400;
 constexpr int kConnectingBits = 0x41;   // connected, connecting
 }  // namespace
 
-LinkDisplay linkDisplay(int statusKIV, const LinkDisplay& previous) {
+LinkDisplay linkDisplay(int linkStatus, const LinkDisplay& previous) {
     LinkDisplay display = previous;
     // later checks win over earlier ones
-    if (statusKIV & kOnlineBits) {
-        const bool slow = (statusKIV & kSlowLink) != 0;
+    if (linkStatus & kOnlineBits) {
+        const bool slow = (linkStatus & kSlowLink) != 0;
         display = {slow ? "KIV: wolna transmisja" : "KIV: ONLINE", slow ? linkPicture::slow : linkPicture::online,
                    false};
     }
-    if (statusKIV & kErrorBits) {
-        const char* caption = (statusKIV & kOffline)            ? "KIV: OFFLINE!"
-                              : (statusKIV & kOrderEntryClosed) ? "KIV: BEZ ZLECEŃ!"
+    if (linkStatus & kErrorBits) {
+        const char* caption = (linkStatus & kOffline)            ? "KIV: OFFLINE!"
+                              : (linkStatus & kOrderEntryClosed) ? "KIV: BEZ ZLECEŃ!"
                                                                 : "KIV: BŁĄD!";
         display = {caption, linkPicture::error, true};
     }
-    if (statusKIV & kConnectingBits) display = {"KIV: łączy", linkPicture::connecting, true};
+    if (linkStatus & kConnectingBits) display = {"KIV: łączy", linkPicture::connecting, true};
     return display;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // What the main window shows of the library's link with the trading application: a caption and
-// one of the five link pictures `ilKIV`, blinking for the error and connecting states. The status
+// one of the five link pictures, blinking for the error and connecting states. The status
 // timer applies it on every tick.
 #include <string>
 
 namespace zelvo::panel {
 
-// The pictures of `ilKIV`.
+// The link pictures.
 namespace linkPicture {
 inline constexpr int none = -1;       // none chosen yet: the program's own icon
 inline constexpr int online = 0;
@@ -27,9 +27,9 @@ struct LinkDisplay {
     friend bool operator==(const LinkDisplay&, const LinkDisplay&) = default;
 };
 
-// The display for the link state `statusKIV`, taking over from `previous` what no bit of the
+// The display for the link state `linkStatus`, taking over from `previous` what no bit of the
 // state decides: a state with none of the known bits leaves everything as it was.
-LinkDisplay linkDisplay(int statusKIV, const LinkDisplay& previous);
+LinkDisplay linkDisplay(int linkStatus, const LinkDisplay& previous);
 
 // The picture shown on the `tickCount`th tick: the blink picture on every third tick while the
 // display blinks, else the display's own.

@@ -8,7 +8,7 @@ namespace zelvo::panel {
 
 void LogMemo::addLog(std::string_view text) {
     bool dropped = false;
-    if (!lines_.empty() && lines_.size() >= static_cast<std::size_t>(std::max(settings_.MaxLogs, 0))) {
+    if (!lines_.empty() && lines_.size() >= static_cast<std::size_t>(std::max(settings_.maxLogLines, 0))) {
         lines_.pop_back();
         dropped = true;
     }

@@ -12,9 +12,9 @@ std::string limitsReport(int countActions) {
            std::to_string(countActions) + "\r\n\r\nPozostało: " + std::to_string(left);
 }
 
-void MainMenuActions::Olimitach1Click() {
-    InfoWindowModel& window = state_.fmInfo;
-    window.setText(limitsReport(state_.Orders.countActions()));
+void MainMenuActions::showLimits() {
+    InformationWindowModel& window = state_.information;
+    window.setText(limitsReport(state_.orders.countActions()));
     window.show();
     window.raise();
 }

@@ -18,11 +18,11 @@ public:
 
     // "O &limitach..": the report becomes the information window's content and the window
     // shows in front.
-    void Olimitach1Click();
+    void showLimits();
     // "O &kontach..": the accounts window shows, as it stands.
-    void Rachunki1Click() { state_.fmAccounts.show(); }
+    void showAccounts() { state_.accounts.show(); }
     // "&Wycisz": the item is disabled and every sound stops.
-    void Wycisz1Click() { state_.sounds.Wycisz1Click(); }
+    void silence() { state_.sounds.silence(); }
 
 private:
     PanelState& state_;

@@ -32,46 +32,46 @@ EditState ManualOrderForm::judged(const std::string& text) const {
 void ManualOrderForm::checkLimit() {
     using enum OrderOption;
     if (on(PCR) || on(PKC)) {
-        edLimitState_ = EditState::Normal;
+        limitState_ = EditState::Normal;
     } else if (on(PEG)) {
         // the PEG limit: none at all, or a price
-        edLimitState_ = limitText_.empty() ? EditState::Normal : judged(limitText_);
+        limitState_ = limitText_.empty() ? EditState::Normal : judged(limitText_);
     } else {
-        edLimitState_ = judged(limitText_);
+        limitState_ = judged(limitText_);
     }
 }
 
-void ManualOrderForm::checkLimakt() {
-    edLimaktState_ = on(OrderOption::Limakt) ? judged(limaktText_) : EditState::Normal;
+void ManualOrderForm::checkActivation() {
+    activationState_ = on(OrderOption::Activation) ? judged(activationText_) : EditState::Normal;
 }
 
 void ManualOrderForm::update() {
     using enum OrderOption;
-    const bool disabled = edLimitState_ == EditState::Red || edLimaktState_ == EditState::Red ||
-                          (on(Limakt) && limaktText_.empty()) || ticker_.empty() ||
+    const bool disabled = limitState_ == EditState::Red || activationState_ == EditState::Red ||
+                          (on(Activation) && activationText_.empty()) || ticker_.empty() ||
                           (limitText_.empty() && !on(PKC) && !on(PCR) && !on(PEG));
     buttonsEnabled_ = !disabled;
 }
 
-void ManualOrderForm::edLimitChange(std::string text) {
+void ManualOrderForm::setLimitText(std::string text) {
     limitText_ = std::move(text);
     checkLimit();
     update();
 }
 
-void ManualOrderForm::edLimaktChange(std::string text) {
-    limaktText_ = std::move(text);
-    checkLimakt();
+void ManualOrderForm::setActivationText(std::string text) {
+    activationText_ = std::move(text);
+    checkActivation();
     update();
 }
 
-void ManualOrderForm::cmbTickersChange(std::string ticker) {
+void ManualOrderForm::setTicker(std::string ticker) {
     ticker_ = std::move(ticker);
     model_.clearStatus();
     update();
 }
 
-void ManualOrderForm::csCountChange(int count) {
+void ManualOrderForm::setQuantity(int count) {
     count_ = count;
     model_.clearStatus();
     update();
@@ -80,57 +80,57 @@ void ManualOrderForm::csCountChange(int count) {
 void ManualOrderForm::setEnabledStates() {
     using enum OrderOption;
     // by the boxes' checks, whether or not a box is itself enabled
-    edLimitEnabled_ = !(on(PCR) || on(PKC)) || on(PEG);
-    edLimaktEnabled_ = on(Limakt) && !(on(PCR) || on(PEG) || on(FIX) || on(Close));
+    limitEnabled_ = !(on(PCR) || on(PKC)) || on(PEG);
+    activationEnabled_ = on(Activation) && !(on(PCR) || on(PEG) || on(FIX) || on(Close));
     enabled_[index(PCR)] = !(on(PKC) || on(PEG));
     enabled_[index(PKC)] = !(on(PCR) || on(PEG));
-    enabled_[index(PEG)] = !(on(PKC) || on(PCR) || on(FIX) || on(Limakt) || on(Close));
-    enabled_[index(FIX)] = !(on(PEG) || on(WDC) || on(Limakt) || on(Close));
+    enabled_[index(PEG)] = !(on(PKC) || on(PCR) || on(FIX) || on(Activation) || on(Close));
+    enabled_[index(FIX)] = !(on(PEG) || on(WDC) || on(Activation) || on(Close));
     enabled_[index(WDC)] = !(on(FIX) || on(Close));
-    enabled_[index(Limakt)] = !(on(PCR) || on(PEG) || on(FIX) || on(Close));
-    tmWDCEnabled_ = !(on(FIX) || on(Close));
-    enabled_[index(Close)] = !(on(PEG) || on(WDC) || on(Limakt) || on(FIX));
-    if (!edLimaktEnabled_) edLimaktState_ = EditState::Silver;
-    if (!edLimitEnabled_) edLimitState_ = EditState::Silver;
+    enabled_[index(Activation)] = !(on(PCR) || on(PEG) || on(FIX) || on(Close));
+    validUntilEnabled_ = !(on(FIX) || on(Close));
+    enabled_[index(Close)] = !(on(PEG) || on(WDC) || on(Activation) || on(FIX));
+    if (!activationEnabled_) activationState_ = EditState::Silver;
+    if (!limitEnabled_) limitState_ = EditState::Silver;
 }
 
-void ManualOrderForm::cbPCRClick(OrderOption option, bool checked) {
+void ManualOrderForm::setOption(OrderOption option, bool checked) {
     checked_[index(option)] = checked;
     checkLimit();
-    checkLimakt();
+    checkActivation();
     setEnabledStates();
     model_.clearStatus();
     update();
 }
 
-void ManualOrderForm::cbAccountClick(bool checked) {
+void ManualOrderForm::setDefaultAccount(bool checked) {
     defaultAccount_ = checked;
     // the user must choose a real account
     if (!checked) accountText_ = kDefaultAccountText;
 }
 
-void ManualOrderForm::cmbAccountChange(std::string text) { accountText_ = std::move(text); }
+void ManualOrderForm::setAccountText(std::string text) { accountText_ = std::move(text); }
 
-void ManualOrderForm::tmWDCChange(int hour, int minute, int second) {
-    wdcHour_ = hour;
-    wdcMinute_ = minute;
-    wdcSecond_ = second;
+void ManualOrderForm::setValidUntil(int hour, int minute, int second) {
+    validHour_ = hour;
+    validMinute_ = minute;
+    validSecond_ = second;
 }
 
 std::optional<std::string> ManualOrderForm::orderMessage(Side side) {
     using enum OrderOption;
-    const bool limakt = on(Limakt) && optionEnabled(Limakt);
+    const bool withActivation = on(Activation) && optionEnabled(Activation);
     std::optional<double> limit = on(PKC) ? std::optional<double>(kPkcLimit) : read_(limitText_);
     std::optional<double> activation;
-    if (limakt) {
-        activation = read_(limaktText_);
+    if (withActivation) {
+        activation = read_(activationText_);
         if (!limit || !activation) {
             update();
             return std::nullopt;
         }
         const bool refused = *limit != 0 && (side == Side::Buy ? *limit < *activation : *limit > *activation);
         if (refused) {
-            edLimitState_ = EditState::Red;
+            limitState_ = EditState::Red;
             update();
             return std::nullopt;
         }
@@ -140,7 +140,7 @@ std::optional<std::string> ManualOrderForm::orderMessage(Side side) {
     order.ticker = ticker_;
     order.side = side == Side::Buy ? kBuy : kSell;
     order.quantity = count_;
-    order.activation = limakt ? *activation : 0;
+    order.activation = withActivation ? *activation : 0;
     if (on(PKC)) {
         order.limit = kPkcLimit;
     } else if (on(PCR)) {
@@ -160,13 +160,13 @@ std::optional<std::string> ManualOrderForm::orderMessage(Side side) {
     } else if (on(Close)) {
         order.validUntil = kValidToClose;
     } else if (on(WDC)) {
-        order.validUntil = wdcHour_ * 10000 + wdcMinute_ * 100 + wdcSecond_;
+        order.validUntil = validHour_ * 10000 + validMinute_ * 100 + validSecond_;
     }
     if (!defaultAccount_) order.account = accountText_;
     return protocol::msg::manualOrder(order);
 }
 
-void ManualOrderForm::BitBtn1Click(Side side) {
+void ManualOrderForm::placeOrder(Side side) {
     if (!buttonsEnabled_) return;  // a disabled button is never clicked
     if (!defaultAccount_ && accountText_ == kDefaultAccountText) {
         if (warnAccount_) warnAccount_();

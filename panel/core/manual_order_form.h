@@ -18,7 +18,7 @@ inline constexpr char kDefaultAccountText[] = "Domyślny";
 inline constexpr char kChooseAccountText[] = "Wybierz odpowiedni numer rachunku!";
 
 // The seven option boxes.
-enum class OrderOption { PKC, PCR, Limakt, PEG, FIX, WDC, Close };
+enum class OrderOption { PKC, PCR, Activation, PEG, FIX, WDC, Close };
 inline constexpr std::size_t kOrderOptions = 7;
 
 // How an edit is painted: the window's colour (a valid or unchecked value), red (not a valid
@@ -36,22 +36,22 @@ public:
 
     ManualOrderForm(ManualOrderModel& model, NumberReader read, Sender send, AccountWarning warnAccount);
 
-    // The instrument's text or the quantity changed (`cmbTickersChange`).
-    void cmbTickersChange(std::string ticker);
-    void csCountChange(int count);
-    void edLimitChange(std::string text);
-    void edLimaktChange(std::string text);
-    // One of the seven boxes was clicked (`cbPCRClick`).
-    void cbPCRClick(OrderOption option, bool checked);
+    // The instrument's text or the quantity changed.
+    void setTicker(std::string ticker);
+    void setQuantity(int count);
+    void setLimitText(std::string text);
+    void setActivationText(std::string text);
+    // One of the seven boxes was clicked.
+    void setOption(OrderOption option, bool checked);
     // "Rachunek domyślny": unchecking it puts "Domyślny" in the account's text.
-    void cbAccountClick(bool checked);
-    void cmbAccountChange(std::string text);
-    // The picker `tmWDC`.
-    void tmWDCChange(int hour, int minute, int second);
+    void setDefaultAccount(bool checked);
+    void setAccountText(std::string text);
+    // The time of "Ważne do czasu:".
+    void setValidUntil(int hour, int minute, int second);
 
     enum class Side { Buy, Sell };
-    // "KUP" (BitBtn1) or "SPRZEDAJ" (BitBtn2). Sends CM_ORD when the entries allow it.
-    void BitBtn1Click(Side side);
+    // "KUP" or "SPRZEDAJ". Sends CM_ORD when the entries allow it.
+    void placeOrder(Side side);
 
     // The order buttons, enabled or disabled together.
     void update();
@@ -59,18 +59,18 @@ public:
     const std::string& ticker() const { return ticker_; }
     int count() const { return count_; }
     const std::string& limitText() const { return limitText_; }
-    const std::string& limaktText() const { return limaktText_; }
+    const std::string& activationText() const { return activationText_; }
     const std::string& accountText() const { return accountText_; }
     bool defaultAccount() const { return defaultAccount_; }
     bool checked(OrderOption option) const { return checked_[index(option)]; }
 
     bool optionEnabled(OrderOption option) const { return enabled_[index(option)]; }
-    bool edLimitEnabled() const { return edLimitEnabled_; }
-    bool edLimaktEnabled() const { return edLimaktEnabled_; }
-    bool tmWDCEnabled() const { return tmWDCEnabled_; }
-    bool cmbAccountEnabled() const { return !defaultAccount_; }
-    EditState edLimitState() const { return edLimitState_; }
-    EditState edLimaktState() const { return edLimaktState_; }
+    bool limitEnabled() const { return limitEnabled_; }
+    bool activationEnabled() const { return activationEnabled_; }
+    bool validUntilEnabled() const { return validUntilEnabled_; }
+    bool accountEnabled() const { return !defaultAccount_; }
+    EditState limitState() const { return limitState_; }
+    EditState activationState() const { return activationState_; }
     bool buttonsEnabled() const { return buttonsEnabled_; }
 
 private:
@@ -79,7 +79,7 @@ private:
     // Red unless the text is a number above 0 that an order can carry.
     EditState judged(const std::string& text) const;
     void checkLimit();
-    void checkLimakt();
+    void checkActivation();
     void setEnabledStates();
     // CM_ORD of the entries, or nothing (the limit turned red, or a number could not be read).
     std::optional<std::string> orderMessage(Side side);
@@ -92,19 +92,19 @@ private:
     std::string ticker_;
     int count_ = 1;
     std::string limitText_;
-    std::string limaktText_;
+    std::string activationText_;
     std::string accountText_ = kDefaultAccountText;
     bool defaultAccount_ = true;
-    int wdcHour_ = 8;
-    int wdcMinute_ = 45;
-    int wdcSecond_ = 0;
+    int validHour_ = 8;
+    int validMinute_ = 45;
+    int validSecond_ = 0;
     std::array<bool, kOrderOptions> checked_{};
     std::array<bool, kOrderOptions> enabled_{true, true, true, true, true, true, true};
-    bool edLimitEnabled_ = true;
-    bool edLimaktEnabled_ = false;
-    bool tmWDCEnabled_ = true;
-    EditState edLimitState_ = EditState::Normal;
-    EditState edLimaktState_ = EditState::Silver;
+    bool limitEnabled_ = true;
+    bool activationEnabled_ = false;
+    bool validUntilEnabled_ = true;
+    EditState limitState_ = EditState::Normal;
+    EditState activationState_ = EditState::Silver;
     bool buttonsEnabled_ = false;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the command handlers write into the manual order window `TfmOrder`: its instrument list
-// (sorted), its account list, each without repeats, and its status line with the line's colour;
-// and whether the window shows. Its window follows the changes it is told of.
+// What the command handlers write into the manual order window: its instrument list (sorted), its
+// account list, each without repeats, and its status line with the line's colour; and whether the
+// window shows. Its window follows the changes it is told of.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,7 +23,7 @@ public:
     void addItem(std::string_view ticker);
     // Adds the account at the end unless the list holds it (letter case aside).
     void addAccount(std::string_view account);
-    // The status line `lbStatus`.
+    // The status line under the order buttons.
     void setStatus(std::string_view text, std::uint32_t colour);
     // Empties the status line before an order goes out (its colour stays).
     void clearStatus() { setStatus({}, statusColour_); }

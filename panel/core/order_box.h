@@ -1,5 +1,5 @@
 #pragma once
-// The order box `cmbOrder` as a model: its items top-first, each bound to one order of the
+// The main window's order box as a model: its items top-first, each bound to one order of the
 // panel's order list by the order's index there (never by a pointer into it), with its text, and
 // the selected item. The widget follows the changes it is told of.
 #include <cstddef>

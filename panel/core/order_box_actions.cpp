@@ -9,75 +9,75 @@ OrderBoxActions::OrderBoxActions(PanelState& state, Sender send, Scheduler after
     : state_(state), send_(std::move(send)), after_(std::move(after)) {}
 
 std::optional<std::size_t> OrderBoxActions::cancelTarget() const {
-    return popupOpen_ ? state_.cmbOrder.popupOrder() : state_.fmOrderInfo.activeOrder;
+    return popupOpen_ ? state_.orderBox.popupOrder() : state_.orderDetails.shownOrder;
 }
 
-void OrderBoxActions::setAnulujEnabled(bool enabled) {
-    if (anulujEnabled_ == enabled) return;
-    anulujEnabled_ = enabled;
+void OrderBoxActions::setCancelEnabled(bool enabled) {
+    if (cancelEnabled_ == enabled) return;
+    cancelEnabled_ = enabled;
     tell();
 }
 
 void OrderBoxActions::followCancelTarget() {
     // with no order (an empty box) the item keeps its state
     if (const std::optional<std::size_t> order = cancelTarget())
-        setAnulujEnabled(cancellable(state_.Orders.at(*order)));
+        setCancelEnabled(cancellable(state_.orders.at(*order)));
 }
 
 void OrderBoxActions::showDetails() {
-    OrderInfoModel& details = state_.fmOrderInfo;
-    const std::optional<std::size_t> order = details.activeOrder;
-    details.fill(order ? &state_.Orders.at(*order) : nullptr);
+    OrderDetailsModel& details = state_.orderDetails;
+    const std::optional<std::size_t> order = details.shownOrder;
+    details.fill(order ? &state_.orders.at(*order) : nullptr);
     details.show();
 }
 
-void OrderBoxActions::cmbOrderSelect() {
-    const std::optional<std::size_t> order = state_.cmbOrder.selectedOrder();
+void OrderBoxActions::followSelection() {
+    const std::optional<std::size_t> order = state_.orderBox.selectedOrder();
     if (!order) return;
-    OrderInfoModel& details = state_.fmOrderInfo;
-    details.activeOrder = order;
+    OrderDetailsModel& details = state_.orderDetails;
+    details.shownOrder = order;
     followCancelTarget();
-    if (details.visible()) details.fill(&state_.Orders.at(*order));
+    if (details.visible()) details.fill(&state_.orders.at(*order));
 }
 
-void OrderBoxActions::cmbOrderPick(int item) {
-    state_.cmbOrder.select(item);
-    cmbOrderSelect();
+void OrderBoxActions::pick(int item) {
+    state_.orderBox.select(item);
+    followSelection();
 }
 
-void OrderBoxActions::popOrderPopup() {
-    state_.cmbOrder.capturePopupOrder();
+void OrderBoxActions::menuOpened() {
+    state_.orderBox.capturePopupOrder();
     popupOpen_ = true;
     followCancelTarget();
 }
 
-void OrderBoxActions::popOrderClosed() {
+void OrderBoxActions::menuClosed() {
     popupOpen_ = false;
     followCancelTarget();
 }
 
-void OrderBoxActions::Informacje2Click() {
-    state_.fmOrderInfo.activeOrder = state_.cmbOrder.popupOrder();
+void OrderBoxActions::showOrderDetails() {
+    state_.orderDetails.shownOrder = state_.orderBox.popupOrder();
     // filled also when it already shows: it may show the order an ORDER line selected meanwhile
     showDetails();
 }
 
-void OrderBoxActions::Odwie1Click() {
-    if (const std::optional<std::size_t> order = state_.cmbOrder.popupOrder())
-        send_(protocol::msg::askState(state_.Orders.at(*order).ordId));
+void OrderBoxActions::refreshOrderState() {
+    if (const std::optional<std::size_t> order = state_.orderBox.popupOrder())
+        send_(protocol::msg::askState(state_.orders.at(*order).ordId));
 }
 
-void OrderBoxActions::Anuluj1Click() {
-    const std::optional<std::size_t> order = state_.cmbOrder.popupOrder();
+void OrderBoxActions::cancelOrder() {
+    const std::optional<std::size_t> order = state_.orderBox.popupOrder();
     if (!order) return;
     // the order as it stands now: an ORDER line may have finished it while the menu was open
-    const protocol::zelvoOrder& o = state_.Orders.at(*order);
+    const protocol::zelvoOrder& o = state_.orders.at(*order);
     if (cancellable(o)) send_(protocol::msg::cancel(o.ordId));
 }
 
-void OrderBoxActions::Anulujwszystkie1Click() {
-    if (!Anulujwszystkie1Enabled()) return;
-    for (const protocol::zelvoOrder& o : state_.Orders.orders())
+void OrderBoxActions::cancelAllOrders() {
+    if (!cancelAllEnabled()) return;
+    for (const protocol::zelvoOrder& o : state_.orders.orders())
         if (cancellable(o)) cancelQueue_.push_back(o.ordId);
     if (cancelQueue_.empty()) return;
     tell();
@@ -98,13 +98,13 @@ void OrderBoxActions::cancelNext() {
     });
 }
 
-void OrderBoxActions::Informacje1Click() {
-    InfoWindowModel& window = state_.fmInfo;
-    window.setLines(state_.info);
+void OrderBoxActions::showOrderReports() {
+    InformationWindowModel& window = state_.information;
+    window.setLines(state_.orderReports);
     window.show();
     window.raise();
 }
 
-void OrderBoxActions::Zlecenie1Click() { state_.fmOrder.show(); }
+void OrderBoxActions::showManualOrder() { state_.manualOrder.show(); }
 
 }  // namespace zelvo::panel

@@ -1,7 +1,7 @@
 #pragma once
 // What the user does with the order box and its menus: picking an order, the pop-up menu
-// `popOrder` ("Informacje", "Odśwież", "Anuluj"), "Anuluj wszystkie", the order reports and the
-// manual order window of the main menu. The windows forward the clicks and show the state.
+// ("Informacje", "Odśwież", "Anuluj"), "Anuluj wszystkie", the order reports and the manual order
+// window of the main menu. The windows forward the clicks and show the state.
 #include <chrono>
 #include <cstddef>
 #include <deque>
@@ -29,29 +29,29 @@ public:
     // The selection's work, after an ORDER line selected the top item and after the user's pick:
     // the selected order becomes the details window's order, "Anuluj" follows whether it can be
     // cancelled, and a visible details window shows it.
-    void cmbOrderSelect();
+    void followSelection();
     // The user picked an item of the box.
-    void cmbOrderPick(int item);
+    void pick(int item);
 
     // The pop-up menu opens over the box: its three items act on the order selected now, even
     // when an ORDER line moves the selection while the menu is open; "Anuluj" follows that order.
-    void popOrderPopup();
-    void popOrderClosed();
+    void menuOpened();
+    void menuClosed();
 
-    void Informacje2Click();  // the pop-up's order in the details window
-    void Odwie1Click();       // CM_ASK_STATE for the pop-up's order
-    void Anuluj1Click();      // CM_CANCEL for the pop-up's order, when it can be cancelled
+    void showOrderDetails();   // the pop-up's order in the details window
+    void refreshOrderState();  // CM_ASK_STATE for the pop-up's order
+    void cancelOrder();        // CM_CANCEL for the pop-up's order, when it can be cancelled
 
     // CM_CANCEL for every order that can be cancelled, in list order, one every 125 ms. The IDs
     // are taken at the click; the item is disabled until 125 ms after the last message.
-    void Anulujwszystkie1Click();
+    void cancelAllOrders();
     // The order reports in the information window.
-    void Informacje1Click();
+    void showOrderReports();
     // The manual order window.
-    void Zlecenie1Click();
+    void showManualOrder();
 
-    bool Anuluj1Enabled() const { return anulujEnabled_; }
-    bool Anulujwszystkie1Enabled() const { return cancelQueue_.empty() && !cancelTail_; }
+    bool cancelEnabled() const { return cancelEnabled_; }
+    bool cancelAllEnabled() const { return cancelQueue_.empty() && !cancelTail_; }
 
     // Told when the enabled state of "Anuluj" or "Anuluj wszystkie" changes.
     void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
@@ -60,7 +60,7 @@ private:
     // The order "Anuluj" is for: the pop-up's while it is open, else the details window's.
     std::optional<std::size_t> cancelTarget() const;
     void followCancelTarget();
-    void setAnulujEnabled(bool enabled);
+    void setCancelEnabled(bool enabled);
     void showDetails();
     void cancelNext();
     void tell() const {
@@ -70,7 +70,7 @@ private:
     PanelState& state_;
     Sender send_;
     Scheduler after_;
-    bool anulujEnabled_ = true;
+    bool cancelEnabled_ = true;
     bool popupOpen_ = false;
     std::deque<std::string> cancelQueue_;  // IDs of "Anuluj wszystkie" still to send
     bool cancelTail_ = false;              // the wait after the last one

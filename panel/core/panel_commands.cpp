@@ -55,20 +55,20 @@ CommandTable PanelCommands::table() {
         {CommandWord::TCK, bind(&PanelCommands::TCKCommand)},
         {CommandWord::SND, bind(&PanelCommands::SNDCommand)},
         {CommandWord::ACTIONS, bind(&PanelCommands::ACTIONSCommand)},
-        {CommandWord::ERR, bind(&PanelCommands::tcpERRCommand)},
-        {CommandWord::LOG, bind(&PanelCommands::tcpLOGCommand)},
+        {CommandWord::ERR, bind(&PanelCommands::ERRCommand)},
+        {CommandWord::LOG, bind(&PanelCommands::LOGCommand)},
         {CommandWord::ORD, bind(&PanelCommands::ORDCommand)},
-        {CommandWord::CLR, bind(&PanelCommands::tcpCLRCommand)},
-        {CommandWord::TRADING, bind(&PanelCommands::tcpTRADINGCommand)},
-        {CommandWord::SECURITY, bind(&PanelCommands::tcpSECURITYCommand)},
+        {CommandWord::CLR, bind(&PanelCommands::CLRCommand)},
+        {CommandWord::TRADING, bind(&PanelCommands::TRADINGCommand)},
+        {CommandWord::SECURITY, bind(&PanelCommands::SECURITYCommand)},
     };
 }
 
-void PanelCommands::tcpERRCommand(const CommandLine& command) {
+void PanelCommands::ERRCommand(const CommandLine& command) {
     if (!command.params.empty()) memo_.addLog(command.params[0]);
 }
 
-void PanelCommands::tcpLOGCommand(const CommandLine& command) {
+void PanelCommands::LOGCommand(const CommandLine& command) {
     if (!command.params.empty()) memo_.addLog(command.params[0]);
 }
 
@@ -78,46 +78,46 @@ void PanelCommands::NAMECommand(const CommandLine& command) {
     if (command.params.empty()) return;
     const std::string& ticker = command.params[0];
     memo_.addLog(ticker);
-    InstrumentRows& rows = state_.lvAktywne;
+    InstrumentRows& rows = state_.instruments;
     std::optional<std::size_t> row = rows.find(ticker);
     if (!row) {
         row = rows.findOrAdd(ticker);
-        state_.fmOrder.addItem(ticker);
+        state_.manualOrder.addItem(ticker);
     }
     rows.setFlags(*row, rows.at(*row).rowFlags | rowFlag::rowRegistered);
 }
 
 void PanelCommands::ORDCommand(const CommandLine& command) {
     if (command.params.empty()) return;
-    std::deque<std::string>& info = state_.info;
+    std::deque<std::string>& reports = state_.orderReports;
     // more than MaxOrds lines lose their last one first, so MaxOrds + 1 stay
-    if (info.size() > static_cast<std::size_t>(std::max(settings_.MaxOrds, 0))) info.pop_back();
-    info.push_front(command.params[0]);
+    if (reports.size() > static_cast<std::size_t>(std::max(settings_.maxOrderReports, 0))) reports.pop_back();
+    reports.push_front(command.params[0]);
 
-    InfoWindowModel& window = state_.fmInfo;
-    if (settings_.AutoInfo) {
+    InformationWindowModel& window = state_.information;
+    if (settings_.showInfoOnReport) {
         window.show();
-        window.setLines(info);
+        window.setLines(reports);
         window.raise();
     } else if (window.visible()) {
-        window.setLines(info);
+        window.setLines(reports);
     }
 }
 
 void PanelCommands::ACCCommand(const CommandLine& command) {
     if (command.params.size() < 4) return;
     const std::vector<std::string>& p = command.params;
-    state_.fmOrder.addAccount(p[0]);
-    state_.fmAccounts.fillAccounts(p[0], p[1], p[2], p[3]);
+    state_.manualOrder.addAccount(p[0]);
+    state_.accounts.fillAccounts(p[0], p[1], p[2], p[3]);
 }
 
 void PanelCommands::ORDMCommand(const CommandLine& command) {
     if (command.params.empty()) return;
     if (command.params[0] == "ERROR") {
-        state_.fmOrder.setStatus(kOrderFailedText, kRed);
+        state_.manualOrder.setStatus(kOrderFailedText, kRed);
         playOrderError();
     } else {
-        state_.fmOrder.setStatus(kOrderAcceptedText, kGreen);
+        state_.manualOrder.setStatus(kOrderAcceptedText, kGreen);
     }
 }
 
@@ -131,19 +131,19 @@ void PanelCommands::ORDERCommand(const CommandLine& command) {
         memo_.addLog(joined);
         return;
     }
-    const PanelOrderList::Placed placed = state_.Orders.takeOrderLine(fill.order);
-    OrderBox& box = state_.cmbOrder;
-    box.setText(placed.index, orderItemText(state_.Orders.at(placed.index)));
+    const PanelOrderList::Placed placed = state_.orders.takeOrderLine(fill.order);
+    OrderBox& box = state_.orderBox;
+    box.setText(placed.index, orderItemText(state_.orders.at(placed.index)));
     if (!box.items().empty()) {
         box.select(0);
-        if (hooks_.cmbOrderSelect) hooks_.cmbOrderSelect();
+        if (hooks_.followSelection) hooks_.followSelection();
     }
 }
 
 void PanelCommands::ACTIONSCommand(const CommandLine& command) {
     if (command.params.empty()) return;
-    state_.Orders.setCountActions(numberOr(command.params[0], 0));
-    if (state_.Orders.countActions() < kDailyOperationLimit) return;
+    state_.orders.setCountActions(numberOr(command.params[0], 0));
+    if (state_.orders.countActions() < kDailyOperationLimit) return;
     playOrderError();
     if (state_.limitWarned) return;
     memo_.addLog("");
@@ -155,30 +155,30 @@ void PanelCommands::ACTIONSCommand(const CommandLine& command) {
 
 void PanelCommands::TCKCommand(const CommandLine& command) {
     if (command.params.empty()) {
-        state_.lvAktywne.clearQuantities();
+        state_.instruments.clearQuantities();
         return;
     }
-    state_.lvAktywne.addItem(command.params, 1);
-    state_.fmOrder.addItem(command.params[0]);
+    state_.instruments.addItem(command.params, 1);
+    state_.manualOrder.addItem(command.params[0]);
 }
 
-void PanelCommands::tcpCLRCommand(const CommandLine& command) {
+void PanelCommands::CLRCommand(const CommandLine& command) {
     if (!command.params.empty()) memo_.addLog(command.params[0]);
-    state_.Orders.Clear();
+    state_.orders.clear();
     state_.loadOrders();
 }
 
 void PanelCommands::KIVCommand(const CommandLine& command) {
     if (command.params.empty()) return;
-    state_.statusKIV = numberOr(command.params[0], -1);
-    const int status = state_.statusKIV;
-    AlertWindowModel& alert = state_.fmError;
+    state_.linkStatus = numberOr(command.params[0], -1);
+    const int status = state_.linkStatus;
+    AlertWindowModel& alert = state_.alert;
     if ((status & kLinkErrorMask) == 0) {
         alert.hide();
         return;
     }
     state_.sounds.play(settings_.sound(SoundEvent::KivError));
-    state_.sounds.enableWycisz1();
+    state_.sounds.enableSilence();
     if (status & 0x100) {
         alert.setText(kKivOfflineText);
     } else if (status & 0x400) {
@@ -186,18 +186,18 @@ void PanelCommands::KIVCommand(const CommandLine& command) {
     } else {
         alert.setText(kKivNoLinkText);
     }
-    if (settings_.cbWinKIV) alert.show();
+    if (settings_.showAlertWindow) alert.show();
 }
 
 void PanelCommands::SNDCommand(const CommandLine& command) {
     if (command.params.empty()) return;
     const int code = numberOr(command.params[0], 1024);
     state_.sounds.play(settings_.sound(soundEventOf(code)));
-    state_.sounds.enableWycisz1();
+    state_.sounds.enableSilence();
 }
 
-void PanelCommands::tcpTRADINGCommand(const CommandLine& command) {
-    InstrumentRows& rows = state_.lvAktywne;
+void PanelCommands::TRADINGCommand(const CommandLine& command) {
+    InstrumentRows& rows = state_.instruments;
     if (rows.tradingMode != 3) return;
     if (command.params.size() < 2) return;
     rows.dontSend = 1;
@@ -213,13 +213,13 @@ void PanelCommands::tcpTRADINGCommand(const CommandLine& command) {
     rows.dontSend = 0;
 }
 
-void PanelCommands::tcpSECURITYCommand(const CommandLine& command) {
+void PanelCommands::SECURITYCommand(const CommandLine& command) {
     if (command.params.size() < 2) {
         memo_.addLog(kSecurityDataText);
         return;
     }
     const int bits = numberOr(command.params[1], 0);
-    InstrumentRows& rows = state_.lvAktywne;
+    InstrumentRows& rows = state_.instruments;
     const std::optional<std::size_t> row = rows.find(command.params[0]);
     if (!row) return;
     // checkTime (0x4) and checkDate (0x10) both on: the row is no longer drawn as weakened

@@ -39,7 +39,7 @@ struct CommandHooks {
     // next lines would be handled inside it.
     std::function<void(std::string_view caption, std::string_view text)> warn;
     // The order box's selection work, run after an ORDER line selected the top item.
-    std::function<void()> cmbOrderSelect;
+    std::function<void()> followSelection;
 };
 
 class PanelCommands {
@@ -59,14 +59,12 @@ public:
     void SNDCommand(const protocol::CommandLine& command);
     void ACTIONSCommand(const protocol::CommandLine& command);
     // ERR and LOG: the text goes to the log memo.
-    void tcpERRCommand(const protocol::CommandLine& command);
-    void tcpLOGCommand(const protocol::CommandLine& command);
+    void ERRCommand(const protocol::CommandLine& command);
+    void LOGCommand(const protocol::CommandLine& command);
     void ORDCommand(const protocol::CommandLine& command);
-    void tcpCLRCommand(const protocol::CommandLine& command);
-    void tcpTRADINGCommand(const protocol::CommandLine& command);
-    void tcpSECURITYCommand(const protocol::CommandLine& command);
-
-    CommandHooks& hooks() { return hooks_; }
+    void CLRCommand(const protocol::CommandLine& command);
+    void TRADINGCommand(const protocol::CommandLine& command);
+    void SECURITYCommand(const protocol::CommandLine& command);
 
 private:
     // The failed-order sound (ORDM ERROR, daily limit): only when a file is set.

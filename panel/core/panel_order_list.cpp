@@ -28,7 +28,7 @@ void refill(zelvoOrder& stored, const zelvoOrder& fresh) {
     take(orderBit::validUntil, &zelvoOrder::validUntil);
 }
 
-protocol::OrderFileStatus PanelOrderList::LoadFromFile() {
+protocol::OrderFileStatus PanelOrderList::loadFromFile() {
     protocol::OrderFileLoad load = protocol::loadOrderFile(
         protocol::kOrderFileName, clock_.localNow().dateNumber(), protocol::OrderFileReader::Panel);
     if (load.status != protocol::OrderFileStatus::Missing) {

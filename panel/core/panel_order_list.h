@@ -22,12 +22,12 @@ public:
     // `clock` gives today's date for loads.
     explicit PanelOrderList(platform::Clock& clock) : clock_(clock) {}
 
-    void Clear() { list_.Clear(); }
+    void clear() { list_.Clear(); }
 
     // Reads "orders_list.txt" of the current folder: orders still of today, also from a file of
     // another day (then countActions is 0). A file that cannot be opened leaves the list as it
     // is; any other load replaces it.
-    protocol::OrderFileStatus LoadFromFile();
+    protocol::OrderFileStatus loadFromFile();
 
     // Where an ORDER line's record went.
     struct Placed {

@@ -45,16 +45,17 @@ struct SoundSetting {
 };
 
 struct PanelSettings {
-    bool SavePos = true;  // cbSavePos: keep the main window's position in LEFT / TOP
-    bool AutoInfo = true; // cbShowInfo: show the information window on every order report
-    int Operations = 8;   // csMaxOps, 1..20: CNT of CM_ACTIONS
-    int Logs = 0;         // rgLogs, 0 basic / 1 detailed: LOG of CM_SETUP is Logs + 1
-    int Timeout = 0;      // csTimeout: TIMEOUT of CM_SETUP
-    int MaxLogs = 100;    // csMaxLogs, 1..1000: lines kept in the log memo
-    int MaxOrds = 100;    // csMaxOrds, 1..1000: order reports kept for the information window
-    bool DelLog = false;  // cbDelLog: move the library's log aside once a week
+    // each with its key in the settings file and the settings dialog's control
+    bool savePosition = true;       // SavePos, cbSavePos: keep the main window's position in LEFT / TOP
+    bool showInfoOnReport = true;   // AutoInfo, cbShowInfo: show the information window on every order report
+    int operations = 8;             // Operations, csMaxOps, 1..20: CNT of CM_ACTIONS
+    int logLevel = 0;               // Logs, rgLogs, 0 basic / 1 detailed: LOG of CM_SETUP is logLevel + 1
+    int timeout = 0;                // Timeout, csTimeout: TIMEOUT of CM_SETUP
+    int maxLogLines = 100;          // MaxLogs, csMaxLogs, 1..1000: lines kept in the log memo
+    int maxOrderReports = 100;      // MaxOrds, csMaxOrds, 1..1000: order reports kept for the information window
+    bool weeklyLogMove = false;     // DelLog, cbDelLog: move the library's log aside once a week
     std::array<SoundSetting, kSoundEvents> sounds{};
-    bool cbWinKIV = false;  // show the alert window when the link to the trading application fails
+    bool showAlertWindow = false;   // cbWinKIV: show the alert window when the link to the trading application fails
 
     SoundSetting& sound(SoundEvent event) { return sounds[static_cast<std::size_t>(event)]; }
     const SoundSetting& sound(SoundEvent event) const { return sounds[static_cast<std::size_t>(event)]; }

@@ -9,11 +9,11 @@
 
 #include "panel/core/accounts_window_model.h"
 #include "panel/core/alert_window_model.h"
-#include "panel/core/info_window_model.h"
+#include "panel/core/information_window_model.h"
 #include "panel/core/instrument_rows.h"
 #include "panel/core/manual_order_model.h"
 #include "panel/core/order_box.h"
-#include "panel/core/order_info_model.h"
+#include "panel/core/order_details_model.h"
 #include "panel/core/panel_order_list.h"
 #include "panel/core/sound_player.h"
 #include "platform/clock.h"
@@ -21,31 +21,31 @@
 namespace zelvo::panel {
 
 // Link state the panel assumes until the library reports one: disconnected.
-inline constexpr int kStatusKIVAtStart = 2;
+inline constexpr int kLinkStatusAtStart = 2;
 
 struct PanelState {
-    PanelState(platform::Clock& clock, SoundPlayer& player) : Orders(clock), sounds(player) {}
+    PanelState(platform::Clock& clock, SoundPlayer& player) : orders(clock), sounds(player) {}
 
-    PanelOrderList Orders;
-    OrderBox cmbOrder;
-    OrderInfoModel fmOrderInfo;
-    InstrumentRows lvAktywne;
-    std::deque<std::string> info;  // order reports, newest first
-    InfoWindowModel fmInfo;
-    int statusKIV = kStatusKIVAtStart;
-    AlertWindowModel fmError;
+    PanelOrderList orders;
+    OrderBox orderBox;
+    OrderDetailsModel orderDetails;
+    InstrumentRows instruments;
+    std::deque<std::string> orderReports;  // newest first
+    InformationWindowModel information;
+    int linkStatus = kLinkStatusAtStart;
+    AlertWindowModel alert;
     bool limitWarned = false;  // the daily limit was announced; never cleared
-    ManualOrderModel fmOrder;
-    AccountsWindowModel fmAccounts;
+    ManualOrderModel manualOrder;
+    AccountsWindowModel accounts;
     SoundAlerts sounds;
 
     // Today's orders from the order file (a file that cannot be opened leaves the list as it
     // is) and the order box as at start: empty texts, the list's last order on top, nothing
     // selected. The details window's order index no longer names the order it was taken for.
     void loadOrders() {
-        Orders.LoadFromFile();
-        fmOrderInfo.activeOrder.reset();
-        cmbOrder.rebuild(Orders.count());
+        orders.loadFromFile();
+        orderDetails.shownOrder.reset();
+        orderBox.rebuild(orders.count());
     }
 };
 

@@ -9,6 +9,6 @@
 namespace zelvo::panel {
 
 // Fails, saying why, when the store could not be written (then "ready" is not set).
-platform::Outcome setPortS(std::uint16_t port, platform::Registry& registry);
+platform::Outcome publishPort(std::uint16_t port, platform::Registry& registry);
 
 }  // namespace zelvo::panel

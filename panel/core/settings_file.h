@@ -10,6 +10,11 @@
 
 namespace zelvo::panel {
 
+// The panel's settings file, named without a folder (it lives in the user's config folder), and
+// the section of its keys.
+inline constexpr char kSettingsFile[] = "zelvoAB64.ini";
+inline constexpr char kSettingsSection[] = "DATA";
+
 struct SettingRange {
     int min;
     int max;

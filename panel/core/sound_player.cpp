@@ -10,13 +10,13 @@ bool SoundAlerts::play(const SoundSetting& sound) {
 
 void SoundAlerts::playWhenSet(const SoundSetting& sound) {
     if (sound.path.empty()) return;
-    enableWycisz1();
+    enableSilence();
     play(sound);
 }
 
-void SoundAlerts::enableWycisz1() { setSilenceEnabled(true); }
+void SoundAlerts::enableSilence() { setSilenceEnabled(true); }
 
-void SoundAlerts::Wycisz1Click() {
+void SoundAlerts::silence() {
     setSilenceEnabled(false);
     player_.stop();
 }

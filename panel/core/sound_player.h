@@ -45,7 +45,7 @@ private:
     std::size_t stops_ = 0;
 };
 
-// The alert sound of the command handlers and the state of the silence item `Wycisz1`, which is
+// The alert sound of the command handlers and the state of the silence item "&Wycisz", which is
 // disabled at start and enabled by the handlers that raise an alert.
 class SoundAlerts {
 public:
@@ -57,10 +57,10 @@ public:
     // Only when the setting names a file: enables the silence item, then plays it.
     void playWhenSet(const SoundSetting& sound);
 
-    bool Wycisz1Enabled() const { return silenceEnabled_; }
-    void enableWycisz1();
+    bool silenceEnabled() const { return silenceEnabled_; }
+    void enableSilence();
     // "&Wycisz": the item is disabled and whatever plays stops, a looping sound included.
-    void Wycisz1Click();
+    void silence();
 
     // Told whenever the silence item's state changes.
     void setListener(std::function<void()> listener) { listener_ = std::move(listener); }

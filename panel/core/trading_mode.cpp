@@ -21,16 +21,16 @@ RowLook rowLook(const InstrumentRows::Row& row, int tradingMode) {
     return look;
 }
 
-int testFlagsOf(bool trybtestowy, bool mnTraceMode) { return (mnTraceMode ? 4 : 0) + (trybtestowy ? 1 : 0); }
+int testFlagsOf(bool testMode, bool trace) { return (trace ? 4 : 0) + (testMode ? 1 : 0); }
 
-TradingMode::TradingMode(InstrumentRows& rows, ManualOrderModel& fmOrder, Sender send)
-    : rows_(rows), fmOrder_(fmOrder), send_(std::move(send)) {
-    rows_.setRowChangeHandler([this](std::size_t row, InstrumentRows::RowChange kind) { lvAktywneChange(row, kind); });
+TradingMode::TradingMode(InstrumentRows& rows, ManualOrderModel& manualOrder, Sender send)
+    : rows_(rows), manualOrder_(manualOrder), send_(std::move(send)) {
+    rows_.setRowChangeHandler([this](std::size_t row, InstrumentRows::RowChange kind) { rowChanged(row, kind); });
 }
 
 TradingMode::~TradingMode() { rows_.setRowChangeHandler({}); }
 
-void TradingMode::lvAktywneChange(std::size_t row, InstrumentRows::RowChange kind) {
+void TradingMode::rowChanged(std::size_t row, InstrumentRows::RowChange kind) {
     if (kind == InstrumentRows::RowChange::State && rows_.at(row).tick && !rows_.at(row).has(rowFlag::rowRegistered)) {
         // removing the tick is a change of its own, which runs the steps below for the row
         rows_.setTick(row, false);
@@ -45,16 +45,16 @@ void TradingMode::lvAktywneChange(std::size_t row, InstrumentRows::RowChange kin
         send_(protocol::msg::tradingSwitch(rows_.at(row).tick ? 1 : -1, rows_.at(row).caption));
 }
 
-bool TradingMode::lvAktywneChanging() const { return !(rows_.tradingMode == mode::formula && rows_.dontCheck != 0); }
+bool TradingMode::userMayChangeRows() const { return !(rows_.tradingMode == mode::formula && rows_.dontCheck != 0); }
 
 bool TradingMode::userTick(std::size_t row, bool tick) {
-    if (!lvAktywneChanging()) return false;
+    if (!userMayChangeRows()) return false;
     rows_.setTick(row, tick);
     return true;
 }
 
-void TradingMode::rgAutoClick(int newMode) {
-    fmOrder_.addAccount(kTestAccount);
+void TradingMode::switchMode(int newMode) {
+    manualOrder_.addAccount(kTestAccount);
     rows_.tradingMode = newMode;
     for (std::size_t row = 0; row < rows_.rows().size(); ++row) {
         // the ticks below run the change handler; what it does to rowSelected does not last
@@ -84,7 +84,7 @@ void TradingMode::rgAutoClick(int newMode) {
         send_(protocol::msg::tradingSwitch(row.tick ? 2 : -1, row.caption));
 }
 
-void TradingMode::Zaznaczwszystkie1Click() {
+void TradingMode::selectAll() {
     for (std::size_t row = 0; row < rows_.rows().size(); ++row) {
         const std::uint32_t flags = rows_.at(row).rowFlags;
         rows_.setTick(row, true);
@@ -92,7 +92,7 @@ void TradingMode::Zaznaczwszystkie1Click() {
     }
 }
 
-void TradingMode::Odznaczwszystkie1Click() {
+void TradingMode::unselectAll() {
     for (std::size_t row = 0; row < rows_.rows().size(); ++row) {
         const std::uint32_t flags = rows_.at(row).rowFlags;
         rows_.setTick(row, false);
@@ -100,8 +100,8 @@ void TradingMode::Odznaczwszystkie1Click() {
     }
 }
 
-void TradingMode::trybtestowyClick(bool trybtestowy, bool mnTraceMode) {
-    send_(protocol::msg::testFlags(testFlagsOf(trybtestowy, mnTraceMode)));
+void TradingMode::sendTestFlags(bool testMode, bool trace) {
+    send_(protocol::msg::testFlags(testFlagsOf(testMode, trace)));
 }
 
 }  // namespace zelvo::panel

@@ -166,16 +166,16 @@ TEST(PanelCommands, TheTableHoldsTheFifteenWordsInMatchingOrderAndOnlyOkHasNoHan
         EXPECT_EQ(static_cast<bool>(table[i].handler), table[i].word != CommandWord::OK) << i;
     }
     // ERR and LOG without a text log nothing
-    commands.tcpERRCommand(protocol::matchCommandLine("ERR"));
-    commands.tcpERRCommand(protocol::matchCommandLine("ERR  Q "));
-    commands.tcpLOGCommand(protocol::matchCommandLine("LOG"));
-    commands.tcpLOGCommand(protocol::matchCommandLine("LOG X"));
+    commands.ERRCommand(protocol::matchCommandLine("ERR"));
+    commands.ERRCommand(protocol::matchCommandLine("ERR  Q "));
+    commands.LOGCommand(protocol::matchCommandLine("LOG"));
+    commands.LOGCommand(protocol::matchCommandLine("LOG X"));
     EXPECT_TRUE(memo.lines().empty());
 }
 
 TEST(LogMemo, KeepsMaxLogsLinesNewestFirstAndDropsOnlyOneLinePerEntry) {
     panel::PanelSettings settings;
-    settings.MaxLogs = 3;
+    settings.maxLogLines = 3;
     panel::LogMemo memo{settings};
     std::vector<bool> drops;
     memo.setListener([&](bool dropped, const std::string&) { drops.push_back(dropped); });
@@ -184,11 +184,11 @@ TEST(LogMemo, KeepsMaxLogsLinesNewestFirstAndDropsOnlyOneLinePerEntry) {
     EXPECT_EQ(drops, (std::vector<bool>{false, false, false, true}));
 
     // lowered from 5 to 3 with five lines: each entry still drops one line only
-    settings.MaxLogs = 5;
+    settings.maxLogLines = 5;
     memo.addLog("5");
     memo.addLog("6");
     EXPECT_EQ(memo.lines().size(), 5u);
-    settings.MaxLogs = 3;
+    settings.maxLogLines = 3;
     memo.addLog("7");
     EXPECT_EQ(memo.lines(), (std::deque<std::string>{"7", "6", "5", "4", "3"}));
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/tests/core_application.h"
 #include "panel/tests/library_peer.h"
 #include "platform/socket.h"
 #include "platform/unique_fd.h"
@@ -72,10 +73,7 @@ private:
 
 class CommandServerOutOfDescriptors : public ::testing::Test {
 protected:
-    int argc = 1;
-    char name[16] = "command_server";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
+    test::CoreApplication qt;
     std::vector<std::string> notes;
     int connects = 0;
 

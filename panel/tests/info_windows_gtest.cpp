@@ -22,19 +22,19 @@
 #include "common/file_dialogs.h"
 #include "panel/core/panel_commands.h"
 #include "panel/tests/library_peer.h"
-#include "panel/tests/main_window_modules.h"
+#include "panel/tests/panel_modules.h"
 #include "panel/tests/widget_waits.h"
-#include "panel/ui/tfm_error.h"
-#include "panel/ui/tfm_info.h"
-#include "panel/ui/tfm_program.h"
-#include "panel/ui/tfm_security.h"
-#include "panel/ui/tfm_tarvisor.h"
+#include "panel/ui/alert_window.h"
+#include "panel/ui/information_window.h"
+#include "panel/ui/about_box.h"
+#include "panel/ui/clear_protections_dialog.h"
+#include "panel/ui/main_window.h"
 #include "platform/file_io.h"
 #include "protocol/command_texts.h"
 #include "testsupport/temp_dir.h"
 
 using namespace zelvo;
-using panel::TfmTarvisor;
+using panel::MainWindow;
 using panel::test::child;
 using panel::test::LibraryPeer;
 using panel::test::pump;
@@ -51,17 +51,18 @@ std::string fileText(const std::filesystem::path& path) {
 }
 
 // The main window with the four windows, as the program builds them, and the library connected.
-class InfoWindows : public ::testing::Test, public panel::test::MainWindowModules {
+class InfoWindows : public ::testing::Test, public panel::test::PanelModules {
 protected:
     void SetUp() override {
-        window = std::make_unique<TfmTarvisor>(modules());
-        info = std::make_unique<panel::TfmInfo>(window->state().fmInfo, dialogs, boxes);
-        security = new panel::TfmSecurity(
-            window->state().lvAktywne, [this](std::string_view message) { window->send(message); }, window.get());
-        window->setSecurityDialog(security);
-        about = new panel::TfmProgram(window.get());
+        core = std::make_unique<panel::PanelCore>(coreModules());
+        window = std::make_unique<MainWindow>(*core, boxes);
+        info = std::make_unique<panel::InformationWindow>(core->state().information, dialogs, boxes);
+        security = new panel::ClearProtectionsDialog(
+            core->state().instruments, [this](std::string_view message) { core->send(message); }, window.get());
+        window->setClearProtectionsDialog(security);
+        about = new panel::AboutBox(window.get());
         window->setAboutBox(about);
-        alert = std::make_unique<panel::TfmError>(window->state().fmError);
+        alert = std::make_unique<panel::AlertWindow>(core->state().alert);
         window->show();
         peer = std::make_unique<LibraryPeer>(pump);
         ASSERT_TRUE(peer->connect());
@@ -118,11 +119,12 @@ protected:
     }
 
     common::RecordingFileDialogs dialogs;
-    std::unique_ptr<TfmTarvisor> window;
-    std::unique_ptr<panel::TfmInfo> info;
-    QPointer<panel::TfmSecurity> security;
-    QPointer<panel::TfmProgram> about;
-    std::unique_ptr<panel::TfmError> alert;
+    std::unique_ptr<panel::PanelCore> core;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<panel::InformationWindow> info;
+    QPointer<panel::ClearProtectionsDialog> security;
+    QPointer<panel::AboutBox> about;
+    std::unique_ptr<panel::AlertWindow> alert;
     std::unique_ptr<LibraryPeer> peer;
     std::size_t settledMessages = 0;
 };
@@ -178,14 +180,14 @@ TEST_F(InfoWindows, OrderReportsShowTheWindowWhichClearsAndSavesItsMemo) {
 
     // the user closes it; the next report with AutoInfo on shows it again
     info->close();
-    EXPECT_FALSE(window->state().fmInfo.visible());
+    EXPECT_FALSE(core->state().information.visible());
     lines({cmd::ord(20261214, 93010, "SELL KGHM Ilość=5 ID=2")});
     ASSERT_TRUE(waitFor([&] { return info->isVisible(); }));
     EXPECT_EQ(memoLines().front(), "[20261214 093010] SELL KGHM Ilość=5 ID=2");
 }
 
 TEST_F(InfoWindows, TheAlertWindowShowsALostLinkAndHidesByOkTheCloseBoxOrAGoodState) {
-    settings.cbWinKIV = true;
+    settings.showAlertWindow = true;
     EXPECT_FALSE(alert->isVisible());
     EXPECT_EQ(alert->windowTitle(), QStringLiteral("UWAGA!"));
     auto* text = child<QLabel>(*alert, "info");
@@ -197,14 +199,14 @@ TEST_F(InfoWindows, TheAlertWindowShowsALostLinkAndHidesByOkTheCloseBoxOrAGoodSt
 
     QTest::mouseClick(child<QPushButton>(*alert, "OKButton"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !alert->isVisible(); }));
-    EXPECT_FALSE(window->state().fmError.visible());
+    EXPECT_FALSE(core->state().alert.visible());
 
     lines({cmd::kiv(0x104)});
     ASSERT_TRUE(waitFor([&] { return alert->isVisible(); }));
     EXPECT_EQ(text->text(), QStringLiteral("KIV OFF-LINE!"));
     alert->close();  // the close box
     ASSERT_TRUE(waitFor([&] { return !alert->isVisible(); }));
-    EXPECT_FALSE(window->state().fmError.visible());
+    EXPECT_FALSE(core->state().alert.visible());
 
     lines({cmd::kiv(2)});
     ASSERT_TRUE(waitFor([&] { return alert->isVisible(); }));
@@ -270,7 +272,7 @@ TEST_F(InfoWindows, ClearingProtectionsSendsOneMessagePerTickedInstrumentInTheLi
     clearProtections([&](QTableWidget&) { QTest::mouseClick(child<QPushButton>(*security, "Button1"), Qt::LeftButton); });
     EXPECT_EQ(security->result(), QDialog::Accepted);
     // what the panel sends goes out in order: a reconnect request behind them arrives after them
-    window->LinkKIV();
+    core->reconnect();
     ASSERT_TRUE(waitFor([&] { return messagesSinceStart().size() >= 3; }));
     EXPECT_EQ(messagesSinceStart().size(), 3u);
 }

@@ -33,15 +33,15 @@ struct Entries {
 
     // An instrument and a quantity, as most cases start.
     void enter(std::string_view ticker = "KGHM", int count = 10) {
-        form.cmbTickersChange(std::string(ticker));
-        form.csCountChange(count);
+        form.setTicker(std::string(ticker));
+        form.setQuantity(count);
     }
-    void tick(OrderOption option, bool on = true) { form.cbPCRClick(option, on); }
+    void tick(OrderOption option, bool on = true) { form.setOption(option, on); }
 
     // The message "KUP" or "SPRZEDAJ" sends now, if any.
     std::optional<std::string> press(Side side = Side::Buy) {
         sent.clear();
-        form.BitBtn1Click(side);
+        form.placeOrder(side);
         if (sent.empty()) return std::nullopt;
         EXPECT_EQ(sent.size(), 1u);
         return sent.back();
@@ -62,23 +62,23 @@ std::string order(const char* dir, const char* lim, const char* akt, const char*
 
 TEST_F(ManualOrder, TheStartStateSendsNothingUntilAnInstrumentAndALimitAreThere) {
     EXPECT_FALSE(form.buttonsEnabled());
-    EXPECT_TRUE(form.edLimitEnabled());
-    EXPECT_FALSE(form.edLimaktEnabled());
-    EXPECT_EQ(form.edLimaktState(), EditState::Silver);
+    EXPECT_TRUE(form.limitEnabled());
+    EXPECT_FALSE(form.activationEnabled());
+    EXPECT_EQ(form.activationState(), EditState::Silver);
     EXPECT_EQ(form.accountText(), "Domyślny");
-    EXPECT_FALSE(form.cmbAccountEnabled());
+    EXPECT_FALSE(form.accountEnabled());
     EXPECT_EQ(form.count(), 1);
 
     enter();
     EXPECT_FALSE(form.buttonsEnabled());  // no limit yet
     EXPECT_FALSE(press());
-    form.edLimitChange("12,5");
-    EXPECT_EQ(form.edLimitState(), EditState::Normal);
+    form.setLimitText("12,5");
+    EXPECT_EQ(form.limitState(), EditState::Normal);
     EXPECT_TRUE(form.buttonsEnabled());
     EXPECT_EQ(press(), order("1", "12.5", "0"));
     // the entries stay: the same order can go again, as a sell too
     EXPECT_EQ(press(Side::Sell), order("2", "12.5", "0"));
-    form.cmbTickersChange("");
+    form.setTicker("");
     EXPECT_FALSE(form.buttonsEnabled());
 }
 
@@ -94,8 +94,8 @@ TEST_F(ManualOrder, LimitTextsAreReadInTheUsersLocaleWithoutGroupSeparators) {
         {"abc", {}},      {"", {}},          {"inf", {}},         {"nan", {}}, {"1e39", {}},
     };
     for (const Case& c : cases) {
-        form.edLimitChange(c.text);
-        EXPECT_EQ(form.edLimitState(), c.lim ? EditState::Normal : EditState::Red) << c.text;
+        form.setLimitText(c.text);
+        EXPECT_EQ(form.limitState(), c.lim ? EditState::Normal : EditState::Red) << c.text;
         EXPECT_EQ(form.buttonsEnabled(), c.lim.has_value()) << c.text;
         if (c.lim) {
             EXPECT_EQ(press(), order("1", *c.lim, "0")) << c.text;
@@ -117,24 +117,24 @@ TEST_F(ManualOrder, OptionBoxesEnableTheControlsByTheirChecks) {
         {{PEG}, {true, false, false, false, true, false, true, false, true, false}},
         {{FIX}, {true, false, true, true, false, true, false, false, false, false}},
         {{WDC}, {true, false, true, true, true, false, true, true, true, false}},
-        {{Limakt}, {true, true, true, true, false, false, true, true, true, false}},
-        {{Limakt, Close}, {true, false, true, true, false, false, false, false, false, false}},
-        {{PKC, Limakt, WDC}, {false, true, false, true, false, false, true, true, true, false}},
+        {{Activation}, {true, true, true, true, false, false, true, true, true, false}},
+        {{Activation, Close}, {true, false, true, true, false, false, false, false, false, false}},
+        {{PKC, Activation, WDC}, {false, true, false, true, false, false, true, true, true, false}},
     };
     for (const Case& c : cases) {
         Entries window;
         const ManualOrderForm& f = window.form;
         for (OrderOption o : c.ticked) window.tick(o);
-        const std::vector<bool> enabled = {f.edLimitEnabled(),         f.edLimaktEnabled(),
+        const std::vector<bool> enabled = {f.limitEnabled(),         f.activationEnabled(),
                                            f.optionEnabled(PCR),       f.optionEnabled(PKC),
                                            f.optionEnabled(PEG),       f.optionEnabled(FIX),
-                                           f.optionEnabled(WDC),       f.optionEnabled(Limakt),
-                                           f.tmWDCEnabled(),           f.optionEnabled(Close)};
+                                           f.optionEnabled(WDC),       f.optionEnabled(Activation),
+                                           f.validUntilEnabled(),           f.optionEnabled(Close)};
         EXPECT_EQ(enabled, c.enabled) << "case with " << c.ticked.size() << " boxes, first "
                                       << (c.ticked.empty() ? -1 : static_cast<int>(c.ticked[0]));
         // a disabled edit is silver
-        EXPECT_EQ(f.edLimitState() == EditState::Silver, !f.edLimitEnabled());
-        EXPECT_EQ(f.edLimaktState() == EditState::Silver, !f.edLimaktEnabled());
+        EXPECT_EQ(f.limitState() == EditState::Silver, !f.limitEnabled());
+        EXPECT_EQ(f.activationState() == EditState::Silver, !f.activationEnabled());
         // every box keeps its check
         for (OrderOption o : c.ticked) EXPECT_TRUE(f.checked(o));
     }
@@ -142,33 +142,33 @@ TEST_F(ManualOrder, OptionBoxesEnableTheControlsByTheirChecks) {
 
 TEST_F(ManualOrder, PcrSilversTheLimitAndUncheckingItJudgesTheLimitAgain) {
     enter();
-    tick(OrderOption::Limakt);
-    form.edLimaktChange("100");
+    tick(OrderOption::Activation);
+    form.setActivationText("100");
     tick(OrderOption::PCR);
-    EXPECT_FALSE(form.edLimitEnabled());
-    EXPECT_EQ(form.edLimitState(), EditState::Silver);
+    EXPECT_FALSE(form.limitEnabled());
+    EXPECT_EQ(form.limitState(), EditState::Silver);
     EXPECT_FALSE(form.optionEnabled(OrderOption::PKC));
     EXPECT_FALSE(form.optionEnabled(OrderOption::PEG));
-    EXPECT_FALSE(form.optionEnabled(OrderOption::Limakt));
-    EXPECT_TRUE(form.checked(OrderOption::Limakt));
+    EXPECT_FALSE(form.optionEnabled(OrderOption::Activation));
+    EXPECT_TRUE(form.checked(OrderOption::Activation));
     EXPECT_TRUE(form.buttonsEnabled());
     // Lim. Akt. is off while PCR is on: its activation does not go
     EXPECT_EQ(press(), order("1", "-1", "0"));
 
     tick(OrderOption::PCR, false);
-    EXPECT_TRUE(form.edLimitEnabled());
+    EXPECT_TRUE(form.limitEnabled());
     EXPECT_TRUE(form.optionEnabled(OrderOption::PKC));
-    EXPECT_TRUE(form.optionEnabled(OrderOption::Limakt));
-    EXPECT_EQ(form.edLimitState(), EditState::Red);  // empty, judged again
+    EXPECT_TRUE(form.optionEnabled(OrderOption::Activation));
+    EXPECT_EQ(form.limitState(), EditState::Red);  // empty, judged again
     EXPECT_FALSE(form.buttonsEnabled());
 }
 
 TEST_F(ManualOrder, LimAktCheckedWithoutActivationKeepsTheButtonsOffEvenWhileDisabled) {
     enter();
-    tick(OrderOption::Limakt);
+    tick(OrderOption::Activation);
     tick(OrderOption::PCR);
-    EXPECT_FALSE(form.optionEnabled(OrderOption::Limakt));
-    EXPECT_EQ(form.edLimaktState(), EditState::Silver);
+    EXPECT_FALSE(form.optionEnabled(OrderOption::Activation));
+    EXPECT_EQ(form.activationState(), EditState::Silver);
     EXPECT_FALSE(form.buttonsEnabled());
 }
 
@@ -186,100 +186,100 @@ TEST_F(ManualOrder, MessagesOfTheEdgeCases) {
         {"PEG with its limit",
          [](Entries& t) {
              t.tick(PEG);
-             t.form.edLimitChange("15,2");
+             t.form.setLimitText("15,2");
          },
          Side::Buy, order("1", "-2", "15.2")},
         {"PEG without a limit", [](Entries& t) { t.tick(PEG); }, Side::Buy, order("1", "-2", "")},
         {"PEG with a text", [](Entries& t) {
              t.tick(PEG);
-             t.form.edLimitChange("abc");
+             t.form.setLimitText("abc");
          },
          Side::Buy, std::nullopt},
         {"PEG below zero",
          [](Entries& t) {
              t.tick(PEG);
-             t.form.edLimitChange("-5");
+             t.form.setLimitText("-5");
          },
          Side::Buy, std::nullopt},
         {"buy under the activation",
          [](Entries& t) {
-             t.tick(Limakt);
-             t.form.edLimaktChange("100");
-             t.form.edLimitChange("99");
+             t.tick(Activation);
+             t.form.setActivationText("100");
+             t.form.setLimitText("99");
          },
          Side::Buy, std::nullopt},
         {"buy over the activation",
          [](Entries& t) {
-             t.tick(Limakt);
-             t.form.edLimaktChange("100");
-             t.form.edLimitChange("101");
+             t.tick(Activation);
+             t.form.setActivationText("100");
+             t.form.setLimitText("101");
          },
          Side::Buy, order("1", "101", "100")},
         {"sell over the activation",
          [](Entries& t) {
-             t.tick(Limakt);
-             t.form.edLimaktChange("100");
-             t.form.edLimitChange("101");
+             t.tick(Activation);
+             t.form.setActivationText("100");
+             t.form.setLimitText("101");
          },
          Side::Sell, std::nullopt},
         {"sell under the activation",
          [](Entries& t) {
-             t.tick(Limakt);
-             t.form.edLimaktChange("100,5");
-             t.form.edLimitChange("99");
+             t.tick(Activation);
+             t.form.setActivationText("100,5");
+             t.form.setLimitText("99");
          },
          Side::Sell, order("2", "99", "100.5")},
         {"PKC passes any activation",
          [](Entries& t) {
-             t.tick(Limakt);
+             t.tick(Activation);
              t.tick(PKC);
-             t.form.edLimaktChange("100");
+             t.form.setActivationText("100");
          },
          Side::Sell, order("2", "0", "100")},
         {"to the fixing",
          [](Entries& t) {
              t.tick(FIX);
-             t.form.edLimitChange("12,5");
+             t.form.setLimitText("12,5");
          },
          Side::Buy, order("1", "12.5", "0", "-1")},
         {"to the close",
          [](Entries& t) {
              t.tick(Close);
-             t.form.edLimitChange("12,5");
+             t.form.setLimitText("12,5");
          },
          Side::Buy, order("1", "12.5", "0", "-2")},
         {"valid to 08:45",
          [](Entries& t) {
              t.tick(WDC);
-             t.form.edLimitChange("12,5");
+             t.form.setLimitText("12,5");
          },
          Side::Buy, order("1", "12.5", "0", "84500")},
         {"valid to 14:05",
          [](Entries& t) {
              t.tick(WDC);
-             t.form.tmWDCChange(14, 5, 0);
-             t.form.edLimitChange("12,5");
+             t.form.setValidUntil(14, 5, 0);
+             t.form.setLimitText("12,5");
          },
          Side::Buy, order("1", "12.5", "0", "140500")},
         {"the picker's time counts only with its box",
          [](Entries& t) {
-             t.form.tmWDCChange(14, 5, 0);
-             t.form.edLimitChange("12,5");
+             t.form.setValidUntil(14, 5, 0);
+             t.form.setLimitText("12,5");
          },
          Side::Buy, order("1", "12.5", "0", "0")},
         {"a chosen account",
          [](Entries& t) {
-             t.form.cbAccountClick(false);
-             t.form.cmbAccountChange("00-22-123456");
-             t.form.edLimitChange("12,5");
+             t.form.setDefaultAccount(false);
+             t.form.setAccountText("00-22-123456");
+             t.form.setLimitText("12,5");
          },
          Side::Buy, order("1", "12.5", "0", "0", "00-22-123456")},
         {"the account box checked again",
          [](Entries& t) {
-             t.form.cbAccountClick(false);
-             t.form.cmbAccountChange("00-22-123456");
-             t.form.cbAccountClick(true);
-             t.form.edLimitChange("12,5");
+             t.form.setDefaultAccount(false);
+             t.form.setAccountText("00-22-123456");
+             t.form.setDefaultAccount(true);
+             t.form.setLimitText("12,5");
          },
          Side::Buy, order("1", "12.5", "0")},
     };
@@ -293,24 +293,24 @@ TEST_F(ManualOrder, MessagesOfTheEdgeCases) {
 
 TEST_F(ManualOrder, ARefusedActivationTurnsTheLimitRedUntilTheLimitChanges) {
     enter();
-    tick(OrderOption::Limakt);
-    EXPECT_EQ(form.edLimaktState(), EditState::Red);  // checked with no activation
+    tick(OrderOption::Activation);
+    EXPECT_EQ(form.activationState(), EditState::Red);  // checked with no activation
     EXPECT_FALSE(form.buttonsEnabled());
-    form.edLimaktChange("100");
-    form.edLimitChange("99");
+    form.setActivationText("100");
+    form.setLimitText("99");
     EXPECT_TRUE(form.buttonsEnabled());
     EXPECT_FALSE(press());
-    EXPECT_EQ(form.edLimitState(), EditState::Red);
+    EXPECT_EQ(form.limitState(), EditState::Red);
     EXPECT_FALSE(form.buttonsEnabled());
-    form.edLimitChange("101");
+    form.setLimitText("101");
     EXPECT_EQ(press(), order("1", "101", "100"));
 }
 
 TEST_F(ManualOrder, ThePlaceholderAccountAsksForAnAccountAndSendsNothing) {
     enter();
-    form.edLimitChange("12,5");
-    form.cbAccountClick(false);
-    EXPECT_TRUE(form.cmbAccountEnabled());
+    form.setLimitText("12,5");
+    form.setDefaultAccount(false);
+    EXPECT_TRUE(form.accountEnabled());
     EXPECT_EQ(form.accountText(), "Domyślny");
     EXPECT_FALSE(press());
     EXPECT_EQ(accountWarnings, 1);
@@ -318,18 +318,18 @@ TEST_F(ManualOrder, ThePlaceholderAccountAsksForAnAccountAndSendsNothing) {
 
 TEST_F(ManualOrder, SendingClearsTheStatusLineAndAnEntryChangeToo) {
     enter();
-    form.edLimitChange("12,5");
+    form.setLimitText("12,5");
     model.setStatus("Zlecenie przyjęte", panel::kGreen);
     EXPECT_TRUE(press());
     EXPECT_EQ(model.statusText(), "");
     model.setStatus("Zlecenie przyjęte", panel::kGreen);
-    form.csCountChange(11);
+    form.setQuantity(11);
     EXPECT_EQ(model.statusText(), "");
 }
 
 TEST_F(ManualOrder, ATickerWithAQuoteGoesOutEscapedAndReadsBackWhole) {
     enter("AB\"C&D", 3);
-    form.edLimitChange("1,5");
+    form.setLimitText("1,5");
     const std::optional<std::string> text = press();
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, order("1", "1.5", "0", "0", "", "AB&quot;C&amp;D", "3"));

@@ -94,7 +94,7 @@ struct Panel : panel::test::PanelCoreState {
 
     panel::CommandHooks hooks() {
         panel::CommandHooks h;
-        h.cmbOrderSelect = [this] { actions.cmbOrderSelect(); };
+        h.followSelection = [this] { actions.followSelection(); };
         return h;
     }
     void send(std::string_view commandText) { dispatcher.feed(protocol::frameCommandLine(commandText)); }
@@ -107,12 +107,12 @@ struct Panel : panel::test::PanelCoreState {
     }
     // The item showing the order with this ID.
     int itemOf(std::string_view ordId) const {
-        const auto& items = state.cmbOrder.items();
+        const auto& items = state.orderBox.items();
         for (std::size_t i = 0; i < items.size(); ++i)
-            if (state.Orders.at(items[i].order).ordId == ordId) return static_cast<int>(i);
+            if (state.orders.at(items[i].order).ordId == ordId) return static_cast<int>(i);
         return -1;
     }
-    const std::string& detailsValue(std::size_t row) const { return state.fmOrderInfo.values()[row]; }
+    const std::string& detailsValue(std::size_t row) const { return state.orderDetails.values()[row]; }
 };
 
 TEST(OrderBoxActions, OneCancellableRuleDrivesAnulujItsClickAndCancelAll) {
@@ -136,15 +136,15 @@ TEST(OrderBoxActions, OneCancellableRuleDrivesAnulujItsClickAndCancelAll) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "status " << c.order.status << " filled " << c.order.filled);
         Panel p;
-        EXPECT_TRUE(p.actions.Anuluj1Enabled());  // enabled at start
+        EXPECT_TRUE(p.actions.cancelEnabled());  // enabled at start
         p.order(c.order);
-        EXPECT_EQ(p.actions.Anuluj1Enabled(), c.cancellable);
+        EXPECT_EQ(p.actions.cancelEnabled(), c.cancellable);
 
-        p.actions.popOrderPopup();
-        EXPECT_EQ(p.actions.Anuluj1Enabled(), c.cancellable);
-        p.actions.Anuluj1Click();
-        p.actions.popOrderClosed();
-        p.actions.Anulujwszystkie1Click();
+        p.actions.menuOpened();
+        EXPECT_EQ(p.actions.cancelEnabled(), c.cancellable);
+        p.actions.cancelOrder();
+        p.actions.menuClosed();
+        p.actions.cancelAllOrders();
         p.timer.advance(1s);
         const std::vector<std::string> expected =
             c.cancellable ? std::vector<std::string>{msg::cancel("100"), msg::cancel("100")} : std::vector<std::string>{};
@@ -161,15 +161,15 @@ TEST(OrderBoxActions, CancelAllSendsInListOrderOneEvery125MsAndIsOffUntilTheRunE
     int told = 0;
     p.actions.setListener([&] { ++told; });
 
-    p.actions.Anulujwszystkie1Click();
-    EXPECT_FALSE(p.actions.Anulujwszystkie1Enabled());
+    p.actions.cancelAllOrders();
+    EXPECT_FALSE(p.actions.cancelAllEnabled());
     // an order that arrives during the run is not in it: the IDs were taken at the click
     p.order({.ordId = "E", .status = 1});
-    p.actions.Anulujwszystkie1Click();  // the item is off: nothing more
+    p.actions.cancelAllOrders();  // the item is off: nothing more
     p.timer.advance(374ms);
-    EXPECT_FALSE(p.actions.Anulujwszystkie1Enabled());
+    EXPECT_FALSE(p.actions.cancelAllEnabled());
     p.timer.advance(1ms);
-    EXPECT_TRUE(p.actions.Anulujwszystkie1Enabled());
+    EXPECT_TRUE(p.actions.cancelAllEnabled());
     EXPECT_EQ(p.sent, (std::vector<Sent>{{0ms, msg::cancel("A")}, {125ms, msg::cancel("C")},
                                          {250ms, msg::cancel("D")}}));
     EXPECT_EQ(told, 2);
@@ -177,8 +177,8 @@ TEST(OrderBoxActions, CancelAllSendsInListOrderOneEvery125MsAndIsOffUntilTheRunE
     // nothing to cancel: no message, and the item never goes off
     Panel none;
     none.order({.ordId = "X", .status = 8});
-    none.actions.Anulujwszystkie1Click();
-    EXPECT_TRUE(none.actions.Anulujwszystkie1Enabled());
+    none.actions.cancelAllOrders();
+    EXPECT_TRUE(none.actions.cancelAllEnabled());
     EXPECT_TRUE(none.timer.pending.empty());
     EXPECT_TRUE(none.sent.empty());
 }
@@ -188,34 +188,34 @@ TEST(OrderBoxActions, ThePopUpActsOnTheOrderItOpenedOverWhateverAnOrderLineSelec
     p.order({.ordId = "B", .status = 1});
     p.order({.ordId = "A", .status = 2, .quantity = 5, .filled = 5});
     // the user picks B, below A, and opens the menu over it
-    p.actions.cmbOrderPick(p.itemOf("B"));
-    EXPECT_TRUE(p.actions.Anuluj1Enabled());
-    p.actions.popOrderPopup();
+    p.actions.pick(p.itemOf("B"));
+    EXPECT_TRUE(p.actions.cancelEnabled());
+    p.actions.menuOpened();
 
     // a report of A selects the top item while the menu is open
     p.order({.ordId = "A", .status = 2, .quantity = 5, .filled = 5});
-    EXPECT_EQ(p.state.cmbOrder.selected(), p.itemOf("A"));
+    EXPECT_EQ(p.state.orderBox.selected(), p.itemOf("A"));
     // "Anuluj" still follows B, which can be cancelled; A cannot
-    EXPECT_TRUE(p.actions.Anuluj1Enabled());
+    EXPECT_TRUE(p.actions.cancelEnabled());
 
-    p.actions.popOrderClosed();
-    p.actions.Anuluj1Click();
-    p.actions.Odwie1Click();
-    p.actions.Informacje2Click();
+    p.actions.menuClosed();
+    p.actions.cancelOrder();
+    p.actions.refreshOrderState();
+    p.actions.showOrderDetails();
     EXPECT_EQ(p.messages(), (std::vector<std::string>{msg::cancel("B"), msg::askState("B")}));
-    EXPECT_TRUE(p.state.fmOrderInfo.visible());
+    EXPECT_TRUE(p.state.orderDetails.visible());
     EXPECT_EQ(p.detailsValue(1), "B");
     // once the menu is gone "Anuluj" follows the selection again: A
-    EXPECT_FALSE(p.actions.Anuluj1Enabled());
+    EXPECT_FALSE(p.actions.cancelEnabled());
 }
 
 TEST(OrderBoxActions, AnOrderFinishedWhileTheMenuIsOpenIsNotCancelled) {
     Panel p;
     p.order({.ordId = "B", .status = 1});
-    p.actions.popOrderPopup();
+    p.actions.menuOpened();
     p.order({.ordId = "B", .status = 2, .quantity = 10, .filled = 10});
-    EXPECT_FALSE(p.actions.Anuluj1Enabled());
-    p.actions.Anuluj1Click();
+    EXPECT_FALSE(p.actions.cancelEnabled());
+    p.actions.cancelOrder();
     EXPECT_TRUE(p.sent.empty());
 }
 
@@ -223,43 +223,43 @@ TEST(OrderBoxActions, TheDetailsFollowTheSelectionOnlyWhileTheyShow) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Panel p;
     p.order({.ordId = "A", .status = 1});
-    EXPECT_FALSE(p.state.fmOrderInfo.visible());
+    EXPECT_FALSE(p.state.orderDetails.visible());
     EXPECT_EQ(p.detailsValue(1), "");  // hidden: not filled
 
-    p.actions.popOrderPopup();
-    p.actions.Informacje2Click();
+    p.actions.menuOpened();
+    p.actions.showOrderDetails();
     EXPECT_EQ(p.detailsValue(1), "A");
     p.order({.ordId = "B", .status = 4});
     EXPECT_EQ(p.detailsValue(1), "B");
-    EXPECT_EQ(p.state.fmOrderInfo.activeOrder, 1u);
+    EXPECT_EQ(p.state.orderDetails.shownOrder, 1u);
 
     // the change of day reads the orders again: the details' order is gone, nothing selected
     p.send(protocol::cmd::clr());
-    EXPECT_FALSE(p.state.fmOrderInfo.activeOrder);
+    EXPECT_FALSE(p.state.orderDetails.shownOrder);
     // "Informacje" without a selection: the labels, and the values shown before
-    p.actions.popOrderPopup();
-    p.actions.Informacje2Click();
-    EXPECT_TRUE(p.state.fmOrderInfo.visible());
+    p.actions.menuOpened();
+    p.actions.showOrderDetails();
+    EXPECT_TRUE(p.state.orderDetails.visible());
     EXPECT_EQ(p.detailsValue(1), "B");
-    EXPECT_EQ(p.state.fmOrderInfo.labels()[0], "Nazwa papieru");
+    EXPECT_EQ(p.state.orderDetails.labels()[0], "Nazwa papieru");
     // and nothing to cancel or refresh
-    p.actions.Anuluj1Click();
-    p.actions.Odwie1Click();
+    p.actions.cancelOrder();
+    p.actions.refreshOrderState();
     EXPECT_TRUE(p.sent.empty());
 }
 
 TEST(OrderBoxActions, TheMenusShowTheOrderReportsAndTheManualOrderWindow) {
     Panel p;
     p.send(protocol::cmd::ord(20261214, 93000, "BUY  KGHM Ilość=10 ID=1"));
-    p.state.fmInfo.hide();  // shown by the report's AutoInfo; the menu shows it again
-    p.actions.Informacje1Click();
-    EXPECT_TRUE(p.state.fmInfo.visible());
-    ASSERT_EQ(p.state.fmInfo.lines().size(), 1u);
-    EXPECT_EQ(p.state.fmInfo.lines()[0], "[20261214 093000] BUY  KGHM Ilość=10 ID=1");
+    p.state.information.hide();  // shown by the report's AutoInfo; the menu shows it again
+    p.actions.showOrderReports();
+    EXPECT_TRUE(p.state.information.visible());
+    ASSERT_EQ(p.state.information.lines().size(), 1u);
+    EXPECT_EQ(p.state.information.lines()[0], "[20261214 093000] BUY  KGHM Ilość=10 ID=1");
 
-    EXPECT_FALSE(p.state.fmOrder.visible());
-    p.actions.Zlecenie1Click();
-    EXPECT_TRUE(p.state.fmOrder.visible());
+    EXPECT_FALSE(p.state.manualOrder.visible());
+    p.actions.showManualOrder();
+    EXPECT_TRUE(p.state.manualOrder.visible());
 }
 
 }  // namespace

@@ -27,19 +27,19 @@
 #include "panel/core/panel_settings.h"
 #include "panel/core/sound_player.h"
 #include "panel/tests/library_peer.h"
-#include "panel/tests/main_window_modules.h"
+#include "panel/tests/panel_modules.h"
 #include "panel/tests/widget_waits.h"
 #include "panel/ui/order_combo.h"
 #include "panel/ui/order_icons.h"
-#include "panel/ui/tfm_order.h"
-#include "panel/ui/tfm_order_info.h"
-#include "panel/ui/tfm_tarvisor.h"
+#include "panel/ui/manual_order_window.h"
+#include "panel/ui/order_details_window.h"
+#include "panel/ui/main_window.h"
 #include "platform/clock.h"
 #include "protocol/command_texts.h"
 #include "protocol/zelvo_order.h"
 
 using namespace zelvo;
-using panel::TfmTarvisor;
+using panel::MainWindow;
 using panel::test::LibraryPeer;
 using panel::test::child;
 using panel::test::pump;
@@ -67,14 +67,15 @@ QColor colourOf(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rg
 
 // The main window with its details and manual order windows, as the program builds them, and the
 // library connected.
-class OrderWindows : public ::testing::Test, public panel::test::MainWindowModules {
+class OrderWindows : public ::testing::Test, public panel::test::PanelModules {
 protected:
     void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        window = std::make_unique<TfmTarvisor>(modules());
-        details = std::make_unique<panel::TfmOrderInfo>(window->state().fmOrderInfo);
-        manual = std::make_unique<panel::TfmOrder>(
-            window->state().fmOrder, [this](std::string_view message) { window->send(message); }, boxes);
+        core = std::make_unique<panel::PanelCore>(coreModules());
+        window = std::make_unique<MainWindow>(*core, boxes);
+        details = std::make_unique<panel::OrderDetailsWindow>(core->state().orderDetails);
+        manual = std::make_unique<panel::ManualOrderWindow>(
+            core->state().manualOrder, [this](std::string_view message) { core->send(message); }, boxes);
         window->show();
         peer = std::make_unique<LibraryPeer>(pump);
         ASSERT_TRUE(peer->connect());
@@ -101,9 +102,10 @@ protected:
         return all.empty() ? std::string() : all.back();
     }
 
-    std::unique_ptr<TfmTarvisor> window;
-    std::unique_ptr<panel::TfmOrderInfo> details;
-    std::unique_ptr<panel::TfmOrder> manual;
+    std::unique_ptr<panel::PanelCore> core;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<panel::OrderDetailsWindow> details;
+    std::unique_ptr<panel::ManualOrderWindow> manual;
     std::unique_ptr<LibraryPeer> peer;
 };
 
@@ -114,25 +116,25 @@ TEST_F(OrderWindows, TheManualOrderGoesOutAsTypedAndTheStatusLineShowsTheAnswer)
     lines({protocol::cmd::name("KGHM")});
     child<QAction>(*window, "Nowe1")->trigger();
     ASSERT_TRUE(waitFor([&] { return manual->isVisible(); }));
-    auto* cmbTickers = child<QComboBox>(*manual, "cmbTickers");
-    auto* csCount = child<QSpinBox>(*manual, "csCount");
-    auto* edLimit = child<QLineEdit>(*manual, "edLimit");
+    auto* tickerBox = child<QComboBox>(*manual, "cmbTickers");
+    auto* quantitySpin = child<QSpinBox>(*manual, "csCount");
+    auto* limitEdit = child<QLineEdit>(*manual, "edLimit");
     auto* kup = child<QPushButton>(*manual, "BitBtn1");
-    auto* lbStatus = child<QLabel>(*manual, "lbStatus");
-    ASSERT_EQ(cmbTickers->count(), 1);
-    EXPECT_EQ(cmbTickers->itemText(0), QStringLiteral("KGHM"));
+    auto* statusLabel = child<QLabel>(*manual, "lbStatus");
+    ASSERT_EQ(tickerBox->count(), 1);
+    EXPECT_EQ(tickerBox->itemText(0), QStringLiteral("KGHM"));
     EXPECT_FALSE(kup->isEnabled());
 
-    QTest::keyClicks(cmbTickers->lineEdit(), QStringLiteral("KGHM"));
-    csCount->selectAll();
-    QTest::keyClicks(csCount, QStringLiteral("10"));
-    QTest::keyClicks(edLimit, QStringLiteral("12.5"));
+    QTest::keyClicks(tickerBox->lineEdit(), QStringLiteral("KGHM"));
+    quantitySpin->selectAll();
+    QTest::keyClicks(quantitySpin, QStringLiteral("10"));
+    QTest::keyClicks(limitEdit, QStringLiteral("12.5"));
     // a point is no decimal separator here: the limit is red and the buttons stay off
-    EXPECT_EQ(edLimit->palette().color(QPalette::Base), colourOf(panel::kRed));
+    EXPECT_EQ(limitEdit->palette().color(QPalette::Base), colourOf(panel::kRed));
     EXPECT_FALSE(kup->isEnabled());
-    edLimit->clear();
-    QTest::keyClicks(edLimit, QStringLiteral("12,5"));
-    EXPECT_NE(edLimit->palette().color(QPalette::Base), colourOf(panel::kRed));
+    limitEdit->clear();
+    QTest::keyClicks(limitEdit, QStringLiteral("12,5"));
+    EXPECT_NE(limitEdit->palette().color(QPalette::Base), colourOf(panel::kRed));
     ASSERT_TRUE(kup->isEnabled());
 
     QTest::mouseClick(kup, Qt::LeftButton);
@@ -141,17 +143,17 @@ TEST_F(OrderWindows, TheManualOrderGoesOutAsTypedAndTheStatusLineShowsTheAnswer)
               R"(<CM_ORD PAPIER="KGHM" DIR="1" CNT="10" LIM="12.5" AKT="0" WDC="0" ACC=""/>)");
 
     lines({protocol::cmd::ordm("1000001")});
-    EXPECT_EQ(lbStatus->text(), QStringLiteral("Zlecenie przyjęte"));
-    EXPECT_EQ(lbStatus->palette().color(QPalette::WindowText), colourOf(panel::kGreen));
+    EXPECT_EQ(statusLabel->text(), QStringLiteral("Zlecenie przyjęte"));
+    EXPECT_EQ(statusLabel->palette().color(QPalette::WindowText), colourOf(panel::kGreen));
     lines({protocol::cmd::ordmError()});
-    EXPECT_EQ(lbStatus->text(), QStringLiteral("Nie powiodło się złożenie zlecenia"));
-    EXPECT_EQ(lbStatus->palette().color(QPalette::WindowText), colourOf(panel::kRed));
+    EXPECT_EQ(statusLabel->text(), QStringLiteral("Nie powiodło się złożenie zlecenia"));
+    EXPECT_EQ(statusLabel->palette().color(QPalette::WindowText), colourOf(panel::kRed));
 
     // PKC silvers the limit and disables it; the order goes as a market order
     click(child<QCheckBox>(*manual, "cbPKC"));
-    EXPECT_FALSE(edLimit->isEnabled());
-    EXPECT_EQ(edLimit->palette().color(QPalette::Base), colourOf(panel::kSilver));
-    EXPECT_TRUE(lbStatus->text().isEmpty());
+    EXPECT_FALSE(limitEdit->isEnabled());
+    EXPECT_EQ(limitEdit->palette().color(QPalette::Base), colourOf(panel::kSilver));
+    EXPECT_TRUE(statusLabel->text().isEmpty());
     QTest::mouseClick(child<QPushButton>(*manual, "BitBtn2"), Qt::LeftButton);
     ASSERT_TRUE(peer->waitForMessage(R"(<CM_ORD PAPIER="KGHM" DIR="2")"));
     EXPECT_EQ(lastMessage(), R"(<CM_ORD PAPIER="KGHM" DIR="2" CNT="10" LIM="0" AKT="0" WDC="0" ACC=""/>)");
@@ -160,13 +162,13 @@ TEST_F(OrderWindows, TheManualOrderGoesOutAsTypedAndTheStatusLineShowsTheAnswer)
 TEST_F(OrderWindows, WithoutARealAccountTheButtonAsksForOneAndSendsNothing) {
     child<QAction>(*window, "Nowe1")->trigger();
     ASSERT_TRUE(waitFor([&] { return manual->isVisible(); }));
-    auto* cmbAccount = child<QComboBox>(*manual, "cmbAccount");
-    EXPECT_FALSE(cmbAccount->isEnabled());
+    auto* accountBox = child<QComboBox>(*manual, "cmbAccount");
+    EXPECT_FALSE(accountBox->isEnabled());
     QTest::keyClicks(child<QComboBox>(*manual, "cmbTickers")->lineEdit(), QStringLiteral("PKO"));
     QTest::keyClicks(child<QLineEdit>(*manual, "edLimit"), QStringLiteral("40"));
     click(child<QCheckBox>(*manual, "cbAccount"));
-    EXPECT_TRUE(cmbAccount->isEnabled());
-    EXPECT_EQ(cmbAccount->currentText(), QStringLiteral("Domyślny"));
+    EXPECT_TRUE(accountBox->isEnabled());
+    EXPECT_EQ(accountBox->currentText(), QStringLiteral("Domyślny"));
 
     const std::size_t messages = peer->messages().size();
     QTest::mouseClick(child<QPushButton>(*manual, "BitBtn1"), Qt::LeftButton);
@@ -176,8 +178,8 @@ TEST_F(OrderWindows, WithoutARealAccountTheButtonAsksForOneAndSendsNothing) {
     EXPECT_EQ(boxes.shown()[0].owner, manual.get());
 
     // a real account: it goes out with the order
-    cmbAccount->lineEdit()->selectAll();
-    QTest::keyClicks(cmbAccount->lineEdit(), QStringLiteral("00-22-123456"));
+    accountBox->lineEdit()->selectAll();
+    QTest::keyClicks(accountBox->lineEdit(), QStringLiteral("00-22-123456"));
     QTest::mouseClick(child<QPushButton>(*manual, "BitBtn1"), Qt::LeftButton);
     ASSERT_TRUE(peer->waitForMessage("<CM_ORD"));
     EXPECT_EQ(peer->messages().size(), messages + 1);
@@ -187,47 +189,47 @@ TEST_F(OrderWindows, WithoutARealAccountTheButtonAsksForOneAndSendsNothing) {
 
 TEST_F(OrderWindows, ThePopUpCancelsTheChosenOrderAndShowsItsDetails) {
     lines({protocol::orderCommandText(order("A1", 1, 1)), protocol::orderCommandText(order("B2", 2, 4, 10, 3))});
-    auto* cmbOrder = child<QComboBox>(*window, "cmbOrder");
-    auto* popOrder = child<QMenu>(*window, "popOrder");
-    ASSERT_EQ(cmbOrder->count(), 2);
-    ASSERT_EQ(cmbOrder->currentIndex(), 0);  // B2, the last reported, on top
+    auto* orderBox = child<QComboBox>(*window, "cmbOrder");
+    auto* orderMenu = child<QMenu>(*window, "popOrder");
+    ASSERT_EQ(orderBox->count(), 2);
+    ASSERT_EQ(orderBox->currentIndex(), 0);  // B2, the last reported, on top
 
     // the user picks A1 from the list and opens the menu over it
-    cmbOrder->showPopup();
-    QAbstractItemView* list = cmbOrder->view();
+    orderBox->showPopup();
+    QAbstractItemView* list = orderBox->view();
     ASSERT_TRUE(waitFor([&] { return list->isVisible(); }));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
     ASSERT_TRUE(waitFor([&] { return !list->isVisible(); }));
-    ASSERT_EQ(cmbOrder->currentIndex(), 1);
-    rightClick(*cmbOrder);
-    ASSERT_TRUE(waitFor([&] { return popOrder->isVisible(); }));
+    ASSERT_EQ(orderBox->currentIndex(), 1);
+    rightClick(*orderBox);
+    ASSERT_TRUE(waitFor([&] { return orderMenu->isVisible(); }));
     // a report of B2 selects the top item while the menu is open
     lines({protocol::orderCommandText(order("B2", 2, 4, 10, 4))});
-    EXPECT_EQ(cmbOrder->currentIndex(), 0);
+    EXPECT_EQ(orderBox->currentIndex(), 0);
     QAction* anuluj = child<QAction>(*window, "Anuluj1");
-    QTest::mouseClick(popOrder, Qt::LeftButton, {}, popOrder->actionGeometry(anuluj).center());
+    QTest::mouseClick(orderMenu, Qt::LeftButton, {}, orderMenu->actionGeometry(anuluj).center());
     ASSERT_TRUE(peer->waitForMessage("<CM_CANCEL"));
     EXPECT_EQ(lastMessage(), R"(<CM_CANCEL ID="A1"/>)");
 
     // "Informacje" over the top item: the details window with B2's values
-    rightClick(*cmbOrder);
-    ASSERT_TRUE(waitFor([&] { return popOrder->isVisible(); }));
-    QTest::mouseClick(popOrder, Qt::LeftButton, {},
-                      popOrder->actionGeometry(child<QAction>(*window, "Informacje2")).center());
+    rightClick(*orderBox);
+    ASSERT_TRUE(waitFor([&] { return orderMenu->isVisible(); }));
+    QTest::mouseClick(orderMenu, Qt::LeftButton, {},
+                      orderMenu->actionGeometry(child<QAction>(*window, "Informacje2")).center());
     ASSERT_TRUE(waitFor([&] { return details->isVisible(); }));
     EXPECT_FALSE(details->isModal());
-    auto* sgOrder = child<QTableWidget>(*details, "sgOrder");
+    auto* grid = child<QTableWidget>(*details, "sgOrder");
     std::vector<QString> values;
-    for (int row = 0; row < sgOrder->rowCount(); ++row) values.push_back(sgOrder->item(row, 1)->text());
+    for (int row = 0; row < grid->rowCount(); ++row) values.push_back(grid->item(row, 1)->text());
     EXPECT_EQ(values, (std::vector<QString>{"KGHM", "B2", "SELL", "10", "4", "120,5", "0", "2026-12-14", "9:30:00",
                                             "Aktywne", QStringLiteral("Cały dzień"), "Nie"}));
-    EXPECT_EQ(sgOrder->item(0, 0)->text(), QStringLiteral("Nazwa papieru"));
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Nazwa papieru"));
 
     // "Odśwież" asks for the state of the order the menu is for
-    rightClick(*cmbOrder);
-    ASSERT_TRUE(waitFor([&] { return popOrder->isVisible(); }));
-    QTest::mouseClick(popOrder, Qt::LeftButton, {},
-                      popOrder->actionGeometry(child<QAction>(*window, "Odwie1")).center());
+    rightClick(*orderBox);
+    ASSERT_TRUE(waitFor([&] { return orderMenu->isVisible(); }));
+    QTest::mouseClick(orderMenu, Qt::LeftButton, {},
+                      orderMenu->actionGeometry(child<QAction>(*window, "Odwie1")).center());
     ASSERT_TRUE(peer->waitForMessage("<CM_ASK_STATE"));
     EXPECT_EQ(lastMessage(), R"(<CM_ASK_STATE ID="B2"/>)");
 }
@@ -246,7 +248,7 @@ TEST(OrderItemDrawing, IconLeftTextInTheLooksColourAnItemWithoutAnOrderBlank) {
         QImage image(220, 18, QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter painter(&image);
-        panel::cmbOrderDrawItem(painter, image.rect(), QStringLiteral("KGHM BUY  10 120.5 "), o,
+        panel::drawOrderItem(painter, image.rect(), QStringLiteral("KGHM BUY  10 120.5 "), o,
                                 QFont(QStringLiteral("Tahoma"), 8), icons);
         painter.end();
         return image;

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "common/control_state_store.h"
 #include "common/message_boxes.h"
+#include "panel/core/panel_core.h"
 #include "panel/core/panel_settings.h"
 #include "panel/core/sound_player.h"
 #include "panel/core/wave_file.h"
 #include "panel/tests/library_peer.h"
 #include "panel/tests/widget_waits.h"
 #include "panel/tests/wave_bytes.h"
+#include "panel/ui/main_window.h"
 #include "panel/ui/qt_sound_player.h"
-#include "panel/ui/tfm_tarvisor.h"
 #include "platform/clock.h"
 #include "protocol/command_line.h"
 #include "protocol/command_texts.h"
@@ -32,7 +32,7 @@
 
 using namespace zelvo;
 using panel::SoundEvent;
-using panel::TfmTarvisor;
+using panel::MainWindow;
 using panel::test::LibraryPeer;
 using panel::test::pump;
 
@@ -52,17 +52,18 @@ protocol::zelvoOrder order(const char* ordId, int side, int quantity, double pri
     return o;
 }
 
-// The main window with the boxes and the sound player each test chooses.
+// The core and the main window with the boxes and the sound player each test chooses.
 class PanelLines : public ::testing::Test {
 protected:
-    common::ControlStateStore controlStates;
     panel::PanelSettings settings;
     platform::ManualClock clock{1000, {2026, 12, 14, 9, 0, 0}};
-    std::unique_ptr<TfmTarvisor> window;
+    std::unique_ptr<panel::PanelCore> core;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<LibraryPeer> peer;
 
-    TfmTarvisor& open(common::MessageBoxes& boxes, panel::SoundPlayer& sounds) {
-        window = std::make_unique<TfmTarvisor>(TfmTarvisor::Modules{boxes, controlStates, settings, clock, sounds});
+    MainWindow& open(common::MessageBoxes& boxes, panel::SoundPlayer& sounds) {
+        core = std::make_unique<panel::PanelCore>(panel::PanelCore::Modules{settings, clock, sounds});
+        window = std::make_unique<MainWindow>(*core, boxes);
         window->show();
         peer = std::make_unique<LibraryPeer>(pump);
         EXPECT_TRUE(peer->connect());
@@ -81,7 +82,7 @@ protected:
 TEST_F(PanelLines, TheDailyLimitBoxHoldsNeitherTheConnectionNorTheNextLine) {
     common::QtMessageBoxes boxes;
     panel::RecordingSoundPlayer sounds;
-    TfmTarvisor& w = open(boxes, sounds);
+    MainWindow& w = open(boxes, sounds);
 
     ASSERT_TRUE(peer->sendBytes(protocol::frameCommandLine(protocol::cmd::actions(2000)) +
                                 protocol::frameCommandLine("FOO")));
@@ -104,13 +105,13 @@ TEST_F(PanelLines, TheDailyLimitBoxHoldsNeitherTheConnectionNorTheNextLine) {
     std::size_t visible = 0;
     for (QMessageBox* box : w.findChildren<QMessageBox*>()) visible += box->isVisible() ? 1 : 0;
     EXPECT_EQ(visible, 1u);
-    EXPECT_EQ(w.state().Orders.countActions(), 2001);
+    EXPECT_EQ(core->state().orders.countActions(), 2001);
 }
 
 TEST_F(PanelLines, TheLimitBoxIsAskedForOnceNonModalAboveTheMainWindow) {
     common::RecordingMessageBoxes boxes;
     panel::RecordingSoundPlayer sounds;
-    TfmTarvisor& w = open(boxes, sounds);
+    MainWindow& w = open(boxes, sounds);
     peer->send(protocol::cmd::actions(2000));
     peer->send(protocol::cmd::actions(2000));
     ASSERT_TRUE(peer->waitForReplies(5));
@@ -126,9 +127,9 @@ TEST_F(PanelLines, TheLimitBoxIsAskedForOnceNonModalAboveTheMainWindow) {
 TEST_F(PanelLines, TheOrderBoxShowsEachOrderOfABurstWithItsTextTopItemSelected) {
     common::RecordingMessageBoxes boxes;
     panel::RecordingSoundPlayer sounds;
-    TfmTarvisor& w = open(boxes, sounds);
-    auto* cmbOrder = w.findChild<QComboBox*>(QStringLiteral("cmbOrder"));
-    ASSERT_NE(cmbOrder, nullptr);
+    MainWindow& w = open(boxes, sounds);
+    auto* orderBox = w.findChild<QComboBox*>(QStringLiteral("cmbOrder"));
+    ASSERT_NE(orderBox, nullptr);
 
     std::string burst;
     for (const protocol::zelvoOrder& o :
@@ -138,15 +139,15 @@ TEST_F(PanelLines, TheOrderBoxShowsEachOrderOfABurstWithItsTextTopItemSelected) 
     ASSERT_TRUE(peer->sendBytes(burst));
     ASSERT_TRUE(peer->waitForReplies(8));
 
-    ASSERT_EQ(cmbOrder->count(), 3);
-    EXPECT_EQ(cmbOrder->itemText(0), QStringLiteral("KGHM BUY  7 PCR "));
-    EXPECT_EQ(cmbOrder->itemText(1), QStringLiteral("KGHM SELL   5 121.25 "));
-    EXPECT_EQ(cmbOrder->itemText(2), QStringLiteral("KGHM BUY  10 PKC "));
-    EXPECT_EQ(cmbOrder->currentIndex(), 0);
+    ASSERT_EQ(orderBox->count(), 3);
+    EXPECT_EQ(orderBox->itemText(0), QStringLiteral("KGHM BUY  7 PCR "));
+    EXPECT_EQ(orderBox->itemText(1), QStringLiteral("KGHM SELL   5 121.25 "));
+    EXPECT_EQ(orderBox->itemText(2), QStringLiteral("KGHM BUY  10 PKC "));
+    EXPECT_EQ(orderBox->currentIndex(), 0);
     // each item bound to its order by the order's place in the list
-    EXPECT_EQ(w.Orders().at(cmbOrder->itemData(2).toULongLong()).ordId, "A1");
-    EXPECT_EQ(w.Orders().at(cmbOrder->itemData(0).toULongLong()).ordId, "A3");
-    EXPECT_EQ(w.Orders().at(cmbOrder->itemData(2).toULongLong()).status, 2);
+    EXPECT_EQ(core->state().orders.at(orderBox->itemData(2).toULongLong()).ordId, "A1");
+    EXPECT_EQ(core->state().orders.at(orderBox->itemData(0).toULongLong()).ordId, "A3");
+    EXPECT_EQ(core->state().orders.at(orderBox->itemData(2).toULongLong()).status, 2);
 }
 
 TEST_F(PanelLines, SoundsPlayThroughQtWithoutHoldingThePanel) {
@@ -170,7 +171,7 @@ TEST_F(PanelLines, SoundsPlayThroughQtWithoutHoldingThePanel) {
 
     common::RecordingMessageBoxes boxes;
     panel::QtSoundPlayer player;
-    TfmTarvisor& w = open(boxes, player);
+    open(boxes, player);
     const QUrl ownSound = panel::QtSoundPlayer::defaultSound();
     std::size_t replies = 3;
     // each sound's line, then one more: both answered while the sound plays
@@ -184,7 +185,7 @@ TEST_F(PanelLines, SoundsPlayThroughQtWithoutHoldingThePanel) {
     ASSERT_TRUE(play(1));
     EXPECT_EQ(player.source(), QUrl::fromLocalFile(QString::fromStdString(wave.string())));
     EXPECT_FALSE(player.looping());
-    EXPECT_TRUE(w.state().sounds.Wycisz1Enabled());
+    EXPECT_TRUE(core->state().sounds.silenceEnabled());
 
     // a file that is not there: the panel's own sound
     ASSERT_TRUE(play(2));

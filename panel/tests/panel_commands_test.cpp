@@ -54,7 +54,7 @@ struct Panel : panel::test::PanelCoreState {
         h.warn = [this](std::string_view caption, std::string_view text) {
             warnings.push_back({std::string(caption), std::string(text)});
         };
-        h.cmbOrderSelect = [this] { ++selectRuns; };
+        h.followSelection = [this] { ++selectRuns; };
         return h;
     }
 
@@ -63,11 +63,11 @@ struct Panel : panel::test::PanelCoreState {
     std::vector<std::string> memoLines() const { return {memo.lines().begin(), memo.lines().end()}; }
     std::vector<std::string> itemTexts() const {
         std::vector<std::string> texts;
-        for (const auto& item : state.cmbOrder.items()) texts.push_back(item.text);
+        for (const auto& item : state.orderBox.items()) texts.push_back(item.text);
         return texts;
     }
     const InstrumentRows::Row& row(std::string_view caption) const {
-        return state.lvAktywne.at(state.lvAktywne.find(caption).value());
+        return state.instruments.at(state.instruments.find(caption).value());
     }
 };
 
@@ -154,8 +154,8 @@ TEST(OrderCommand, ThirteenParametersOnlyLogAndChangeNothing) {
     const std::string joined = line.substr(std::string("ORDER ").size()) + " ";
     EXPECT_EQ(p.memoLines(),
               (std::vector<std::string>{joined, "Otrzymano niepełne informacje o zleceniu! :", "", joined}));
-    EXPECT_EQ(p.state.Orders.count(), 0u);
-    EXPECT_TRUE(p.state.cmbOrder.items().empty());
+    EXPECT_EQ(p.state.orders.count(), 0u);
+    EXPECT_TRUE(p.state.orderBox.items().empty());
     EXPECT_EQ(p.selectRuns, 0);
     EXPECT_EQ(p.replies.size(), 1u);
 }
@@ -163,8 +163,8 @@ TEST(OrderCommand, ThirteenParametersOnlyLogAndChangeNothing) {
 TEST(OrderCommand, FourteenParametersLeaveTheOrderTypeEmpty) {
     Panel p;
     p.send(cutOrderText(makeOrder({.stopPrice = 50, .ordType = "G"}), 14));
-    ASSERT_EQ(p.state.Orders.count(), 1u);
-    EXPECT_EQ(p.state.Orders.at(0).ordType, "");
+    ASSERT_EQ(p.state.orders.count(), 1u);
+    EXPECT_EQ(p.state.orders.at(0).ordType, "");
     EXPECT_EQ(p.itemTexts(), std::vector<std::string>{"ABC BUY  10 PKC 50"});
     EXPECT_EQ(p.memoLines().size(), 1u);
 }
@@ -175,11 +175,11 @@ TEST(OrderCommand, ALaterLineRefillsTheOrderAndItsItemAndTheTopItemIsSelected) {
     p.send(protocol::orderCommandText(makeOrder({.ordId = "200", .side = 2, .price = 60})));
     // the first order again, with a new price; the item of the second stays on top
     p.send(protocol::orderCommandText(makeOrder({.ordId = "100", .price = 55, .status = 4})));
-    ASSERT_EQ(p.state.Orders.count(), 2u);
-    EXPECT_EQ(p.state.Orders.at(0).status, 4);
+    ASSERT_EQ(p.state.orders.count(), 2u);
+    EXPECT_EQ(p.state.orders.at(0).status, 4);
     EXPECT_EQ(p.itemTexts(), (std::vector<std::string>{"ABC SELL   10 60 ", "ABC BUY  10 55 "}));
-    EXPECT_EQ(p.state.cmbOrder.items()[1].order, 0u);
-    EXPECT_EQ(p.state.cmbOrder.selected(), 0);
+    EXPECT_EQ(p.state.orderBox.items()[1].order, 0u);
+    EXPECT_EQ(p.state.orderBox.selected(), 0);
     EXPECT_EQ(p.selectRuns, 3);
 }
 
@@ -187,8 +187,8 @@ TEST(OrderCommand, AnOrderKnownOnlyByItsOrdId2IsUpdatedInPlace) {
     Panel p;
     p.send(protocol::orderCommandText(makeOrder({.ordId = "", .ordId2 = "B7", .price = 50, .status = 1})));
     p.send(protocol::orderCommandText(makeOrder({.ordId = "", .ordId2 = "B7", .price = 51, .status = 2})));
-    ASSERT_EQ(p.state.Orders.count(), 1u);
-    EXPECT_EQ(p.state.Orders.at(0).status, 2);
+    ASSERT_EQ(p.state.orders.count(), 1u);
+    EXPECT_EQ(p.state.orders.at(0).status, 2);
     EXPECT_EQ(p.itemTexts(), std::vector<std::string>{"ABC BUY  10 51 "});
 }
 
@@ -200,42 +200,42 @@ TEST(OrderCommand, AnOrderOfTheFileGetsItsTextOnItsOwnItem) {
     p.send(protocol::orderCommandText(makeOrder({.ordId = "F1", .price = 70})));
     // F1 is the bottom item; the top item is selected all the same
     EXPECT_EQ(p.itemTexts(), (std::vector<std::string>{"", "ABC BUY  10 70 "}));
-    EXPECT_EQ(p.state.cmbOrder.selected(), 0);
-    EXPECT_EQ(p.state.Orders.count(), 2u);
+    EXPECT_EQ(p.state.orderBox.selected(), 0);
+    EXPECT_EQ(p.state.orders.count(), 2u);
 }
 
 TEST(ClrCommand, RebuildsTheBoxFromTheFileTheLibraryJustWrote) {
     Panel p;
     for (const char* id : {"1", "2", "3"}) p.send(protocol::orderCommandText(makeOrder({.ordId = id})));
-    ASSERT_EQ(p.state.cmbOrder.items().size(), 3u);
+    ASSERT_EQ(p.state.orderBox.items().size(), 3u);
     writeOrderFile({makeOrder({.ordId = "2"}), makeOrder({.ordId = "9"})});
 
     p.send(cmd::clr());
     EXPECT_EQ(p.memoLines().front(), "Wyczyszczono stan zleceń - zmiana dat!");
-    ASSERT_EQ(p.state.Orders.count(), 2u);
-    EXPECT_EQ(p.state.Orders.at(0).ordId, "2");
-    EXPECT_EQ(p.state.Orders.at(1).ordId, "9");
-    EXPECT_EQ(p.state.Orders.countActions(), 7);
+    ASSERT_EQ(p.state.orders.count(), 2u);
+    EXPECT_EQ(p.state.orders.at(0).ordId, "2");
+    EXPECT_EQ(p.state.orders.at(1).ordId, "9");
+    EXPECT_EQ(p.state.orders.countActions(), 7);
     // empty texts, the file's last order on top, nothing selected
     EXPECT_EQ(p.itemTexts(), (std::vector<std::string>{"", ""}));
-    EXPECT_EQ(p.state.cmbOrder.items()[0].order, 1u);
-    EXPECT_EQ(p.state.cmbOrder.items()[1].order, 0u);
-    EXPECT_EQ(p.state.cmbOrder.selected(), -1);
+    EXPECT_EQ(p.state.orderBox.items()[0].order, 1u);
+    EXPECT_EQ(p.state.orderBox.items()[1].order, 0u);
+    EXPECT_EQ(p.state.orderBox.selected(), -1);
 
     // a file gone: an empty list and an empty box
     std::filesystem::remove(test::workDir() / protocol::kOrderFileName);
     p.send("CLR");
-    EXPECT_EQ(p.state.Orders.count(), 0u);
-    EXPECT_TRUE(p.state.cmbOrder.items().empty());
+    EXPECT_EQ(p.state.orders.count(), 0u);
+    EXPECT_TRUE(p.state.orderBox.items().empty());
 }
 
 TEST(InstrumentCommands, NameRegistersTckListsAndBothShareOneRowWhateverTheCase) {
     Panel p;
     p.send(cmd::name("PKO"));
     p.send(cmd::name("PKO"));
-    ASSERT_EQ(p.state.lvAktywne.rows().size(), 1u);
+    ASSERT_EQ(p.state.instruments.rows().size(), 1u);
     EXPECT_EQ(p.row("PKO").rowFlags, rowFlag::rowRegistered);
-    EXPECT_EQ(p.state.fmOrder.tickers(), std::vector<std::string>{"PKO"});
+    EXPECT_EQ(p.state.manualOrder.tickers(), std::vector<std::string>{"PKO"});
     EXPECT_EQ(p.memoLines(), (std::vector<std::string>{"PKO", "PKO"}));
 
     // a position in an instrument never announced: a row without the registered flag
@@ -245,22 +245,22 @@ TEST(InstrumentCommands, NameRegistersTckListsAndBothShareOneRowWhateverTheCase)
     EXPECT_EQ(p.row("KGHM").quantity, "100 (20)");
     EXPECT_EQ(p.row("KGHM").rowFlags, 0u);
     EXPECT_EQ(p.row("ALR").quantity, "50 ");
-    EXPECT_EQ(p.state.fmOrder.tickers(), (std::vector<std::string>{"ALR", "KGHM", "PKO"}));
+    EXPECT_EQ(p.state.manualOrder.tickers(), (std::vector<std::string>{"ALR", "KGHM", "PKO"}));
 
     // NAME in other letters registers that same row
     p.send(cmd::name("kghm"));
-    ASSERT_EQ(p.state.lvAktywne.rows().size(), 3u);
+    ASSERT_EQ(p.state.instruments.rows().size(), 3u);
     EXPECT_EQ(p.row("KGHM").rowFlags, rowFlag::rowRegistered);
     EXPECT_EQ(p.row("KGHM").caption, "KGHM");
-    EXPECT_EQ(p.state.fmOrder.tickers().size(), 3u);
+    EXPECT_EQ(p.state.manualOrder.tickers().size(), 3u);
     std::vector<std::string> captions;
-    for (const auto& row : p.state.lvAktywne.rows()) captions.push_back(row.caption);
+    for (const auto& row : p.state.instruments.rows()) captions.push_back(row.caption);
     EXPECT_EQ(captions, (std::vector<std::string>{"ALR", "KGHM", "PKO"}));
 
     // a bare TCK empties every quantity and nothing more
     p.send(cmd::tckStart());
-    for (const auto& row : p.state.lvAktywne.rows()) EXPECT_EQ(row.quantity, "") << row.caption;
-    EXPECT_EQ(p.state.lvAktywne.rows().size(), 3u);
+    for (const auto& row : p.state.instruments.rows()) EXPECT_EQ(row.quantity, "") << row.caption;
+    EXPECT_EQ(p.state.instruments.rows().size(), 3u);
 
     // nothing to register: nothing happens
     p.send("NAME");
@@ -269,110 +269,111 @@ TEST(InstrumentCommands, NameRegistersTckListsAndBothShareOneRowWhateverTheCase)
 
 TEST(OrdCommand, KeepsMaxOrdsPlusOneReportsAndShowsThemAsAutoInfoSays) {
     Panel p;
-    p.settings.MaxOrds = 2;
-    p.settings.AutoInfo = false;
+    p.settings.maxOrderReports = 2;
+    p.settings.showInfoOnReport = false;
     for (int i = 1; i <= 5; ++i) {
         const std::string n = std::to_string(i);
         p.send(cmd::ord(kToday, 93000 + i, "BUY  ABC Ilość=" + n + " ID=" + n));
     }
-    ASSERT_EQ(p.state.info.size(), 3u);
-    EXPECT_EQ(p.state.info[0], "[20261214 093005] BUY  ABC Ilość=5 ID=5");
-    EXPECT_EQ(p.state.info[2], "[20261214 093003] BUY  ABC Ilość=3 ID=3");
+    ASSERT_EQ(p.state.orderReports.size(), 3u);
+    EXPECT_EQ(p.state.orderReports[0], "[20261214 093005] BUY  ABC Ilość=5 ID=5");
+    EXPECT_EQ(p.state.orderReports[2], "[20261214 093003] BUY  ABC Ilość=3 ID=3");
     // AutoInfo off and the window hidden: nothing shown
-    EXPECT_FALSE(p.state.fmInfo.visible());
-    EXPECT_TRUE(p.state.fmInfo.lines().empty());
+    EXPECT_FALSE(p.state.information.visible());
+    EXPECT_TRUE(p.state.information.lines().empty());
 
     // AutoInfo off and the window shown: its lines follow, nothing is raised
-    p.state.fmInfo.show();
+    p.state.information.show();
     p.send(cmd::ord(kToday, 93006, "CANCEL ID=6"));
-    EXPECT_EQ(p.state.fmInfo.lines().front(), "[20261214 093006] CANCEL ID=6");
-    EXPECT_EQ(p.state.fmInfo.raises(), 0u);
+    EXPECT_EQ(p.state.information.lines().front(), "[20261214 093006] CANCEL ID=6");
+    EXPECT_EQ(p.state.information.raises(), 0u);
 
     // AutoInfo on: shown, lines replaced, raised on every report
-    p.state.fmInfo.hide();
-    p.settings.AutoInfo = true;
+    p.state.information.hide();
+    p.settings.showInfoOnReport = true;
     p.send(cmd::ord(kToday, 93007, "CANCEL ID=7"));
     p.send(cmd::ord(kToday, 93008, "CANCEL ID=8"));
-    EXPECT_TRUE(p.state.fmInfo.visible());
-    EXPECT_EQ(p.state.fmInfo.lines(), std::vector<std::string>(p.state.info.begin(), p.state.info.end()));
-    EXPECT_EQ(p.state.fmInfo.raises(), 2u);
+    EXPECT_TRUE(p.state.information.visible());
+    EXPECT_EQ(p.state.information.lines(),
+              std::vector<std::string>(p.state.orderReports.begin(), p.state.orderReports.end()));
+    EXPECT_EQ(p.state.information.raises(), 2u);
 
     p.send("ORD");
-    EXPECT_EQ(p.state.info.front(), "[20261214 093008] CANCEL ID=8");
+    EXPECT_EQ(p.state.orderReports.front(), "[20261214 093008] CANCEL ID=8");
 }
 
 TEST(AccCommand, NeedsFourParametersAndFillsTheAccountsWindowAndTheManualOrderWindow) {
     using Row = panel::AccountsWindowModel::Row;
     Panel p;
     p.send("ACC 12345 CASH=1000.00 FREE=250.50");
-    EXPECT_TRUE(p.state.fmAccounts.rows().empty());
-    EXPECT_TRUE(p.state.fmOrder.accounts().empty());
+    EXPECT_TRUE(p.state.accounts.rows().empty());
+    EXPECT_TRUE(p.state.manualOrder.accounts().empty());
 
     p.send(cmd::acc("12345", 1000, 250.5, 2));
     p.send(cmd::acc("12345", 900, 150, 2));
     p.send(cmd::acc("00-22", 0, 0, 4));
-    EXPECT_EQ(p.state.fmAccounts.rows(), (std::vector<Row>{{"00-22", "Derywaty", "0.00", "0.00"},
+    EXPECT_EQ(p.state.accounts.rows(), (std::vector<Row>{{"00-22", "Derywaty", "0.00", "0.00"},
                                                            {"12345", "Akcje", "900.00", "150.00"}}));
-    EXPECT_EQ(p.state.fmOrder.accounts(), (std::vector<std::string>{"12345", "00-22"}));
+    EXPECT_EQ(p.state.manualOrder.accounts(), (std::vector<std::string>{"12345", "00-22"}));
 }
 
 TEST(OrdmCommand, OnlyAnExactErrorFailsTheManualOrder) {
     Panel p;
     p.settings.sound(SoundEvent::OrderError) = {"/sounds/blad.wav", true};
     p.send(cmd::ordmError());
-    EXPECT_EQ(p.state.fmOrder.statusText(), "Nie powiodło się złożenie zlecenia");
-    EXPECT_EQ(p.state.fmOrder.statusColour(), 0xFF0000u);
+    EXPECT_EQ(p.state.manualOrder.statusText(), "Nie powiodło się złożenie zlecenia");
+    EXPECT_EQ(p.state.manualOrder.statusColour(), 0xFF0000u);
     EXPECT_EQ(p.player.played(), (std::vector<RecordingSoundPlayer::Played>{{"/sounds/blad.wav", true}}));
-    EXPECT_TRUE(p.state.sounds.Wycisz1Enabled());
+    EXPECT_TRUE(p.state.sounds.silenceEnabled());
 
     for (const char* answer : {"error", "ID-4711"}) {
         Panel q;
         q.settings = p.settings;
         q.send(cmd::ordm(answer));
-        EXPECT_EQ(q.state.fmOrder.statusText(), "Zlecenie przyjęte") << answer;
-        EXPECT_EQ(q.state.fmOrder.statusColour(), 0x008000u) << answer;
+        EXPECT_EQ(q.state.manualOrder.statusText(), "Zlecenie przyjęte") << answer;
+        EXPECT_EQ(q.state.manualOrder.statusColour(), 0x008000u) << answer;
         EXPECT_TRUE(q.player.played().empty()) << answer;
-        EXPECT_FALSE(q.state.sounds.Wycisz1Enabled()) << answer;
+        EXPECT_FALSE(q.state.sounds.silenceEnabled()) << answer;
     }
 
     // no file for the failed order: no sound and the silence item stays off
     Panel r;
     r.send(cmd::ordmError());
-    EXPECT_EQ(r.state.fmOrder.statusColour(), 0xFF0000u);
+    EXPECT_EQ(r.state.manualOrder.statusColour(), 0xFF0000u);
     EXPECT_TRUE(r.player.played().empty());
-    EXPECT_FALSE(r.state.sounds.Wycisz1Enabled());
+    EXPECT_FALSE(r.state.sounds.silenceEnabled());
 }
 
 TEST(ActionsCommand, TheDailyLimitSoundsOnEveryLineAndWarnsOnce) {
     Panel p;
     p.settings.sound(SoundEvent::OrderError) = {"/sounds/limit.mp3", false};
     p.send(cmd::actions(1999));
-    EXPECT_EQ(p.state.Orders.countActions(), 1999);
+    EXPECT_EQ(p.state.orders.countActions(), 1999);
     EXPECT_TRUE(p.player.played().empty());
     EXPECT_TRUE(p.memoLines().empty());
-    EXPECT_FALSE(p.state.sounds.Wycisz1Enabled());
+    EXPECT_FALSE(p.state.sounds.silenceEnabled());
 
     p.send(cmd::actions(2000));
     EXPECT_EQ(p.player.played().size(), 1u);
-    EXPECT_TRUE(p.state.sounds.Wycisz1Enabled());
+    EXPECT_TRUE(p.state.sounds.silenceEnabled());
     EXPECT_EQ(p.memoLines(), (std::vector<std::string>{"Osiągnięto limit operacji w dniu dzisiejszym!", ""}));
     EXPECT_EQ(p.warnings, (std::vector<Warning>{{"Vexalo", "Osiągnięto limit operacji w dniu dzisiejszym!"}}));
     EXPECT_TRUE(p.state.limitWarned);
 
     p.send(cmd::actions(2001));
-    EXPECT_EQ(p.state.Orders.countActions(), 2001);
+    EXPECT_EQ(p.state.orders.countActions(), 2001);
     EXPECT_EQ(p.player.played(), (std::vector<RecordingSoundPlayer::Played>(2, {"/sounds/limit.mp3", false})));
     EXPECT_EQ(p.memoLines().size(), 2u);
     EXPECT_EQ(p.warnings.size(), 1u);
 
     p.send("ACTIONS abc");
-    EXPECT_EQ(p.state.Orders.countActions(), 0);
+    EXPECT_EQ(p.state.orders.countActions(), 0);
 
     // without a file for the failed order the warning still comes, silently
     Panel q;
     q.send(cmd::actions(2500));
     EXPECT_TRUE(q.player.played().empty());
-    EXPECT_FALSE(q.state.sounds.Wycisz1Enabled());
+    EXPECT_FALSE(q.state.sounds.silenceEnabled());
     EXPECT_EQ(q.warnings.size(), 1u);
 }
 
@@ -398,35 +399,35 @@ TEST(KivCommand, ErrorStatesSoundAndSetTheAlertOthersCloseIt) {
     };
     for (const Case& c : cases) {
         Panel p;
-        p.settings.cbWinKIV = c.winKIV;
+        p.settings.showAlertWindow = c.winKIV;
         p.settings.sound(SoundEvent::KivError) = {"/sounds/kiv.wav", true};
         p.send(std::string("KIV ") + c.value);
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(p.state.statusKIV, c.status);
+        EXPECT_EQ(p.state.linkStatus, c.status);
         EXPECT_EQ(p.player.played().size(), c.alert ? 1u : 0u);
         if (c.alert) {
             EXPECT_EQ(p.player.played()[0], (RecordingSoundPlayer::Played{"/sounds/kiv.wav", true}));
         }
-        EXPECT_EQ(p.state.sounds.Wycisz1Enabled(), c.alert);
-        EXPECT_EQ(p.state.fmError.text(), c.text);
-        EXPECT_EQ(p.state.fmError.visible(), c.visible);
+        EXPECT_EQ(p.state.sounds.silenceEnabled(), c.alert);
+        EXPECT_EQ(p.state.alert.text(), c.text);
+        EXPECT_EQ(p.state.alert.visible(), c.visible);
     }
 }
 
 TEST(KivCommand, EveryErrorLineAlertsAgainAndAGoodStateClosesTheAlert) {
     Panel p;
-    p.settings.cbWinKIV = true;
+    p.settings.showAlertWindow = true;
     p.send(cmd::kiv(2));
-    p.state.fmError.hide();  // the user's OK
+    p.state.alert.hide();  // the user's OK
     p.send(cmd::kiv(2));
-    EXPECT_TRUE(p.state.fmError.visible());
+    EXPECT_TRUE(p.state.alert.visible());
     EXPECT_TRUE(p.player.played().empty());  // no file: no sound, the silence item all the same
-    EXPECT_TRUE(p.state.sounds.Wycisz1Enabled());
+    EXPECT_TRUE(p.state.sounds.silenceEnabled());
     p.send(cmd::kiv(0x224));
-    EXPECT_FALSE(p.state.fmError.visible());
-    EXPECT_EQ(p.state.fmError.text(), "Brak połączenia z KIV!");
+    EXPECT_FALSE(p.state.alert.visible());
+    EXPECT_EQ(p.state.alert.text(), "Brak połączenia z KIV!");
     p.send("KIV");
-    EXPECT_EQ(p.state.statusKIV, 0x224);
+    EXPECT_EQ(p.state.linkStatus, 0x224);
 }
 
 TEST(SndCommand, EachCodePlaysItsRowOfTheSoundTable) {
@@ -449,34 +450,34 @@ TEST(SndCommand, EachCodePlaysItsRowOfTheSoundTable) {
         p.settings = settings;
         p.send(std::string("SND ") + c.code);
         EXPECT_EQ(p.player.played(), (std::vector<RecordingSoundPlayer::Played>{{c.file, c.loop}})) << c.code;
-        EXPECT_TRUE(p.state.sounds.Wycisz1Enabled()) << c.code;
+        EXPECT_TRUE(p.state.sounds.silenceEnabled()) << c.code;
     }
 
     Panel p;
     p.send(cmd::snd(2));
     EXPECT_TRUE(p.player.played().empty());
-    EXPECT_TRUE(p.state.sounds.Wycisz1Enabled());
+    EXPECT_TRUE(p.state.sounds.silenceEnabled());
 
     Panel q;
     q.send("SND");
-    EXPECT_FALSE(q.state.sounds.Wycisz1Enabled());
+    EXPECT_FALSE(q.state.sounds.silenceEnabled());
 }
 
 TEST(TradingCommand, OnlyInModeThreeTheFormulasSwitchARow) {
     Panel p;
     p.send(cmd::name("KGHM"));
-    p.state.lvAktywne.tradingMode = 1;
+    p.state.instruments.tradingMode = 1;
     p.send(cmd::trading("KGHM", 1));
     EXPECT_FALSE(p.row("KGHM").tick);
     EXPECT_EQ(p.row("KGHM").rowFlags, rowFlag::rowRegistered);
 
-    p.state.lvAktywne.tradingMode = 3;
-    p.state.lvAktywne.dontCheck = 1;
+    p.state.instruments.tradingMode = 3;
+    p.state.instruments.dontCheck = 1;
     p.send(cmd::trading("kghm", 1));
     EXPECT_TRUE(p.row("KGHM").tick);
     EXPECT_EQ(p.row("KGHM").rowFlags, rowFlag::rowRegistered | rowFlag::rowSelected);
-    EXPECT_EQ(p.state.lvAktywne.dontSend, 0);
-    EXPECT_EQ(p.state.lvAktywne.dontCheck, 1);
+    EXPECT_EQ(p.state.instruments.dontSend, 0);
+    EXPECT_EQ(p.state.instruments.dontCheck, 1);
 
     p.send(cmd::trading("KGHM", 0));
     EXPECT_FALSE(p.row("KGHM").tick);
@@ -490,7 +491,7 @@ TEST(TradingCommand, OnlyInModeThreeTheFormulasSwitchARow) {
     p.send("TRADING KGHM");
     p.send(cmd::trading("PKO", 0));
     EXPECT_TRUE(p.row("KGHM").tick);
-    EXPECT_EQ(p.state.lvAktywne.rows().size(), 1u);
+    EXPECT_EQ(p.state.instruments.rows().size(), 1u);
 }
 
 TEST(SecurityCommand, TimeAndDateChecksBothOnClearTheLowProtectionFlag) {
@@ -505,7 +506,7 @@ TEST(SecurityCommand, TimeAndDateChecksBothOnClearTheLowProtectionFlag) {
     EXPECT_TRUE(p.row("KGHM").has(rowFlag::rowRegistered));
 
     p.send(cmd::security("PKO", 0));
-    EXPECT_EQ(p.state.lvAktywne.rows().size(), 1u);
+    EXPECT_EQ(p.state.instruments.rows().size(), 1u);
 
     p.send("SECURITY KGHM");
     EXPECT_EQ(p.memoLines().front(), "Niepoprawne dane komendy SECURITY");

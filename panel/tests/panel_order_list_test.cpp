@@ -96,12 +96,12 @@ TEST_F(PanelOrders, LoadFromFileKeepsTodaysOrders) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(test::workDir() / protocol::kOrderFileName);
-        orders.Clear();
+        orders.clear();
         orders.takeOrderLine(orderLine(fileOrder("KEPT", kToday)));
         orders.setCountActions(5);
         if (c.headerDate) writeOrderFile(*c.headerDate, 17, c.written);
 
-        const protocol::OrderFileStatus status = orders.LoadFromFile();
+        const protocol::OrderFileStatus status = orders.loadFromFile();
 
         EXPECT_EQ(status == protocol::OrderFileStatus::Missing, !c.headerDate);
         EXPECT_EQ(ordIds(orders), c.expected);
@@ -117,7 +117,7 @@ TEST_F(PanelOrders, LoadFromFileKeepsTodaysOrders) {
 
 TEST_F(PanelOrders, OrderLineRefillsTheKnownOrderByTheBitsItCarries) {
     writeOrderFile(kToday, 3, {fileOrder("100", kToday)});
-    orders.LoadFromFile();
+    orders.loadFromFile();
     const zelvoOrder before = orders.at(0);
 
     zelvoOrder report = before;
@@ -224,7 +224,7 @@ TEST_F(PanelOrders, OrdersOfTheFileAreTheOnesTheLibraryReportsOfIt) {
         "24539 6 N7\0" "00-22 KGHM 1 12.5000 0.0000 10 0 1 20261214 90000 20261214 \r\n"
         "Walory 0\r\n"s;
     std::ofstream(test::workDir() / protocol::kOrderFileName, std::ios::binary) << file;
-    orders.LoadFromFile();
+    orders.loadFromFile();
     ASSERT_EQ(orders.count(), 3u);
     EXPECT_EQ(orders.at(0).ordId, "A\x01" "1");
     EXPECT_EQ(orders.at(2).ordId, "N7");

@@ -20,19 +20,19 @@ constexpr char kFile[] = "zelvoAB64.ini";
 
 TEST(SettingsFile, MissingKeysTakeTheirDefaults) {
     PanelSettings settings;
-    settings.SavePos = false;
-    settings.Operations = 3;
-    settings.DelLog = true;
-    settings.MaxLogs = 7;
+    settings.savePosition = false;
+    settings.operations = 3;
+    settings.weeklyLogMove = true;
+    settings.maxLogLines = 7;
     panel::readGeneralSettings(platform::IniFile(kFile), "DATA", settings);
-    EXPECT_TRUE(settings.SavePos);
-    EXPECT_TRUE(settings.AutoInfo);
-    EXPECT_EQ(settings.Operations, 8);
-    EXPECT_EQ(settings.Logs, 0);
-    EXPECT_EQ(settings.Timeout, 0);
-    EXPECT_EQ(settings.MaxLogs, 100);
-    EXPECT_EQ(settings.MaxOrds, 100);
-    EXPECT_FALSE(settings.DelLog);
+    EXPECT_TRUE(settings.savePosition);
+    EXPECT_TRUE(settings.showInfoOnReport);
+    EXPECT_EQ(settings.operations, 8);
+    EXPECT_EQ(settings.logLevel, 0);
+    EXPECT_EQ(settings.timeout, 0);
+    EXPECT_EQ(settings.maxLogLines, 100);
+    EXPECT_EQ(settings.maxOrderReports, 100);
+    EXPECT_FALSE(settings.weeklyLogMove);
 }
 
 TEST(SettingsFile, StoredValuesAreBroughtIntoTheirRanges) {
@@ -43,19 +43,19 @@ TEST(SettingsFile, StoredValuesAreBroughtIntoTheirRanges) {
         int value;
     };
     const Case cases[] = {
-        {"Operations", "0", &PanelSettings::Operations, 1},
-        {"Operations", "50", &PanelSettings::Operations, 20},
-        {"Operations", "12", &PanelSettings::Operations, 12},
-        {"Logs", "1", &PanelSettings::Logs, 1},
-        {"Logs", "7", &PanelSettings::Logs, 1},
+        {"Operations", "0", &PanelSettings::operations, 1},
+        {"Operations", "50", &PanelSettings::operations, 20},
+        {"Operations", "12", &PanelSettings::operations, 12},
+        {"Logs", "1", &PanelSettings::logLevel, 1},
+        {"Logs", "7", &PanelSettings::logLevel, 1},
         // a level outside the two would send LOG=0, which switches the library's log off
-        {"Logs", "-1", &PanelSettings::Logs, 0},
-        {"Timeout", "1500", &PanelSettings::Timeout, 1500},
-        {"Timeout", "-20", &PanelSettings::Timeout, -20},
-        {"MaxLogs", "0", &PanelSettings::MaxLogs, 1},
-        {"MaxLogs", "5000", &PanelSettings::MaxLogs, 1000},
-        {"MaxOrds", "-3", &PanelSettings::MaxOrds, 1},
-        {"MaxOrds", "abc", &PanelSettings::MaxOrds, 1},  // no digits reads as 0
+        {"Logs", "-1", &PanelSettings::logLevel, 0},
+        {"Timeout", "1500", &PanelSettings::timeout, 1500},
+        {"Timeout", "-20", &PanelSettings::timeout, -20},
+        {"MaxLogs", "0", &PanelSettings::maxLogLines, 1},
+        {"MaxLogs", "5000", &PanelSettings::maxLogLines, 1000},
+        {"MaxOrds", "-3", &PanelSettings::maxOrderReports, 1},
+        {"MaxOrds", "abc", &PanelSettings::maxOrderReports, 1},  // no digits reads as 0
     };
     for (const Case& c : cases) {
         platform::IniFile file(kFile);
@@ -72,12 +72,12 @@ TEST(SettingsFile, EveryKeyIsWrittenInOrderBesideTheOthers) {
     ASSERT_TRUE(file.writeString("DATA", "leOrdNew", "/snd/a.wav"));
     ASSERT_TRUE(file.writeInt("DATA", "LEFT", 40));
     PanelSettings settings;
-    settings.AutoInfo = false;
-    settings.Operations = 20;
-    settings.Logs = 1;
-    settings.Timeout = 1500;
-    settings.MaxLogs = 3;
-    settings.DelLog = true;
+    settings.showInfoOnReport = false;
+    settings.operations = 20;
+    settings.logLevel = 1;
+    settings.timeout = 1500;
+    settings.maxLogLines = 3;
+    settings.weeklyLogMove = true;
     ASSERT_TRUE(panel::writeGeneralSettings(file, "DATA", settings));
 
     std::ifstream in(file.path());
@@ -105,13 +105,13 @@ TEST(PluginErrorSound, AMessageThatCannotGoPlaysTheRowsSoundWhenOneIsSet) {
     connected = false;
     link.send("<CM_KIV/>");  // no file set: only the box
     EXPECT_TRUE(player.played().empty());
-    EXPECT_FALSE(alerts.Wycisz1Enabled());
+    EXPECT_FALSE(alerts.silenceEnabled());
     EXPECT_EQ(boxes, 1);
 
     settings.sound(panel::SoundEvent::PluginError) = {"/snd/plugin.wav", true};
     link.send("<CM_KIV/>");
     EXPECT_EQ(player.played(), (std::vector<panel::RecordingSoundPlayer::Played>{{"/snd/plugin.wav", true}}));
-    EXPECT_TRUE(alerts.Wycisz1Enabled());
+    EXPECT_TRUE(alerts.silenceEnabled());
     EXPECT_EQ(boxes, 2);
 }
 

@@ -21,15 +21,15 @@
 
 #include "panel/core/link_display.h"
 #include "panel/tests/library_peer.h"
-#include "panel/tests/main_window_modules.h"
+#include "panel/tests/panel_modules.h"
 #include "panel/tests/widget_waits.h"
 #include "panel/ui/link_icons.h"
-#include "panel/ui/tfm_accounts.h"
-#include "panel/ui/tfm_tarvisor.h"
+#include "panel/ui/accounts_window.h"
+#include "panel/ui/main_window.h"
 #include "protocol/command_texts.h"
 
 using namespace zelvo;
-using panel::TfmTarvisor;
+using panel::MainWindow;
 using panel::test::LibraryPeer;
 using panel::test::child;
 using panel::test::pump;
@@ -45,11 +45,12 @@ bool samePicture(const QIcon& icon, const QPixmap& picture) {
 }
 
 // The main window with its accounts window, as the program builds them.
-class StatusDisplay : public ::testing::Test, public panel::test::MainWindowModules {
+class StatusDisplay : public ::testing::Test, public panel::test::PanelModules {
 protected:
     void SetUp() override {
-        window = std::make_unique<TfmTarvisor>(modules());
-        accounts = std::make_unique<panel::TfmAccounts>(window->state().fmAccounts);
+        core = std::make_unique<panel::PanelCore>(coreModules());
+        window = std::make_unique<MainWindow>(*core, boxes);
+        accounts = std::make_unique<panel::AccountsWindow>(core->state().accounts);
         window->show();
     }
     void TearDown() override {
@@ -84,32 +85,33 @@ protected:
         FAIL() << "not in the main menu: " << item->objectName().toStdString();
     }
 
-    std::unique_ptr<TfmTarvisor> window;
-    std::unique_ptr<panel::TfmAccounts> accounts;
+    std::unique_ptr<panel::PanelCore> core;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<panel::AccountsWindow> accounts;
     std::unique_ptr<LibraryPeer> peer;
 };
 
 TEST_F(StatusDisplay, TheCaptionAndIconFollowTheLinkStateAndBlinkWhileItIsWrong) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Plugin KIV-AMI"));
-    const std::vector<QPixmap> ilKIV = panel::makeLinkIcons();
-    ASSERT_EQ(ilKIV.size(), 5u);
-    for (const QPixmap& picture : ilKIV) EXPECT_EQ(picture.size(), QSize(16, 16));
+    const std::vector<QPixmap> linkIcons_ = panel::makeLinkIcons();
+    ASSERT_EQ(linkIcons_.size(), 5u);
+    for (const QPixmap& picture : linkIcons_) EXPECT_EQ(picture.size(), QSize(16, 16));
 
     // disconnected at start: the error picture, one tick in three the blink picture
     ASSERT_TRUE(waitFor([&] { return window->windowTitle() == QStringLiteral("KIV: BŁĄD!"); }));
     ASSERT_TRUE(waitFor([&] { return window->linkPictureShown() == linkPicture::blink; }));
-    EXPECT_TRUE(samePicture(window->windowIcon(), ilKIV[linkPicture::blink]));
-    EXPECT_TRUE(samePicture(QApplication::windowIcon(), ilKIV[linkPicture::blink]));
+    EXPECT_TRUE(samePicture(window->windowIcon(), linkIcons_[linkPicture::blink]));
+    EXPECT_TRUE(samePicture(QApplication::windowIcon(), linkIcons_[linkPicture::blink]));
     ASSERT_TRUE(waitFor([&] { return window->linkPictureShown() == linkPicture::error; }));
-    EXPECT_TRUE(samePicture(window->windowIcon(), ilKIV[linkPicture::error]));
+    EXPECT_TRUE(samePicture(window->windowIcon(), linkIcons_[linkPicture::error]));
 
     connectPeer();
-    QSignalSpy closed(window.get(), &TfmTarvisor::closed);
+    QSignalSpy closed(window.get(), &MainWindow::closed);
     lines({cmd::kiv(548)});  // logged in, good link, on-line
     ASSERT_TRUE(waitFor([&] { return window->windowTitle() == QStringLiteral("KIV: ONLINE"); }));
     ASSERT_TRUE(waitFor([&] { return window->linkPictureShown() == linkPicture::online; }));
-    EXPECT_TRUE(samePicture(window->windowIcon(), ilKIV[linkPicture::online]));
-    EXPECT_TRUE(samePicture(QApplication::windowIcon(), ilKIV[linkPicture::online]));
+    EXPECT_TRUE(samePicture(window->windowIcon(), linkIcons_[linkPicture::online]));
+    EXPECT_TRUE(samePicture(QApplication::windowIcon(), linkIcons_[linkPicture::online]));
 
     lines({cmd::kiv(0x201)});
     ASSERT_TRUE(waitFor([&] { return window->windowTitle() == QStringLiteral("KIV: łączy"); }));
@@ -159,77 +161,78 @@ TEST_F(StatusDisplay, TheMainMenuHoldsEveryItemInOrderWithOnlyTheSilenceItemDisa
     connectPeer();
     lines({cmd::actions(2100)});
     click(child<QAction>(*window, "Olimitach1"));
-    ASSERT_TRUE(waitFor([&] { return window->state().fmInfo.visible(); }));
-    EXPECT_EQ(window->state().fmInfo.lines(),
+    ASSERT_TRUE(waitFor([&] { return core->state().information.visible(); }));
+    EXPECT_EQ(core->state().information.lines(),
               (std::vector<std::string>{"Operacje na zleceniach", "", "Wykonano: 2100", "", "Pozostało: -100"}));
 }
 
 TEST_F(StatusDisplay, ASoundEnablesTheSilenceItemWhoseClickStopsItAndDisablesItself) {
     settings.sound(panel::SoundEvent::OrderExec) = {"/sounds/wykonane.wav", true};
-    auto* Wycisz1 = child<QAction>(*window, "Wycisz1");
-    EXPECT_FALSE(Wycisz1->isEnabled());
+    auto* silenceItem = child<QAction>(*window, "Wycisz1");
+    EXPECT_FALSE(silenceItem->isEnabled());
     connectPeer();
     lines({cmd::snd(2)});
-    ASSERT_TRUE(waitFor([&] { return Wycisz1->isEnabled(); }));
+    ASSERT_TRUE(waitFor([&] { return silenceItem->isEnabled(); }));
     EXPECT_EQ(sounds.played(), (std::vector<panel::RecordingSoundPlayer::Played>{{"/sounds/wykonane.wav", true}}));
     EXPECT_EQ(sounds.stops(), 0u);
 
-    click(Wycisz1);
-    ASSERT_TRUE(waitFor([&] { return !Wycisz1->isEnabled(); }));
+    click(silenceItem);
+    ASSERT_TRUE(waitFor([&] { return !silenceItem->isEnabled(); }));
     EXPECT_EQ(sounds.stops(), 1u);
     // a disabled item does nothing (the click is handled before it returns)
-    click(Wycisz1);
+    click(silenceItem);
     EXPECT_EQ(sounds.stops(), 1u);
 }
 
 TEST_F(StatusDisplay, TheLogMemoShowsOnlyWhileTickedAndTheNarrowWindowCannotBeWidened) {
-    auto* Panel2 = child<QWidget>(*window, "Panel2");
-    auto* Memo1 = child<QPlainTextEdit>(*window, "Memo1");
-    auto* mnPakazLogi = child<QAction>(*window, "mnPakazLogi");
+    auto* leftPanel = child<QWidget>(*window, "Panel2");
+    auto* logMemo = child<QPlainTextEdit>(*window, "Memo1");
+    auto* showLogItem = child<QAction>(*window, "mnPakazLogi");
     const int frame = window->frameGeometry().width() - window->width();
-    const int narrow = Panel2->width() + 1;
-    const int wide = Panel2->width() + frame + 256;
+    const int narrow = leftPanel->width() + 1;
+    const int wide = leftPanel->width() + frame + 256;
     // the designed width, or wider where the font needs it to show the instrument list's columns
-    auto* lvAktywne = child<QTableView>(*window, "lvAktywne");
-    EXPECT_EQ(Panel2->width(), std::max(235, lvAktywne->horizontalHeader()->length() + 2 * lvAktywne->frameWidth()));
-    EXPECT_FALSE(mnPakazLogi->isChecked());
-    EXPECT_FALSE(Memo1->isVisible());
+    auto* instrumentList = child<QTableView>(*window, "lvAktywne");
+    EXPECT_EQ(leftPanel->width(),
+              std::max(235, instrumentList->horizontalHeader()->length() + 2 * instrumentList->frameWidth()));
+    EXPECT_FALSE(showLogItem->isChecked());
+    EXPECT_FALSE(logMemo->isVisible());
     EXPECT_EQ(window->width(), narrow);
     EXPECT_EQ(window->height(), 429);
     window->resize(600, 500);
     ASSERT_TRUE(waitFor([&] { return window->height() == 500; }));
     EXPECT_EQ(window->width(), narrow);
 
-    click(mnPakazLogi);
-    ASSERT_TRUE(waitFor([&] { return Memo1->isVisible() && window->width() == wide; }));
-    EXPECT_TRUE(mnPakazLogi->isChecked());
+    click(showLogItem);
+    ASSERT_TRUE(waitFor([&] { return logMemo->isVisible() && window->width() == wide; }));
+    EXPECT_TRUE(showLogItem->isChecked());
     EXPECT_EQ(window->height(), 500);
-    EXPECT_EQ(Memo1->geometry().left(), Panel2->geometry().right() + 1);
+    EXPECT_EQ(logMemo->geometry().left(), leftPanel->geometry().right() + 1);
     window->resize(700, 450);
     ASSERT_TRUE(waitFor([&] { return window->width() == 700 && window->height() == 450; }));
 
-    click(mnPakazLogi);
-    ASSERT_TRUE(waitFor([&] { return !Memo1->isVisible() && window->width() == narrow; }));
-    EXPECT_FALSE(mnPakazLogi->isChecked());
+    click(showLogItem);
+    ASSERT_TRUE(waitFor([&] { return !logMemo->isVisible() && window->width() == narrow; }));
+    EXPECT_FALSE(showLogItem->isChecked());
     window->resize(900, 400);
     ASSERT_TRUE(waitFor([&] { return window->height() == 400; }));
     EXPECT_EQ(window->width(), narrow);
 }
 
 TEST_F(StatusDisplay, AccountsFromTheLibraryAreRowsOfTheAccountsWindowWhichTheMenuShows) {
-    auto* lvKonta = child<QTableView>(*accounts, "lvKonta");
+    auto* accountList = child<QTableView>(*accounts, "lvKonta");
     EXPECT_FALSE(accounts->isVisible());
     EXPECT_EQ(accounts->windowTitle(), QStringLiteral("Rachunki"));
-    QAbstractItemModel* rows = lvKonta->model();
+    QAbstractItemModel* rows = accountList->model();
     ASSERT_EQ(rows->columnCount(), 4);
     EXPECT_EQ(rows->rowCount(), 0);
     std::vector<QString> headers;
     for (int c = 0; c < 4; ++c) headers.push_back(rows->headerData(c, Qt::Horizontal).toString());
     EXPECT_EQ(headers, (std::vector<QString>{"Nr rachunku", "Typ", "Gotówka", "Należności/Wolny depozyt"}));
-    EXPECT_EQ(lvKonta->columnWidth(0), 90);
-    EXPECT_EQ(lvKonta->columnWidth(1), 80);
-    EXPECT_EQ(lvKonta->columnWidth(2), 90);
-    EXPECT_FALSE(lvKonta->horizontalHeader()->sectionsClickable());
+    EXPECT_EQ(accountList->columnWidth(0), 90);
+    EXPECT_EQ(accountList->columnWidth(1), 80);
+    EXPECT_EQ(accountList->columnWidth(2), 90);
+    EXPECT_FALSE(accountList->horizontalHeader()->sectionsClickable());
 
     connectPeer();
     lines({cmd::acc("12345", 1000, 250.5, 2), cmd::acc("00-22", 0, 0, 6), cmd::acc("12345", 900, 150.25, 8)});
@@ -250,7 +253,7 @@ TEST_F(StatusDisplay, AccountsFromTheLibraryAreRowsOfTheAccountsWindowWhichTheMe
     ASSERT_TRUE(waitFor([&] { return accounts->isVisible(); }));
     // closed by the user, shown again by the menu
     accounts->close();
-    EXPECT_FALSE(window->state().fmAccounts.visible());
+    EXPECT_FALSE(core->state().accounts.visible());
     click(child<QAction>(*window, "Okontach1"));
     ASSERT_TRUE(waitFor([&] { return accounts->isVisible(); }));
 }

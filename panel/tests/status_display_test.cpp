@@ -17,7 +17,7 @@ namespace {
 
 TEST(LinkDisplay, EachStateFromTheOneBeforeAndAStateWithoutKnownBitsKeepsItAll) {
     struct Case {
-        int statusKIV;
+        int linkStatus;
         const char* caption;
         int picture;
         bool blinking;
@@ -42,8 +42,8 @@ TEST(LinkDisplay, EachStateFromTheOneBeforeAndAStateWithoutKnownBitsKeepsItAll) 
     };
     LinkDisplay display;
     for (const Case& c : cases) {
-        display = panel::linkDisplay(c.statusKIV, display);
-        EXPECT_EQ(display, (LinkDisplay{c.caption, c.picture, c.blinking})) << std::hex << c.statusKIV;
+        display = panel::linkDisplay(c.linkStatus, display);
+        EXPECT_EQ(display, (LinkDisplay{c.caption, c.picture, c.blinking})) << std::hex << c.linkStatus;
     }
 }
 
@@ -74,45 +74,45 @@ struct Menu : panel::test::PanelCoreState {
 
 TEST(MainMenu, TheLimitsItemReplacesTheInformationWindowsContentAndShowsIt) {
     Menu m;
-    m.state.info = {"[20261214 093000] BUY  KGHM Ilość=10 ID=1"};
-    m.state.fmInfo.setLines(m.state.info);
-    m.state.Orders.setCountActions(2100);
-    m.actions.Olimitach1Click();
-    EXPECT_EQ(m.state.fmInfo.lines(),
+    m.state.orderReports = {"[20261214 093000] BUY  KGHM Ilość=10 ID=1"};
+    m.state.information.setLines(m.state.orderReports);
+    m.state.orders.setCountActions(2100);
+    m.actions.showLimits();
+    EXPECT_EQ(m.state.information.lines(),
               (std::vector<std::string>{"Operacje na zleceniach", "", "Wykonano: 2100", "", "Pozostało: -100"}));
-    EXPECT_TRUE(m.state.fmInfo.visible());
-    EXPECT_EQ(m.state.fmInfo.raises(), 1u);
+    EXPECT_TRUE(m.state.information.visible());
+    EXPECT_EQ(m.state.information.raises(), 1u);
     // the order reports themselves stay for "O zleceniach.."
-    EXPECT_EQ(m.state.info.size(), 1u);
+    EXPECT_EQ(m.state.orderReports.size(), 1u);
 }
 
 TEST(MainMenu, SilenceDisablesItselfAndStopsTheSoundUntilTheNextAlertEnablesIt) {
     Menu m;
     int told = 0;
     m.state.sounds.setListener([&] { ++told; });
-    m.state.sounds.enableWycisz1();
+    m.state.sounds.enableSilence();
     ASSERT_EQ(told, 1);
-    m.actions.Wycisz1Click();
-    EXPECT_FALSE(m.state.sounds.Wycisz1Enabled());
+    m.actions.silence();
+    EXPECT_FALSE(m.state.sounds.silenceEnabled());
     EXPECT_EQ(m.player.stops(), 1u);
     EXPECT_EQ(told, 2);
-    m.state.sounds.enableWycisz1();
-    EXPECT_TRUE(m.state.sounds.Wycisz1Enabled());
+    m.state.sounds.enableSilence();
+    EXPECT_TRUE(m.state.sounds.silenceEnabled());
     EXPECT_EQ(told, 3);
 }
 
 TEST(MainMenu, TheAccountsItemShowsTheWindowAsItStandsEveryTime) {
     Menu m;
-    m.state.fmAccounts.fillAccounts("12345", "CASH=1.00", "FREE=2.00", "TYPE=2");
+    m.state.accounts.fillAccounts("12345", "CASH=1.00", "FREE=2.00", "TYPE=2");
     int shown = 0;
-    m.state.fmAccounts.setListener([&](panel::AccountsWindowModel::Change change, int) {
+    m.state.accounts.setListener([&](panel::AccountsWindowModel::Change change, int) {
         if (change == panel::AccountsWindowModel::Change::Shown) ++shown;
     });
-    m.actions.Rachunki1Click();
-    m.actions.Rachunki1Click();
-    EXPECT_TRUE(m.state.fmAccounts.visible());
+    m.actions.showAccounts();
+    m.actions.showAccounts();
+    EXPECT_TRUE(m.state.accounts.visible());
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(m.state.fmAccounts.rows().size(), 1u);
+    EXPECT_EQ(m.state.accounts.rows().size(), 1u);
 }
 
 }  // namespace

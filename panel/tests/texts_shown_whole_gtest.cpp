@@ -103,7 +103,7 @@ protected:
 };
 
 TEST_F(TextsShownWhole, TheMainWindowWithAndWithoutItsLogMemo) {
-    panel::TfmTarvisor& main = *program.mainWindow();
+    panel::MainWindow& main = *program.mainWindow();
     shown(main, [] {});
     EXPECT_EQ(cutTexts(main), std::vector<std::string>{});
     main.findChild<QAction*>(QStringLiteral("mnPakazLogi"))->trigger();
@@ -112,19 +112,19 @@ TEST_F(TextsShownWhole, TheMainWindowWithAndWithoutItsLogMemo) {
 }
 
 TEST_F(TextsShownWhole, TheAccountsWindow) {
-    panel::TfmTarvisor& main = *program.mainWindow();
-    main.state().fmAccounts.fillAccounts("00-22-123456", "CASH=1000.00", "FREE=250.50", "TYPE=2");
-    shown(*program.accountsWindow(), [&] { main.menuActions().Rachunki1Click(); });
+    panel::PanelCore& core = *program.core();
+    core.state().accounts.fillAccounts("00-22-123456", "CASH=1000.00", "FREE=250.50", "TYPE=2");
+    shown(*program.accountsWindow(), [&] { core.menuActions().showAccounts(); });
     EXPECT_EQ(cutTexts(*program.accountsWindow()), std::vector<std::string>{});
 }
 
 TEST_F(TextsShownWhole, TheClearProtectionsDialog) {
-    shown(*program.securityDialog(), [&] { program.securityDialog()->show(); });
-    EXPECT_EQ(cutTexts(*program.securityDialog()), std::vector<std::string>{});
+    shown(*program.clearProtectionsDialog(), [&] { program.clearProtectionsDialog()->show(); });
+    EXPECT_EQ(cutTexts(*program.clearProtectionsDialog()), std::vector<std::string>{});
 }
 
 TEST_F(TextsShownWhole, TheSettingsDialogOnBothPages) {
-    panel::TfmSetup& setup = *program.setupDialog();
+    panel::SettingsDialog& setup = *program.settingsDialog();
     shown(setup, [&] { setup.show(); });
     EXPECT_EQ(cutTexts(setup), std::vector<std::string>{});
     setup.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
@@ -133,30 +133,30 @@ TEST_F(TextsShownWhole, TheSettingsDialogOnBothPages) {
 }
 
 TEST_F(TextsShownWhole, TheInformationOrderDetailsAndAboutWindows) {
-    panel::PanelState& state = program.mainWindow()->state();
-    shown(*program.infoWindow(), [&] { state.fmInfo.show(); });
-    EXPECT_EQ(cutTexts(*program.infoWindow()), std::vector<std::string>{});
-    shown(*program.orderInfoWindow(), [&] { state.fmOrderInfo.show(); });
-    EXPECT_EQ(cutTexts(*program.orderInfoWindow()), std::vector<std::string>{});
-    EXPECT_EQ(cutLabelColumn(*program.orderInfoWindow()->findChild<QTableView*>(QStringLiteral("sgOrder"))),
+    panel::PanelState& state = program.core()->state();
+    shown(*program.informationWindow(), [&] { state.information.show(); });
+    EXPECT_EQ(cutTexts(*program.informationWindow()), std::vector<std::string>{});
+    shown(*program.orderDetailsWindow(), [&] { state.orderDetails.show(); });
+    EXPECT_EQ(cutTexts(*program.orderDetailsWindow()), std::vector<std::string>{});
+    EXPECT_EQ(cutLabelColumn(*program.orderDetailsWindow()->findChild<QTableView*>(QStringLiteral("sgOrder"))),
               std::vector<std::string>{});
     shown(*program.aboutBox(), [&] { program.aboutBox()->show(); });
     EXPECT_EQ(cutTexts(*program.aboutBox()), std::vector<std::string>{});
 }
 
 TEST_F(TextsShownWhole, TheManualOrderWindowWithEachOfItsAnswers) {
-    panel::PanelState& state = program.mainWindow()->state();
-    shown(*program.orderWindow(), [&] { state.fmOrder.show(); });
-    EXPECT_EQ(cutTexts(*program.orderWindow()), std::vector<std::string>{});
+    panel::PanelState& state = program.core()->state();
+    shown(*program.manualOrderWindow(), [&] { state.manualOrder.show(); });
+    EXPECT_EQ(cutTexts(*program.manualOrderWindow()), std::vector<std::string>{});
     for (const char* answer : {panel::kOrderFailedText, panel::kOrderAcceptedText}) {
-        state.fmOrder.setStatus(answer, panel::kRed);
+        state.manualOrder.setStatus(answer, panel::kRed);
         QApplication::processEvents();
-        EXPECT_EQ(cutTexts(*program.orderWindow()), std::vector<std::string>{}) << answer;
+        EXPECT_EQ(cutTexts(*program.manualOrderWindow()), std::vector<std::string>{}) << answer;
     }
 }
 
 TEST_F(TextsShownWhole, TheAlertWindowWithEachOfItsTexts) {
-    panel::AlertWindowModel& alert = program.mainWindow()->state().fmError;
+    panel::AlertWindowModel& alert = program.core()->state().alert;
     for (const char* text : {panel::kKivOfflineText, panel::kKivNoOrdersText, panel::kKivNoLinkText}) {
         alert.setText(text);
         shown(*program.alertWindow(), [&] { alert.show(); });

@@ -23,15 +23,15 @@
 #include "common/radio_group.h"
 #include "panel/core/panel_settings.h"
 #include "panel/tests/library_peer.h"
-#include "panel/tests/main_window_modules.h"
+#include "panel/tests/panel_modules.h"
 #include "panel/tests/widget_waits.h"
-#include "panel/ui/tfm_tarvisor.h"
+#include "panel/ui/main_window.h"
 #include "platform/clock.h"
 #include "protocol/command_texts.h"
 #include "protocol/panel_message.h"
 
 using namespace zelvo;
-using panel::TfmTarvisor;
+using panel::MainWindow;
 using panel::test::LibraryPeer;
 using panel::test::pump;
 namespace cmd = protocol::cmd;
@@ -41,14 +41,16 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-class TradingWindow : public ::testing::Test, public panel::test::MainWindowModules {
+class TradingWindow : public ::testing::Test, public panel::test::PanelModules {
 protected:
-    std::unique_ptr<TfmTarvisor> window;
+    std::unique_ptr<panel::PanelCore> core;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<LibraryPeer> peer;
     std::size_t seen = 0;  // messages the test has looked at
 
     void SetUp() override {
-        window = std::make_unique<TfmTarvisor>(modules());
+        core = std::make_unique<panel::PanelCore>(coreModules());
+        window = std::make_unique<MainWindow>(*core, boxes);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         peer = std::make_unique<LibraryPeer>(pump);
@@ -58,8 +60,8 @@ protected:
         seen = 2;
     }
 
-    common::RadioGroup& rgAuto() { return *window->findChild<common::RadioGroup*>(QStringLiteral("rgAuto")); }
-    QTableView& lvAktywne() { return *window->findChild<QTableView*>(QStringLiteral("lvAktywne")); }
+    common::RadioGroup& modeGroup() { return *window->findChild<common::RadioGroup*>(QStringLiteral("rgAuto")); }
+    QTableView& instrumentList() { return *window->findChild<QTableView*>(QStringLiteral("lvAktywne")); }
 
     // Lines from the library, answered before the test goes on.
     void lines(const Texts& texts) {
@@ -69,24 +71,24 @@ protected:
     }
 
     int rowOf(const QString& caption) {
-        const QAbstractItemModel& model = *lvAktywne().model();
+        const QAbstractItemModel& model = *instrumentList().model();
         for (int row = 0; row < model.rowCount(); ++row)
             if (model.index(row, 0).data().toString() == caption) return row;
         return -1;
     }
     bool ticked(const QString& caption) {
-        return lvAktywne().model()->index(rowOf(caption), 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return instrumentList().model()->index(rowOf(caption), 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
     }
 
     // A click on the item's round button (the middle of a wide item can lie past its text).
     void chooseMode(int item) {
-        QRadioButton* button = rgAuto().item(item);
+        QRadioButton* button = modeGroup().item(item);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     }
 
     // A click on the row's check box, where the list's delegate draws it.
     void clickBox(const QString& caption) {
-        QTableView& view = lvAktywne();
+        QTableView& view = instrumentList();
         const QModelIndex index = view.model()->index(rowOf(caption), 0);
         ASSERT_TRUE(index.isValid()) << caption.toStdString();
         QStyleOptionViewItem option;
@@ -120,13 +122,13 @@ protected:
 
 TEST_F(TradingWindow, ChoosingModeTwoSendsTheModeThenEveryRowAndAClickSendsItsRow) {
     lines({cmd::name("KGHM"), cmd::name("ALR")});
-    ASSERT_EQ(lvAktywne().model()->rowCount(), 2);
+    ASSERT_EQ(instrumentList().model()->rowCount(), 2);
     EXPECT_EQ(rowOf("ALR"), 0);  // kept sorted
 
     clickBox("KGHM");  // mode 0: only the choice
     EXPECT_TRUE(ticked("KGHM"));
     chooseMode(2);
-    EXPECT_EQ(rgAuto().itemIndex(), 2);
+    EXPECT_EQ(modeGroup().itemIndex(), 2);
     EXPECT_EQ(nextMessages(3), (Texts{"<CM_TR_A TRADING=2/>", msg::tradingSwitch(-1, "ALR"), msg::tradingSwitch(2, "KGHM")}));
 
     clickBox("KGHM");
@@ -140,14 +142,14 @@ TEST_F(TradingWindow, InModeThreeAClickChangesNothingWhileTheFormulasLineTicksTh
     chooseMode(3);
     EXPECT_EQ(nextMessages(1), (Texts{"<CM_TR_A TRADING=3/>"}));
     // from mode 3 the user can only go back to mode 0
-    EXPECT_FALSE(rgAuto().item(1)->isEnabled());
-    EXPECT_FALSE(rgAuto().item(2)->isEnabled());
-    EXPECT_TRUE(rgAuto().item(0)->isEnabled());
-    EXPECT_TRUE(lvAktywne().isEnabled());
+    EXPECT_FALSE(modeGroup().item(1)->isEnabled());
+    EXPECT_FALSE(modeGroup().item(2)->isEnabled());
+    EXPECT_TRUE(modeGroup().item(0)->isEnabled());
+    EXPECT_TRUE(instrumentList().isEnabled());
 
     clickBox("KGHM");
     EXPECT_FALSE(ticked("KGHM"));
-    EXPECT_FALSE(lvAktywne().selectionModel()->hasSelection());
+    EXPECT_FALSE(instrumentList().selectionModel()->hasSelection());
 
     lines({cmd::trading("KGHM", 1)});
     EXPECT_TRUE(ticked("KGHM"));
@@ -169,12 +171,12 @@ TEST_F(TradingWindow, ModeOneDisablesTheListAndTheItemsOfModeZero) {
     EXPECT_EQ(nextMessages(1), (Texts{"<CM_TR_A TRADING=1/>"}));
     EXPECT_TRUE(ticked("KGHM"));
     EXPECT_FALSE(ticked("PKO"));  // never announced
-    EXPECT_FALSE(lvAktywne().isEnabled());
+    EXPECT_FALSE(instrumentList().isEnabled());
     EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("trybtestowy"))->isEnabled());
     EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("Zaznacz"))->isEnabled());
     EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("mnTraceMode"))->isEnabled());
     // the user's "test" account is offered to the manual order window
-    EXPECT_EQ(window->state().fmOrder.accounts(), Texts{"test"});
+    EXPECT_EQ(core->state().manualOrder.accounts(), Texts{"test"});
 }
 
 TEST_F(TradingWindow, TheTraceItemTicksItselfAndSendsTheFlags) {
@@ -187,7 +189,7 @@ TEST_F(TradingWindow, TheTraceItemTicksItselfAndSendsTheFlags) {
 
 TEST_F(TradingWindow, RowsArePaintedGreyForUnknownAndRedForWeakenedInstruments) {
     lines({cmd::name("ALR"), cmd::name("KGHM"), cmd::tck("PKO", 10, 0), cmd::security("KGHM", 27)});
-    QTableView& view = lvAktywne();
+    QTableView& view = instrumentList();
     view.viewport()->repaint();
     const QImage picture = view.viewport()->grab().toImage();
     // the colours of the text drawn in a row's caption cell

@@ -36,10 +36,11 @@ struct Panel : panel::test::PanelCoreState {
     panel::PanelCommands commands{memo, settings, state};
     panel::CommandDispatcher dispatcher{commands.table(), [](std::string_view) {}};
     Texts sent;
-    TradingMode trading{state.lvAktywne, state.fmOrder, [this](std::string_view text) { sent.emplace_back(text); }};
+    TradingMode trading{state.instruments, state.manualOrder,
+                        [this](std::string_view text) { sent.emplace_back(text); }};
 
     void line(std::string_view commandText) { dispatcher.feed(protocol::frameCommandLine(commandText)); }
-    InstrumentRows& rows() { return state.lvAktywne; }
+    InstrumentRows& rows() { return state.instruments; }
     std::size_t at(std::string_view caption) { return rows().find(caption).value(); }
     const InstrumentRows::Row& row(std::string_view caption) { return rows().at(at(caption)); }
     bool selected(std::string_view caption) { return row(caption).has(rowFlag::rowSelected); }
@@ -101,7 +102,7 @@ TEST(TradingModeSwitch, EachSwitchSetsTheTicksKeepsTheChoiceAndSendsInOrder) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE("to mode " + std::to_string(step.to));
-        p.trading.rgAutoClick(step.to);
+        p.trading.switchMode(step.to);
         EXPECT_EQ(p.trading.tradingMode(), step.to);
         EXPECT_EQ(p.takeSent(), step.messages);
         EXPECT_EQ(p.ticked(), step.ticked);
@@ -110,7 +111,7 @@ TEST(TradingModeSwitch, EachSwitchSetsTheTicksKeepsTheChoiceAndSendsInOrder) {
         EXPECT_FALSE(p.row("C").has(rowFlag::rowRegistered));
     }
     // "test" is offered to the manual order window once, however often the mode changes
-    EXPECT_EQ(p.state.fmOrder.accounts(), Texts{"test"});
+    EXPECT_EQ(p.state.manualOrder.accounts(), Texts{"test"});
     EXPECT_EQ(msg::tradingMode(2), "<CM_TR_A TRADING=2/>");
 }
 
@@ -119,7 +120,7 @@ TEST(TradingModeSwitch, TheControlsAreToldBeforeAnythingIsSent) {
     p.line(cmd::name("A"));
     std::vector<std::pair<int, std::size_t>> told;  // mode, messages sent by then
     p.trading.setControlsHook([&](int m) { told.emplace_back(m, p.sent.size()); });
-    p.trading.rgAutoClick(mode::chosen);
+    p.trading.switchMode(mode::chosen);
     EXPECT_EQ(told, (std::vector<std::pair<int, std::size_t>>{{mode::chosen, 0}}));
 
     struct Case {
@@ -150,7 +151,7 @@ TEST(TradingRowChange, TicksFollowTheModeAndOnlyModeTwoSends) {
     EXPECT_FALSE(p.selected("C"));
     EXPECT_TRUE(p.takeSent().empty());
 
-    p.trading.rgAutoClick(mode::chosen);
+    p.trading.switchMode(mode::chosen);
     p.takeSent();
     EXPECT_TRUE(p.trading.userTick(p.at("B"), true));
     EXPECT_TRUE(p.trading.userTick(p.at("B"), false));
@@ -161,7 +162,7 @@ TEST(TradingRowChange, TicksFollowTheModeAndOnlyModeTwoSends) {
     // a change of the selection, a new quantity and a new row are changes of a row as well
     EXPECT_TRUE(p.trading.userTick(p.at("A"), true));
     p.takeSent();
-    p.trading.lvAktywneChange(p.at("A"), InstrumentRows::RowChange::State);
+    p.trading.rowChanged(p.at("A"), InstrumentRows::RowChange::State);
     p.line(cmd::tck("A", 5, 0));
     p.line(cmd::name("D"));
     EXPECT_EQ(p.takeSent(), (Texts{switchOf(1, "A"), switchOf(1, "A"), switchOf(-1, "D")}));
@@ -174,10 +175,10 @@ TEST(TradingRowChange, TicksFollowTheModeAndOnlyModeTwoSends) {
 TEST(TradingRowChange, InModeThreeOnlyTheFormulasTickARow) {
     Panel p;
     // entered before any instrument was listed: the user's changes are refused all the same
-    p.trading.rgAutoClick(mode::formula);
+    p.trading.switchMode(mode::formula);
     p.announceABC();
     p.takeSent();
-    EXPECT_FALSE(p.trading.lvAktywneChanging());
+    EXPECT_FALSE(p.trading.userMayChangeRows());
     EXPECT_FALSE(p.trading.userTick(p.at("A"), true));
     EXPECT_FALSE(p.row("A").tick);
 
@@ -193,8 +194,8 @@ TEST(TradingRowChange, InModeThreeOnlyTheFormulasTickARow) {
     EXPECT_TRUE(p.takeSent().empty());
 
     // back in mode 0 the user ticks again
-    p.trading.rgAutoClick(mode::off);
-    EXPECT_TRUE(p.trading.lvAktywneChanging());
+    p.trading.switchMode(mode::off);
+    EXPECT_TRUE(p.trading.userMayChangeRows());
     EXPECT_TRUE(p.trading.userTick(p.at("B"), true));
     EXPECT_TRUE(p.row("B").tick);
 }
@@ -202,11 +203,11 @@ TEST(TradingRowChange, InModeThreeOnlyTheFormulasTickARow) {
 TEST(TradingSelectAll, TicksAndChoosesEveryRowThenClearsThem) {
     Panel p;
     p.announceABC();
-    p.trading.Zaznaczwszystkie1Click();
+    p.trading.selectAll();
     EXPECT_EQ(p.ticked(), (Texts{"A", "B"}));
     // the unannounced row loses its tick again, but the word stored afterwards holds the choice
     EXPECT_EQ(p.chosen(), (Texts{"A", "B", "C"}));
-    p.trading.Odznaczwszystkie1Click();
+    p.trading.unselectAll();
     EXPECT_TRUE(p.ticked().empty());
     EXPECT_TRUE(p.chosen().empty());
     EXPECT_TRUE(p.sent.empty());
@@ -221,7 +222,7 @@ TEST(TradingTestFlags, TraceCountsFourTestOneAndTheyAlwaysGo) {
         int value;
     };
     for (const Click c : {Click{false, true, 4}, Click{true, true, 5}, Click{true, false, 1}, Click{false, false, 0}})
-        p.trading.trybtestowyClick(c.test, c.trace);
+        p.trading.sendTestFlags(c.test, c.trace);
     EXPECT_EQ(p.sent, (Texts{"<CM_TR_A TEST=4/>", "<CM_TR_A TEST=5/>", "<CM_TR_A TEST=1/>", "<CM_TR_A TEST=0/>"}));
 }
 

@@ -51,7 +51,7 @@ QVariant InstrumentListModel::headerData(int section, Qt::Orientation orientatio
 
 Qt::ItemFlags InstrumentListModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    if (!trading_.lvAktywneChanging()) return Qt::ItemIsEnabled;
+    if (!trading_.userMayChangeRows()) return Qt::ItemIsEnabled;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (index.column() == Nazwa) flags |= Qt::ItemIsUserCheckable;
     return flags;

@@ -1,6 +1,6 @@
 #pragma once
-// The instrument list `lvAktywne` in Qt's terms: a table model that shows the instrument rows (the
-// caption with its box, the quantity right-aligned) and hands the user's clicks on a box to the
+// The main window's instrument list in Qt's terms: a table model that shows the instrument rows
+// (the caption with its box, the quantity right-aligned) and hands the user's clicks on a box to the
 // trading mode's handlers, and a delegate that paints each row as the trading mode says.
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     try {
         zelvo::panel::PanelProgram program(boxes, dialogs, zelvo::platform::systemClock());
         if (!program.start()) return 0;
-        QObject::connect(program.mainWindow(), &zelvo::panel::TfmTarvisor::closed, &app,
+        QObject::connect(program.mainWindow(), &zelvo::panel::MainWindow::closed, &app,
                          &QCoreApplication::quit, Qt::QueuedConnection);
         app.exec();
     } catch (const std::exception& e) {

@@ -19,7 +19,7 @@ QColor colourOf(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rg
 
 }  // namespace
 
-void cmbOrderDrawItem(QPainter& painter, const QRect& rect, const QString& text, const protocol::zelvoOrder* order,
+void drawOrderItem(QPainter& painter, const QRect& rect, const QString& text, const protocol::zelvoOrder* order,
                       const QFont& font, const std::vector<QPixmap>& icons) {
     painter.save();
     painter.fillRect(rect, Qt::white);
@@ -39,7 +39,7 @@ void cmbOrderDrawItem(QPainter& painter, const QRect& rect, const QString& text,
 }
 
 OrderCombo::OrderCombo(const PanelOrderList& orders, QWidget* parent)
-    : QComboBox(parent), orders_(orders), ilOrder_(makeOrderIcons()) {
+    : QComboBox(parent), orders_(orders), icons_(makeOrderIcons()) {
     setEditable(false);
     setMaxVisibleItems(kVisibleItems);
     setItemDelegate(new OrderItemDelegate(*this));
@@ -68,14 +68,14 @@ void OrderCombo::paintEvent(QPaintEvent*) {
         QRect rect = field;
         rect.setHeight(std::min(field.height(), kItemHeight));
         rect.moveTop(field.top() + (field.height() - rect.height()) / 2);
-        cmbOrderDrawItem(painter, rect, itemText(item), orderAt(item), font(), ilOrder_);
+        drawOrderItem(painter, rect, itemText(item), orderAt(item), font(), icons_);
     }
 }
 
 void OrderItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int item = index.row();
-    cmbOrderDrawItem(*painter, option.rect, combo_.itemText(item), combo_.orderAt(item), combo_.font(),
-                     combo_.ilOrder());
+    drawOrderItem(*painter, option.rect, combo_.itemText(item), combo_.orderAt(item), combo_.font(),
+                     combo_.icons());
     if (option.state & QStyle::State_Selected) {
         // the item under the mouse or the keyboard, framed as a focused item is
         QStyleOptionFocusRect focus;

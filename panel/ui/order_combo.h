@@ -1,6 +1,6 @@
 #pragma once
-// The order box `cmbOrder`: a list-only combo whose items (and the closed box's current item)
-// are drawn by `cmbOrderDrawItem` from the order each item is bound to: the side's colour, the
+// The main window's order box: a list-only combo whose items (and the closed box's current item)
+// are drawn by `drawOrderItem` from the order each item is bound to: the side's colour, the
 // status's style and icon. Items carry the order's index in the panel's order list as their data.
 #include <QComboBox>
 #include <QPixmap>
@@ -16,7 +16,7 @@ namespace zelvo::panel {
 // Paints one item: white, then (with an order) the status's icon at the top-left corner and the
 // text 20 px right and 1 px down in the look's style and colour. An item without an order stays
 // blank.
-void cmbOrderDrawItem(QPainter& painter, const QRect& rect, const QString& text,
+void drawOrderItem(QPainter& painter, const QRect& rect, const QString& text,
                       const protocol::zelvoOrder* order, const QFont& font, const std::vector<QPixmap>& icons);
 
 class OrderCombo : public QComboBox {
@@ -29,14 +29,14 @@ public:
 
     // The order an item is bound to; nullptr for none.
     const protocol::zelvoOrder* orderAt(int item) const;
-    const std::vector<QPixmap>& ilOrder() const { return ilOrder_; }
+    const std::vector<QPixmap>& icons() const { return icons_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     const PanelOrderList& orders_;
-    std::vector<QPixmap> ilOrder_;
+    std::vector<QPixmap> icons_;
 };
 
 // The items of the combo's list.

@@ -1,18 +1,21 @@
 #include "panel/ui/panel_program.h"
 
+#include "panel/core/settings_file.h"
+
 namespace zelvo::panel {
 
 PanelProgram::PanelProgram(common::MessageBoxes& boxes, common::FileDialogs& dialogs, platform::Clock& clock)
     : boxes_(boxes), dialogs_(dialogs), clock_(clock) {}
 
 PanelProgram::~PanelProgram() {
-    fmError_.reset();
-    fmOrder_.reset();
-    fmAccounts_.reset();
-    fmOrderInfo_.reset();
-    fmInfo_.reset();
-    fmTarvisor_.reset();
-    hMutex_.reset();
+    alertWindow_.reset();
+    manualOrderWindow_.reset();
+    accountsWindow_.reset();
+    orderDetailsWindow_.reset();
+    informationWindow_.reset();
+    mainWindow_.reset();
+    core_.reset();
+    instanceLock_.reset();
 }
 
 bool PanelProgram::start() {
@@ -24,24 +27,28 @@ bool PanelProgram::start() {
                      static_cast<unsigned>(common::BoxButton::Ok), true, nullptr});
         return false;
     }
-    hMutex_ = std::move(attempt.lock);
-    fmTarvisor_ = std::make_unique<TfmTarvisor>(
-        TfmTarvisor::Modules{boxes_, controlStates_, settings_, clock_, sounds_});
-    TfmTarvisor& main = *fmTarvisor_;
-    const auto send = [&main](std::string_view message) { main.send(message); };
-    fmInfo_ = std::make_unique<TfmInfo>(main.state().fmInfo, dialogs_, boxes_);
-    fmOrderInfo_ = std::make_unique<TfmOrderInfo>(main.state().fmOrderInfo);
-    fmAccounts_ = std::make_unique<TfmAccounts>(main.state().fmAccounts);
-    fmSecurity_ = new TfmSecurity(main.state().lvAktywne, send, &main);
-    main.setSecurityDialog(fmSecurity_);
-    // hidden until its menu item; it loads the settings now, before the window is first shown
-    fmSetup_ = new TfmSetup(controlStates_, settings_, dialogs_, &main);
-    main.setSetupDialog(fmSetup_);
-    fmProgram_ = new TfmProgram(&main);
-    main.setAboutBox(fmProgram_);
-    fmOrder_ = std::make_unique<TfmOrder>(main.state().fmOrder, send, boxes_);
-    fmError_ = std::make_unique<TfmError>(main.state().fmError);
-    fmTarvisor_->show();
+    instanceLock_ = std::move(attempt.lock);
+    // the settings dialog keeps its sound page in the panel's settings file
+    controlStates_.iniFile = kSettingsFile;
+    core_ = std::make_unique<PanelCore>(PanelCore::Modules{settings_, clock_, sounds_});
+    PanelCore& core = *core_;
+    const auto send = [&core](std::string_view message) { core.send(message); };
+    PanelState& state = core.state();
+    mainWindow_ = std::make_unique<MainWindow>(core, boxes_);
+    MainWindow& main = *mainWindow_;
+    informationWindow_ = std::make_unique<InformationWindow>(state.information, dialogs_, boxes_);
+    orderDetailsWindow_ = std::make_unique<OrderDetailsWindow>(state.orderDetails);
+    accountsWindow_ = std::make_unique<AccountsWindow>(state.accounts);
+    clearProtectionsDialog_ = new ClearProtectionsDialog(state.instruments, send, &main);
+    main.setClearProtectionsDialog(clearProtectionsDialog_);
+    // hidden until its menu item; it loads the settings now, before the main window is first shown
+    settingsDialog_ = new SettingsDialog(controlStates_, settings_, dialogs_, &main);
+    main.setSettingsDialog(settingsDialog_);
+    aboutBox_ = new AboutBox(&main);
+    main.setAboutBox(aboutBox_);
+    manualOrderWindow_ = std::make_unique<ManualOrderWindow>(state.manualOrder, send, boxes_);
+    alertWindow_ = std::make_unique<AlertWindow>(state.alert);
+    main.show();
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "panel/ui/tfm_program.h"
+#include "panel/ui/about_box.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -36,7 +36,7 @@ QPixmap aboutPicture() {
 
 }  // namespace
 
-TfmProgram::TfmProgram(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmProgram"));
     setWindowTitle(QString::fromUtf8(kAboutCaption));
     setWindowIcon(makeProgramIcon());
@@ -63,6 +63,6 @@ TfmProgram::TfmProgram(QWidget* parent) : QDialog(parent) {
     version->setGeometry(8, 170, kClientSize.width() - 16, 20);
 }
 
-void TfmProgram::showAbout() { showInFront(*this, placed_); }
+void AboutBox::showAbout() { showInFront(*this, placed_); }
 
 }  // namespace zelvo::panel

@@ -1,5 +1,5 @@
 #pragma once
-// The about box `TfmProgram`: the program's name, its version and its picture. Created hidden,
+// The about box: the program's name, its version and its picture. Created hidden,
 // shown by "O programie..", closed by the user; it has nothing else to do.
 #include <QDialog>
 
@@ -9,10 +9,10 @@ inline constexpr char kAboutCaption[] = "Informacje o programie";
 inline constexpr char kAboutTitle[] = "Plugin integrujący z Amibrokerem";
 inline constexpr char kAboutVersion[] = "Wersja 4.0.0";
 
-class TfmProgram : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmProgram(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
     // Shown in front, not modally; centred the first time.
     void showAbout();

@@ -1,4 +1,4 @@
-#include "panel/ui/tfm_accounts.h"
+#include "panel/ui/accounts_window.h"
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>
@@ -78,33 +78,33 @@ private:
 
 }  // namespace
 
-TfmAccounts::TfmAccounts(AccountsWindowModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+AccountsWindow::AccountsWindow(AccountsWindowModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("fmAccounts"));
     setWindowTitle(QString::fromUtf8(kAccountsCaption));
     // a sizeable tool window on top of the panel's windows
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
-    lvKonta = new QTableView(this);
-    lvKonta->setObjectName(QStringLiteral("lvKonta"));
-    auto* rows = new AccountListModel(model_, lvKonta);
-    lvKonta->setModel(rows);
-    lvKonta->setShowGrid(true);
-    lvKonta->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvKonta->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvKonta->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvKonta->verticalHeader()->hide();
-    lvKonta->horizontalHeader()->setSectionsClickable(false);
-    lvKonta->horizontalHeader()->setStretchLastSection(true);
+    accountList = new QTableView(this);
+    accountList->setObjectName(QStringLiteral("lvKonta"));
+    auto* rows = new AccountListModel(model_, accountList);
+    accountList->setModel(rows);
+    accountList->setShowGrid(true);
+    accountList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    accountList->setSelectionMode(QAbstractItemView::SingleSelection);
+    accountList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    accountList->verticalHeader()->hide();
+    accountList->horizontalHeader()->setSectionsClickable(false);
+    accountList->horizontalHeader()->setStretchLastSection(true);
     // as designed, or wider where the font needs it for a header; the rest for the last one, at
     // least what its header needs
     std::array<int, kColumns.size() - 1> widths{};
     for (std::size_t column = 0; column < widths.size(); ++column) widths[column] = kColumns[column].width;
-    const int needed = listWidthFor(*lvKonta, fitColumnsToHeaders(*lvKonta, widths));
+    const int needed = listWidthFor(*accountList, fitColumnsToHeaders(*accountList, widths));
     resize(std::max(kClientSize.width(), needed), kClientSize.height());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(lvKonta);
+    layout->addWidget(accountList);
 
     model_.setListener([this, rows](AccountsWindowModel::Change change, int row) {
         switch (change) {
@@ -121,9 +121,9 @@ TfmAccounts::TfmAccounts(AccountsWindowModel& model, QWidget* parent) : QWidget(
     });
 }
 
-TfmAccounts::~TfmAccounts() { model_.setListener({}); }
+AccountsWindow::~AccountsWindow() { model_.setListener({}); }
 
-void TfmAccounts::closeEvent(QCloseEvent* event) {
+void AccountsWindow::closeEvent(QCloseEvent* event) {
     model_.hide();
     QWidget::closeEvent(event);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The order-details window `TfmOrderInfo` as a model: whether it shows, the order it shows
-// (`activeOrder`, an index into the panel's order list) and its grid `sgOrder` of labels and
-// values. Its window follows the changes it is told of.
+// The order-details window as a model: whether it shows, the order it shows (`shownOrder`, an
+// index into the panel's order list) and its grid of labels and values. Its window follows the changes it is told of.
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -12,21 +11,21 @@
 
 namespace zelvo::panel {
 
-inline constexpr char kOrderInfoCaption[] = "Informacje o zleceniu";
-inline constexpr std::size_t kOrderInfoRows = 12;
+inline constexpr char kOrderDetailsCaption[] = "Informacje o zleceniu";
+inline constexpr std::size_t kOrderDetailsRows = 12;
 
-class OrderInfoModel {
+class OrderDetailsModel {
 public:
     // Shown: the window is to show and come to the front (told on every request); Hidden: the
     // user closed it; Grid: the cells changed.
     enum class Change { Shown, Hidden, Grid };
     using Listener = std::function<void(Change change)>;
-    using Column = std::array<std::string, kOrderInfoRows>;
+    using Column = std::array<std::string, kOrderDetailsRows>;
 
-    OrderInfoModel();
+    OrderDetailsModel();
 
     // The order shown, none at start and after the order list was read again.
-    std::optional<std::size_t> activeOrder;
+    std::optional<std::size_t> shownOrder;
 
     bool visible() const { return visible_; }
     void show();

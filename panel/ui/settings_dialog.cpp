@@ -1,4 +1,4 @@
-#include "panel/ui/tfm_setup.h"
+#include "panel/ui/settings_dialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -58,48 +58,49 @@ QSpinBox* spinEdit(QWidget* parent, const char* name, SettingRange range) {
 
 }  // namespace
 
-TfmSetup::TfmSetup(common::ControlStateStore& controlStates, PanelSettings& settings, common::FileDialogs& dialogs,
-                   QWidget* parent)
+SettingsDialog::SettingsDialog(common::ControlStateStore& controlStates, PanelSettings& settings,
+                               common::FileDialogs& dialogs, QWidget* parent)
     : QDialog(parent), controlStates_(controlStates), settings_(settings), dialogs_(dialogs) {
-    buildForm();
-    FormCreate();
+    buildDialog();
+    loadSettings();
     followControls();
 }
 
-void TfmSetup::buildForm() {
+void SettingsDialog::buildDialog() {
     setObjectName(QStringLiteral("fmSetup"));
-    setWindowTitle(QString::fromUtf8(kSetupCaption));
+    setWindowTitle(QString::fromUtf8(kSettingsCaption));
     // a tool window above the panel's other windows; resizable
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    PageControl1 = named(new QTabWidget(this), "PageControl1");
-    TabSheet1 = buildGeneralPage();
-    TabSheet2 = buildSoundPage();
-    PageControl1->addTab(TabSheet1, QStringLiteral("Ogólne"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Alerty dźwiekowe"));
+    pages = named(new QTabWidget(this), "PageControl1");
+    generalPage = buildGeneralPage();
+    soundPage = buildSoundPage();
+    pages->addTab(generalPage, QStringLiteral("Ogólne"));
+    pages->addTab(soundPage, QStringLiteral("Alerty dźwiekowe"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1);
+    layout->addWidget(pages);
     resize(640, 400);
 }
 
-QWidget* TfmSetup::buildGeneralPage() {
+QWidget* SettingsDialog::buildGeneralPage() {
     auto* page = named(new QWidget, "TabSheet1");
     auto* layout = new QGridLayout(page);
-    cbSavePos = named(new QCheckBox(QStringLiteral("&Zapamiętaj położenie głównego okna"), page), "cbSavePos");
-    cbShowInfo = named(new QCheckBox(QStringLiteral("Automatycznie pokaż okno informacyjne po zmianie stanu zlecenia"), page),
-                       "cbShowInfo");
-    csMaxOps = spinEdit(page, "csMaxOps", kOperationsRange);
-    rgLogs = named(new common::RadioGroup(QStringLiteral("Poziom logów"), page), "rgLogs");
-    rgLogs->addItems({QStringLiteral("Podstawowy"), QStringLiteral("Szczegółowy")});
-    csMaxLogs = spinEdit(page, "csMaxLogs", kMaxLogsRange);
-    csMaxOrds = spinEdit(page, "csMaxOrds", kMaxOrdsRange);
-    cbDelLog = named(new QCheckBox(QStringLiteral("Czyść plik log co tydzień"), page), "cbDelLog");
-    cbDelLog->setChecked(true);  // as designed; the file decides at load
+    savePositionBox = named(new QCheckBox(QStringLiteral("&Zapamiętaj położenie głównego okna"), page), "cbSavePos");
+    showInfoBox = named(
+        new QCheckBox(QStringLiteral("Automatycznie pokaż okno informacyjne po zmianie stanu zlecenia"), page),
+        "cbShowInfo");
+    operationsSpin = spinEdit(page, "csMaxOps", kOperationsRange);
+    logLevelGroup = named(new common::RadioGroup(QStringLiteral("Poziom logów"), page), "rgLogs");
+    logLevelGroup->addItems({QStringLiteral("Podstawowy"), QStringLiteral("Szczegółowy")});
+    maxLogLinesSpin = spinEdit(page, "csMaxLogs", kMaxLogsRange);
+    maxOrderReportsSpin = spinEdit(page, "csMaxOrds", kMaxOrdsRange);
+    weeklyLogMoveBox = named(new QCheckBox(QStringLiteral("Czyść plik log co tydzień"), page), "cbDelLog");
+    weeklyLogMoveBox->setChecked(true);  // as designed; the file decides at load
     // the time-out is kept and sent, never shown or changed by the user
-    csTimeout = spinEdit(page, "csTimeout", {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
-    csTimeout->setEnabled(false);
-    csTimeout->hide();
-    lbTimeout = named(new QLabel(QStringLiteral("Timeout [ms]"), page), "lbTimeout");
-    lbTimeout->hide();
+    timeoutSpin = spinEdit(page, "csTimeout", {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
+    timeoutSpin->setEnabled(false);
+    timeoutSpin->hide();
+    timeoutLabel = named(new QLabel(QStringLiteral("Timeout [ms]"), page), "lbTimeout");
+    timeoutLabel->hide();
 
     const auto labelFor = [page](QWidget* control, const char* text) {
         auto* label = new QLabel(QString::fromUtf8(text), page);
@@ -107,23 +108,23 @@ QWidget* TfmSetup::buildGeneralPage() {
         return label;
     };
     int row = 0;
-    layout->addWidget(cbSavePos, row++, 0, 1, 2);
-    layout->addWidget(cbShowInfo, row++, 0, 1, 2);
-    layout->addWidget(labelFor(csMaxOps, "Maksymalna ilość zleceń/anulat/modyfikacji na 10 sekund"), row, 0);
-    layout->addWidget(csMaxOps, row++, 1);
-    layout->addWidget(rgLogs, row++, 0, 1, 2);
-    layout->addWidget(labelFor(csMaxLogs, "Max liczba wyświetlanych wierszy w oknie logów"), row, 0);
-    layout->addWidget(csMaxLogs, row++, 1);
-    layout->addWidget(labelFor(csMaxOrds, "Max liczba wyświetlanych wierszy w oknie zleceń"), row, 0);
-    layout->addWidget(csMaxOrds, row++, 1);
-    layout->addWidget(cbDelLog, row++, 0, 1, 2);
-    layout->addWidget(lbTimeout, row, 0);
-    layout->addWidget(csTimeout, row++, 1);
+    layout->addWidget(savePositionBox, row++, 0, 1, 2);
+    layout->addWidget(showInfoBox, row++, 0, 1, 2);
+    layout->addWidget(labelFor(operationsSpin, "Maksymalna ilość zleceń/anulat/modyfikacji na 10 sekund"), row, 0);
+    layout->addWidget(operationsSpin, row++, 1);
+    layout->addWidget(logLevelGroup, row++, 0, 1, 2);
+    layout->addWidget(labelFor(maxLogLinesSpin, "Max liczba wyświetlanych wierszy w oknie logów"), row, 0);
+    layout->addWidget(maxLogLinesSpin, row++, 1);
+    layout->addWidget(labelFor(maxOrderReportsSpin, "Max liczba wyświetlanych wierszy w oknie zleceń"), row, 0);
+    layout->addWidget(maxOrderReportsSpin, row++, 1);
+    layout->addWidget(weeklyLogMoveBox, row++, 0, 1, 2);
+    layout->addWidget(timeoutLabel, row, 0);
+    layout->addWidget(timeoutSpin, row++, 1);
     layout->setRowStretch(row, 1);
     return page;
 }
 
-QWidget* TfmSetup::buildSoundPage() {
+QWidget* SettingsDialog::buildSoundPage() {
     // the edits and boxes are the page's own children (no inner container), so the persistence
     // finds them; only they carry the tag
     auto* page = named(new QWidget, "TabSheet2");
@@ -136,7 +137,7 @@ QWidget* TfmSetup::buildSoundPage() {
         row.edit->setProperty(common::kTagProperty, kSoundTag);
         row.button = named(new QPushButton(QStringLiteral("..."), page), kSoundRows[i].button);
         row.button->setFixedWidth(32);
-        connect(row.button, &QPushButton::clicked, this, [this, button = row.button] { Button1Click(button); });
+        connect(row.button, &QPushButton::clicked, this, [this, button = row.button] { chooseSoundFile(button); });
         row.loop = named(new QCheckBox(page), kSoundKeys[i].loop);
         row.loop->setProperty(common::kTagProperty, kSoundTag);
         const int line = static_cast<int>(i) + 1;
@@ -145,66 +146,68 @@ QWidget* TfmSetup::buildSoundPage() {
         layout->addWidget(row.button, line, 2);
         layout->addWidget(row.loop, line, 3, Qt::AlignHCenter);
     }
-    cbWinKIV = named(new QCheckBox(page), "cbWinKIV");
-    cbWinKIV->setProperty(common::kTagProperty, kSoundTag);
-    layout->addWidget(cbWinKIV, static_cast<int>(SoundEvent::KivError) + 1, 4, Qt::AlignHCenter);
+    alertWindowBox = named(new QCheckBox(page), "cbWinKIV");
+    alertWindowBox->setProperty(common::kTagProperty, kSoundTag);
+    layout->addWidget(alertWindowBox, static_cast<int>(SoundEvent::KivError) + 1, 4, Qt::AlignHCenter);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(static_cast<int>(kSoundEvents) + 1, 1);
     return page;
 }
 
-void TfmSetup::FormCreate() {
-    controlStates_.load(*TabSheet2, kSoundTag, kSection);
+void SettingsDialog::loadSettings() {
+    controlStates_.load(*soundPage, kSoundTag, kSection);
     controlStates_.currentSection = kSection;
     readGeneralSettings(controlStates_.file(), controlStates_.currentSection, settings_);
     showGeneralSettings();
     readControls();
 }
 
-void TfmSetup::showGeneralSettings() {
-    cbSavePos->setChecked(settings_.SavePos);
-    cbShowInfo->setChecked(settings_.AutoInfo);
-    csMaxOps->setValue(settings_.Operations);
-    rgLogs->setItemIndex(settings_.Logs);
-    csTimeout->setValue(settings_.Timeout);
-    csMaxLogs->setValue(settings_.MaxLogs);
-    csMaxOrds->setValue(settings_.MaxOrds);
-    cbDelLog->setChecked(settings_.DelLog);
+void SettingsDialog::showGeneralSettings() {
+    savePositionBox->setChecked(settings_.savePosition);
+    showInfoBox->setChecked(settings_.showInfoOnReport);
+    operationsSpin->setValue(settings_.operations);
+    logLevelGroup->setItemIndex(settings_.logLevel);
+    timeoutSpin->setValue(settings_.timeout);
+    maxLogLinesSpin->setValue(settings_.maxLogLines);
+    maxOrderReportsSpin->setValue(settings_.maxOrderReports);
+    weeklyLogMoveBox->setChecked(settings_.weeklyLogMove);
 }
 
-void TfmSetup::readControls() {
-    settings_.SavePos = cbSavePos->isChecked();
-    settings_.AutoInfo = cbShowInfo->isChecked();
-    settings_.Operations = csMaxOps->value();
-    if (rgLogs->itemIndex() >= 0) settings_.Logs = rgLogs->itemIndex();
-    settings_.Timeout = csTimeout->value();
-    settings_.MaxLogs = csMaxLogs->value();
-    settings_.MaxOrds = csMaxOrds->value();
-    settings_.DelLog = cbDelLog->isChecked();
+void SettingsDialog::readControls() {
+    settings_.savePosition = savePositionBox->isChecked();
+    settings_.showInfoOnReport = showInfoBox->isChecked();
+    settings_.operations = operationsSpin->value();
+    if (logLevelGroup->itemIndex() >= 0) settings_.logLevel = logLevelGroup->itemIndex();
+    settings_.timeout = timeoutSpin->value();
+    settings_.maxLogLines = maxLogLinesSpin->value();
+    settings_.maxOrderReports = maxOrderReportsSpin->value();
+    settings_.weeklyLogMove = weeklyLogMoveBox->isChecked();
     for (std::size_t i = 0; i < kSoundEvents; ++i)
         settings_.sounds[i] = {sounds_[i].edit->text().toStdString(), sounds_[i].loop->isChecked()};
-    settings_.cbWinKIV = cbWinKIV->isChecked();
+    settings_.showAlertWindow = alertWindowBox->isChecked();
 }
 
-void TfmSetup::followControls() {
+void SettingsDialog::followControls() {
     // the rest of the panel reads the settings, so they follow every change at once
     const auto follow = [this] { readControls(); };
-    for (QCheckBox* box : {cbSavePos, cbShowInfo, cbDelLog, cbWinKIV}) connect(box, &QCheckBox::toggled, this, follow);
-    for (QSpinBox* spin : {csMaxOps, csTimeout, csMaxLogs, csMaxOrds}) connect(spin, &QSpinBox::valueChanged, this, follow);
-    connect(rgLogs, &common::RadioGroup::itemClicked, this, follow);
+    for (QCheckBox* box : {savePositionBox, showInfoBox, weeklyLogMoveBox, alertWindowBox})
+        connect(box, &QCheckBox::toggled, this, follow);
+    for (QSpinBox* spin : {operationsSpin, timeoutSpin, maxLogLinesSpin, maxOrderReportsSpin})
+        connect(spin, &QSpinBox::valueChanged, this, follow);
+    connect(logLevelGroup, &common::RadioGroup::itemClicked, this, follow);
     for (const SoundRow& row : sounds_) {
         connect(row.edit, &QLineEdit::textChanged, this, follow);
         connect(row.loop, &QCheckBox::toggled, this, follow);
     }
 }
 
-void TfmSetup::FormClose() {
-    controlStates_.save(*TabSheet2, kSoundTag, kSection);
+void SettingsDialog::saveSettings() {
+    controlStates_.save(*soundPage, kSoundTag, kSection);
     platform::IniFile file = controlStates_.file();
     writeGeneralSettings(file, controlStates_.currentSection, settings_);
 }
 
-void TfmSetup::Button1Click(QPushButton* sender) {
+void SettingsDialog::chooseSoundFile(QPushButton* sender) {
     const auto row = std::find_if(sounds_.begin(), sounds_.end(), [sender](const SoundRow& r) { return r.button == sender; });
     if (row == sounds_.end()) return;
     common::FileDialogRequest open;
@@ -217,12 +220,12 @@ void TfmSetup::Button1Click(QPushButton* sender) {
     if (const std::optional<QString> picked = dialogs_.choose(open)) row->edit->setText(*picked);
 }
 
-void TfmSetup::done(int result) {
-    FormClose();
+void SettingsDialog::done(int result) {
+    saveSettings();
     QDialog::done(result);
 }
 
-void TfmSetup::showEvent(QShowEvent* event) {
+void SettingsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // centred on the screen
     if (const QScreen* place = screen()) move(place->availableGeometry().center() - rect().center());

@@ -1,6 +1,6 @@
 #pragma once
-// The alert window `TfmError`: "UWAGA!" and the alert text on an orange panel, with "OK". The KIV
-// handler's model shows and hides it; OK and the close box hide it. Never modal.
+// The alert window: "UWAGA!" and the alert text on an orange panel, with "OK". The KIV handler's
+// model shows and hides it; OK and the close box hide it. Never modal.
 #include <QDialog>
 
 #include "panel/core/alert_window_model.h"
@@ -12,11 +12,11 @@ namespace zelvo::panel {
 
 inline constexpr char kAlertCaption[] = "UWAGA!";
 
-class TfmError : public QDialog {
+class AlertWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmError(AlertWindowModel& model, QWidget* parent = nullptr);
-    ~TfmError() override;
+    explicit AlertWindow(AlertWindowModel& model, QWidget* parent = nullptr);
+    ~AlertWindow() override;
 
     // OK, Escape and the close box all hide it through the model.
     void done(int result) override;
@@ -28,8 +28,8 @@ private:
     void follow();
 
     AlertWindowModel& model_;
-    QLabel* info = nullptr;
-    QPushButton* OKButton = nullptr;
+    QLabel* textLabel = nullptr;
+    QPushButton* okButton = nullptr;
     bool placed_ = false;
 };
 

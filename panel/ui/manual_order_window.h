@@ -1,5 +1,5 @@
 #pragma once
-// The manual order window `TfmOrder`: instrument, quantity, limit, activation price, validity and
+// The manual order window "Zlecenie": instrument, quantity, limit, activation price, validity and
 // account, and the buttons "KUP" and "SPRZEDAJ". It forwards every entry to its logic in
 // `ManualOrderForm` and paints that state back; its lists and status line follow the model the
 // command handlers write. Created hidden; shown by "&Nowe", never modal.
@@ -25,13 +25,13 @@ namespace zelvo::panel {
 
 inline constexpr char kManualOrderCaption[] = "Zlecenie";
 
-class TfmOrder : public QWidget {
+class ManualOrderWindow : public QWidget {
     Q_OBJECT
 public:
     using Sender = std::function<void(std::string_view message)>;
 
-    TfmOrder(ManualOrderModel& model, Sender send, common::MessageBoxes& boxes, QWidget* parent = nullptr);
-    ~TfmOrder() override;
+    ManualOrderWindow(ManualOrderModel& model, Sender send, common::MessageBoxes& boxes, QWidget* parent = nullptr);
+    ~ManualOrderWindow() override;
 
     const ManualOrderForm& form() const { return form_; }
 
@@ -39,7 +39,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildForm();
+    void buildWindow();
     void connectEntries();
     // The logic's state on the widgets: enabled states, the edits' colours, the buttons.
     void paint();
@@ -54,23 +54,23 @@ private:
     QPalette editPalette_;  // an edit's own colours
     bool placed_ = false;
 
-    QComboBox* cmbTickers = nullptr;
-    QSpinBox* csCount = nullptr;
-    QLineEdit* edLimit = nullptr;
-    QLineEdit* edLimakt = nullptr;
-    QComboBox* cmbAccount = nullptr;
-    QCheckBox* cbAccount = nullptr;
-    QCheckBox* cbPKC = nullptr;
-    QCheckBox* cbPCR = nullptr;
-    QCheckBox* cbLimakt = nullptr;
-    QCheckBox* cbPEG = nullptr;
-    QCheckBox* cbFIX = nullptr;
-    QCheckBox* cbWDC = nullptr;
-    QTimeEdit* tmWDC = nullptr;
-    QCheckBox* cbClose = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QLabel* lbStatus = nullptr;
+    QComboBox* tickerBox = nullptr;
+    QSpinBox* quantitySpin = nullptr;
+    QLineEdit* limitEdit = nullptr;
+    QLineEdit* activationEdit = nullptr;
+    QComboBox* accountBox = nullptr;
+    QCheckBox* defaultAccountBox = nullptr;
+    QCheckBox* pkcBox = nullptr;
+    QCheckBox* pcrBox = nullptr;
+    QCheckBox* activationBox = nullptr;
+    QCheckBox* pegBox = nullptr;
+    QCheckBox* fixingBox = nullptr;
+    QCheckBox* validUntilBox = nullptr;
+    QTimeEdit* validUntilTime = nullptr;
+    QCheckBox* closeBox = nullptr;
+    QPushButton* buyButton = nullptr;
+    QPushButton* sellButton = nullptr;
+    QLabel* statusLabel = nullptr;
 };
 
 }  // namespace zelvo::panel

@@ -1,4 +1,4 @@
-#include "panel/ui/tfm_error.h"
+#include "panel/ui/alert_window.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -23,7 +23,7 @@ QFont boldLabelFont() {
 
 }  // namespace
 
-TfmError::TfmError(AlertWindowModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+AlertWindow::AlertWindow(AlertWindowModel& model, QWidget* parent) : QDialog(parent), model_(model) {
     setObjectName(QStringLiteral("fmError"));
     setWindowTitle(QString::fromUtf8(kAlertCaption));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -48,27 +48,27 @@ TfmError::TfmError(AlertWindowModel& model, QWidget* parent) : QDialog(parent), 
     heading->setAlignment(Qt::AlignCenter);
     heading->setGeometry(8, 16, 265, 28);
 
-    info = new QLabel(panel);
-    info->setObjectName(QStringLiteral("info"));
-    info->setFont(boldLabelFont());
-    info->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    info->setWordWrap(true);
-    info->setGeometry(8, 64, 265, 88);
+    textLabel = new QLabel(panel);
+    textLabel->setObjectName(QStringLiteral("info"));
+    textLabel->setFont(boldLabelFont());
+    textLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    textLabel->setWordWrap(true);
+    textLabel->setGeometry(8, 64, 265, 88);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    OKButton->setGeometry(111, 180, 75, 25);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("OKButton"));
+    okButton->setDefault(true);
+    okButton->setGeometry(111, 180, 75, 25);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     follow();
     model_.setListener([this] { follow(); });
 }
 
-TfmError::~TfmError() { model_.setListener({}); }
+AlertWindow::~AlertWindow() { model_.setListener({}); }
 
-void TfmError::follow() {
-    info->setText(QString::fromStdString(model_.text()));
+void AlertWindow::follow() {
+    textLabel->setText(QString::fromStdString(model_.text()));
     if (model_.visible()) {
         showInFront(*this, placed_);
     } else if (isVisible()) {
@@ -76,12 +76,12 @@ void TfmError::follow() {
     }
 }
 
-void TfmError::done(int result) {
+void AlertWindow::done(int result) {
     model_.hide();
     QDialog::done(result);
 }
 
-void TfmError::closeEvent(QCloseEvent* event) {
+void AlertWindow::closeEvent(QCloseEvent* event) {
     model_.hide();
     QDialog::closeEvent(event);
 }

@@ -1,4 +1,4 @@
-#include "panel/ui/tfm_info.h"
+#include "panel/ui/information_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,10 +16,11 @@ namespace {
 constexpr QSize kClientSize{476, 223};
 }  // namespace
 
-TfmInfo::TfmInfo(InfoWindowModel& model, common::FileDialogs& dialogs, common::MessageBoxes& boxes, QWidget* parent)
+InformationWindow::InformationWindow(InformationWindowModel& model, common::FileDialogs& dialogs,
+                                     common::MessageBoxes& boxes, QWidget* parent)
     : QMainWindow(parent), model_(model), dialogs_(dialogs), boxes_(boxes) {
     setObjectName(QStringLiteral("fmInfo"));
-    setWindowTitle(QString::fromUtf8(kInfoCaption));
+    setWindowTitle(QString::fromUtf8(kInformationCaption));
     // a sizeable tool window on top of the panel's windows
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -30,21 +31,21 @@ TfmInfo::TfmInfo(InfoWindowModel& model, common::FileDialogs& dialogs, common::M
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setCentralWidget(memo);
 
-    Zapisz1 = menuBar()->addAction(QStringLiteral("&Zapisz..."));
-    Zapisz1->setObjectName(QStringLiteral("Zapisz1"));
-    connect(Zapisz1, &QAction::triggered, this, [this] { Zapisz1Click(); });
-    Wyczy1 = menuBar()->addAction(QStringLiteral("Wyczyść"));
-    Wyczy1->setObjectName(QStringLiteral("Wyczy1"));
-    connect(Wyczy1, &QAction::triggered, this, [this] { model_.Wyczy1Click(); });
+    saveItem = menuBar()->addAction(QStringLiteral("&Zapisz..."));
+    saveItem->setObjectName(QStringLiteral("Zapisz1"));
+    connect(saveItem, &QAction::triggered, this, [this] { saveToFile(); });
+    clearItem = menuBar()->addAction(QStringLiteral("Wyczyść"));
+    clearItem->setObjectName(QStringLiteral("Wyczy1"));
+    connect(clearItem, &QAction::triggered, this, [this] { model_.clearText(); });
     resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
 
-    follow(InfoWindowModel::Change::Lines);
-    model_.setListener([this](InfoWindowModel::Change change) { follow(change); });
+    follow(InformationWindowModel::Change::Lines);
+    model_.setListener([this](InformationWindowModel::Change change) { follow(change); });
 }
 
-TfmInfo::~TfmInfo() { model_.setListener({}); }
+InformationWindow::~InformationWindow() { model_.setListener({}); }
 
-std::vector<std::string> TfmInfo::memoLines() const {
+std::vector<std::string> InformationWindow::memoLines() const {
     std::vector<std::string> lines;
     // an empty memo holds no line, not one empty line
     if (memo->document()->isEmpty()) return lines;
@@ -53,22 +54,22 @@ std::vector<std::string> TfmInfo::memoLines() const {
     return lines;
 }
 
-void TfmInfo::follow(InfoWindowModel::Change change) {
+void InformationWindow::follow(InformationWindowModel::Change change) {
     switch (change) {
-    case InfoWindowModel::Change::Visibility:
+    case InformationWindowModel::Change::Visibility:
         if (model_.visible()) {
             showInFront(*this, placed_);
         } else {
             hide();
         }
         break;
-    case InfoWindowModel::Change::Lines: {
+    case InformationWindowModel::Change::Lines: {
         QStringList lines;
         for (const std::string& line : model_.lines()) lines.push_back(QString::fromStdString(line));
         memo->setPlainText(lines.join(QLatin1Char('\n')));
         break;
     }
-    case InfoWindowModel::Change::Raised:
+    case InformationWindowModel::Change::Raised:
         if (isVisible()) {
             raise();
             activateWindow();
@@ -77,7 +78,7 @@ void TfmInfo::follow(InfoWindowModel::Change change) {
     }
 }
 
-void TfmInfo::Zapisz1Click() {
+void InformationWindow::saveToFile() {
     common::FileDialogRequest request;
     request.kind = common::FileDialogKind::Save;
     request.filters = {QStringLiteral("Plik tekstowy (TXT) (*.txt)")};
@@ -89,12 +90,13 @@ void TfmInfo::Zapisz1Click() {
     const platform::Outcome written =
         platform::replaceFileAtomically(QFile::encodeName(*path).toStdString(), memoFileText(memoLines()), std::nullopt);
     if (!written) {
-        boxes_.show({QString::fromUtf8(kInfoCaption), QStringLiteral("Nie można zapisać pliku %1: %2").arg(*path, QString::fromStdString(written.error)),
+        boxes_.show({QString::fromUtf8(kInformationCaption),
+                     QStringLiteral("Nie można zapisać pliku %1: %2").arg(*path, QString::fromStdString(written.error)),
                      common::BoxIcon::Warning, static_cast<unsigned>(common::BoxButton::Ok), false, this});
     }
 }
 
-void TfmInfo::closeEvent(QCloseEvent* event) {
+void InformationWindow::closeEvent(QCloseEvent* event) {
     model_.hide();
     QMainWindow::closeEvent(event);
 }

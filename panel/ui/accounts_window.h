@@ -1,6 +1,6 @@
 #pragma once
-// The accounts window `TfmAccounts`: the list `lvKonta` with one row per account the library
-// reported (number, type, cash, free deposit). Created hidden; shown by "O &kontach..", closed by
+// The accounts window "Rachunki": a list with one row per account the library reported (number,
+// type, cash, free deposit). Created hidden; shown by "O &kontach..", closed by
 // the user, never modal. It only shows: its rows change whether it shows or not.
 #include <QWidget>
 
@@ -10,18 +10,18 @@ class QTableView;
 
 namespace zelvo::panel {
 
-class TfmAccounts : public QWidget {
+class AccountsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TfmAccounts(AccountsWindowModel& model, QWidget* parent = nullptr);
-    ~TfmAccounts() override;
+    explicit AccountsWindow(AccountsWindowModel& model, QWidget* parent = nullptr);
+    ~AccountsWindow() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     AccountsWindowModel& model_;
-    QTableView* lvKonta = nullptr;
+    QTableView* accountList = nullptr;
     bool placed_ = false;
 };
 

@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "panel/core/order_info_model.h"
+#include "panel/core/order_details_model.h"
 #include "protocol/zelvo_order.h"
 
 using namespace zelvo;
-using panel::OrderInfoModel;
+using panel::OrderDetailsModel;
 using protocol::zelvoOrder;
 
 namespace {
@@ -39,13 +39,13 @@ protected:
 };
 
 TEST_F(OrderInfoFill, AnOrdersValuesInTheUsersLocale) {
-    OrderInfoModel model;
+    OrderDetailsModel model;
     const zelvoOrder o = order();
     model.fill(&o);
-    EXPECT_EQ(model.values(), (OrderInfoModel::Column{"KGHM", "1000001", "BUY", "10", "4", "120,5", "0", "2026-12-14",
-                                                      "9:30:00", "Aktywne", "Cały dzień", "Nie"}));
+    EXPECT_EQ(model.values(), (OrderDetailsModel::Column{"KGHM", "1000001", "BUY", "10", "4", "120,5", "0",
+                                                      "2026-12-14", "9:30:00", "Aktywne", "Cały dzień", "Nie"}));
     EXPECT_EQ(model.labels(),
-              (OrderInfoModel::Column{"Nazwa papieru", "Identyfikator zlecenia", "BUY/SELL", "Ilość",
+              (OrderDetailsModel::Column{"Nazwa papieru", "Identyfikator zlecenia", "BUY/SELL", "Ilość",
                                       "Zrealizowana ilość", "Limit", "Lim. akt.", "Data", "Godzina", "Status",
                                       "Ważność", "Zlecenie PEG"}));
 }
@@ -86,14 +86,14 @@ TEST_F(OrderInfoFill, EachFieldsTextTable) {
     for (const Case& c : cases) {
         zelvoOrder o = order();
         c.set(o);
-        OrderInfoModel model;
+        OrderDetailsModel model;
         model.fill(&o);
         EXPECT_EQ(model.values()[c.row], c.value) << "row " << c.row;
     }
 }
 
 TEST_F(OrderInfoFill, APegOrderNamesItsLimitRowAndNoOrderKeepsTheValues) {
-    OrderInfoModel model;
+    OrderDetailsModel model;
     zelvoOrder peg = order();
     peg.ordType = "G";
     peg.stopPrice = 15.2;

@@ -1,6 +1,6 @@
 #pragma once
-// The information window `TfmInfo` as a model: whether it shows, the lines of its memo, and the
-// requests to bring it to the front. Its window follows the changes it is told of.
+// The information window as a model: whether it shows, the lines of its memo, and the requests to
+// bring it to the front. Its window follows the changes it is told of.
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -10,12 +10,12 @@
 
 namespace zelvo::panel {
 
-inline constexpr char kInfoCaption[] = "Informacje";
+inline constexpr char kInformationCaption[] = "Informacje";
 
 // What "&Zapisz..." writes: every line followed by CR LF, as UTF-8.
 std::string memoFileText(const std::vector<std::string>& lines);
 
-class InfoWindowModel {
+class InformationWindowModel {
 public:
     enum class Change { Visibility, Lines, Raised };
     using Listener = std::function<void(Change change)>;
@@ -32,7 +32,7 @@ public:
     // The memo's whole content: lines end at CR LF or LF; a final line end starts no further line.
     void setText(std::string_view text);
     // "Wyczyść": the memo empties; the order reports it was filled from stay.
-    void Wyczy1Click() {
+    void clearText() {
         lines_.clear();
         tell(Change::Lines);
     }

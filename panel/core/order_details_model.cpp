@@ -1,4 +1,4 @@
-#include "panel/core/order_info_model.h"
+#include "panel/core/order_details_model.h"
 
 #include "panel/core/user_numbers.h"
 #include "protocol/numbers.h"
@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::size_t kActivationRow = 6;
 
-const OrderInfoModel::Column kLabels = {
+const OrderDetailsModel::Column kLabels = {
     "Nazwa papieru", "Identyfikator zlecenia", "BUY/SELL", "Ilość",  "Zrealizowana ilość", "Limit",
     "Lim. akt.",     "Data",                   "Godzina",  "Status", "Ważność",            "Zlecenie PEG",
 };
@@ -79,20 +79,20 @@ std::string pegText(const std::string& ordType) {
 
 }  // namespace
 
-OrderInfoModel::OrderInfoModel() : labels_(kLabels) {}
+OrderDetailsModel::OrderDetailsModel() : labels_(kLabels) {}
 
-void OrderInfoModel::show() {
+void OrderDetailsModel::show() {
     visible_ = true;
     tell(Change::Shown);
 }
 
-void OrderInfoModel::hide() {
+void OrderDetailsModel::hide() {
     if (!visible_) return;
     visible_ = false;
     tell(Change::Hidden);
 }
 
-void OrderInfoModel::fill(const protocol::zelvoOrder* order) {
+void OrderDetailsModel::fill(const protocol::zelvoOrder* order) {
     labels_ = kLabels;
     if (order != nullptr) {
         const protocol::zelvoOrder& o = *order;

@@ -1,4 +1,4 @@
-#include "panel/core/info_window_model.h"
+#include "panel/core/information_window_model.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -12,7 +12,7 @@ std::string memoFileText(const std::vector<std::string>& lines) {
     return text;
 }
 
-void InfoWindowModel::setText(std::string_view text) {
+void InformationWindowModel::setText(std::string_view text) {
     QStringList lines = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
                             .split(QRegularExpression(QStringLiteral("\r?\n")));
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();

@@ -25,13 +25,14 @@
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
 #include "panel/core/library_link.h"
+#include "panel/core/panel_core.h"
 #include "panel/core/panel_settings.h"
-#include "panel/core/weekly_log_move.h"
+#include "panel/core/settings_file.h"
 #include "panel/tests/library_peer.h"
-#include "panel/tests/main_window_modules.h"
+#include "panel/tests/panel_modules.h"
 #include "panel/tests/widget_waits.h"
+#include "panel/ui/main_window.h"
 #include "panel/ui/panel_program.h"
-#include "panel/ui/tfm_tarvisor.h"
 #include "platform/clock.h"
 #include "platform/ini_file.h"
 #include "platform/instance_lock.h"
@@ -48,7 +49,6 @@
 
 using namespace zelvo;
 namespace fs = std::filesystem;
-using panel::TfmTarvisor;
 using panel::test::LibraryPeer;
 using panel::test::pump;
 using panel::test::waitFor;
@@ -62,7 +62,7 @@ std::optional<std::uint32_t> published(std::string_view value) {
     return platform::Registry().getDword(protocol::kPanelSettingsKey, value);
 }
 
-std::vector<std::string> memoWidgetLines(TfmTarvisor& window) {
+std::vector<std::string> memoWidgetLines(panel::MainWindow& window) {
     auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
     std::vector<std::string> lines;
     if (!memo || memo->document()->isEmpty()) return lines;
@@ -71,16 +71,19 @@ std::vector<std::string> memoWidgetLines(TfmTarvisor& window) {
     return lines;
 }
 
-std::vector<std::string> memoLines(const TfmTarvisor& window) {
-    return {window.memo().lines().begin(), window.memo().lines().end()};
+std::vector<std::string> memoLines(const panel::PanelCore& core) {
+    return {core.memo().lines().begin(), core.memo().lines().end()};
 }
 
-class MainWindow : public ::testing::Test, public panel::test::MainWindowModules {
+class MainWindow : public ::testing::Test, public panel::test::PanelModules {
 protected:
-    std::unique_ptr<TfmTarvisor> window;
+    std::unique_ptr<panel::PanelCore> core;
+    std::unique_ptr<panel::MainWindow> window;
 
-    TfmTarvisor& open() {
-        window = std::make_unique<TfmTarvisor>(modules());
+    panel::MainWindow& open() {
+        window.reset();
+        core = std::make_unique<panel::PanelCore>(coreModules());
+        window = std::make_unique<panel::MainWindow>(*core, boxes);
         window->show();
         return *window;
     }
@@ -95,15 +98,15 @@ protected:
 };
 
 TEST_F(MainWindow, PublishesItsPortWhenFirstShownThenReady) {
-    TfmTarvisor& w = open();
-    ASSERT_NE(w.port(), 0);
-    EXPECT_EQ(published(protocol::kPanelPortValue), w.port());
+    open();
+    ASSERT_NE(core->port(), 0);
+    EXPECT_EQ(published(protocol::kPanelPortValue), core->port());
     EXPECT_EQ(published(protocol::kPanelReadyValue), 1u);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(MainWindow, AConnectionGetsTheSettingsBeforeTheGreetingAndEveryLineIsAnswered) {
-    TfmTarvisor& w = open();
+    panel::MainWindow& w = open();
     auto peer = connectPeer();
 
     const std::vector<PeerItem> first = peer->received();
@@ -119,7 +122,7 @@ TEST_F(MainWindow, AConnectionGetsTheSettingsBeforeTheGreetingAndEveryLineIsAnsw
     EXPECT_EQ(peer->bytes().substr(0, exact.size()), exact);
     const std::vector<std::string> afterConnect = {"<CM_SETUP LOG=1 TIMEOUT=0/>", "<CM_ACTIONS CNT=8/>",
                                                    "Połączony", std::string(17, ' ')};
-    EXPECT_EQ(memoLines(w), afterConnect);
+    EXPECT_EQ(memoLines(*core), afterConnect);
     // the widget catches up once the connection's work is done
     EXPECT_TRUE(waitFor([&] { return memoWidgetLines(w) == afterConnect; }));
 
@@ -133,15 +136,15 @@ TEST_F(MainWindow, AConnectionGetsTheSettingsBeforeTheGreetingAndEveryLineIsAnsw
     const std::vector<std::string> replies = peer->replies();
     EXPECT_EQ(std::vector<std::string>(replies.begin() + 3, replies.end()),
               (std::vector<std::string>{"200", "200", "200 FOO 1 ", "200"}));
-    EXPECT_EQ(memoLines(w)[0], "Plugin wylogowany!");
-    EXPECT_EQ(memoLines(w)[1], "[26-12-14 09:00:01] FIXML Xml wysłany szczegół");
-    EXPECT_TRUE(waitFor([&] { return memoWidgetLines(w) == memoLines(w); }));
+    EXPECT_EQ(memoLines(*core)[0], "Plugin wylogowany!");
+    EXPECT_EQ(memoLines(*core)[1], "[26-12-14 09:00:01] FIXML Xml wysłany szczegół");
+    EXPECT_TRUE(waitFor([&] { return memoWidgetLines(w) == memoLines(*core); }));
     EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(MainWindow, TheMemoWidgetCatchesUpWithBurstsLongerAndShorterThanTheMemo) {
-    settings.MaxLogs = 4;
-    TfmTarvisor& w = open();
+    settings.maxLogLines = 4;
+    panel::MainWindow& w = open();
     auto peer = connectPeer();
     ASSERT_TRUE(peer->waitForReplies(3));
     const auto burst = [&](int from, int count) {
@@ -156,9 +159,9 @@ TEST_F(MainWindow, TheMemoWidgetCatchesUpWithBurstsLongerAndShorterThanTheMemo) 
         ASSERT_TRUE(burst(from, count));
         replies += static_cast<std::size_t>(count);
         ASSERT_TRUE(peer->waitForReplies(replies));
-        EXPECT_TRUE(waitFor([&] { return memoWidgetLines(w) == memoLines(w); })) << "burst from " << from;
+        EXPECT_TRUE(waitFor([&] { return memoWidgetLines(w) == memoLines(*core); })) << "burst from " << from;
     }
-    EXPECT_EQ(memoLines(w), (std::vector<std::string>{"linia 19", "linia 18", "linia 17", "linia 16"}));
+    EXPECT_EQ(memoLines(*core), (std::vector<std::string>{"linia 19", "linia 18", "linia 17", "linia 16"}));
     // nothing but its lines: no history of the edits that would grow with every line of the day
     const QTextDocument* document = w.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->document();
     EXPECT_EQ(document->availableUndoSteps(), 0);
@@ -166,7 +169,7 @@ TEST_F(MainWindow, TheMemoWidgetCatchesUpWithBurstsLongerAndShorterThanTheMemo) 
 }
 
 TEST_F(MainWindow, TheReconnectCommandSendsCmKivToTheLibrary) {
-    TfmTarvisor& w = open();
+    panel::MainWindow& w = open();
     auto peer = connectPeer();
     const std::size_t before = peer->bytes().size();
 
@@ -184,14 +187,14 @@ TEST_F(MainWindow, TheReconnectCommandSendsCmKivToTheLibrary) {
     ASSERT_TRUE(peer->waitForMessage("<CM_KIV/>"));
     // replies to the connection's settings messages may still arrive before it
     EXPECT_NE(peer->bytes().find(std::string("<CM_KIV/>") + '\0', before), std::string::npos);
-    EXPECT_EQ(memoLines(w)[0], "<CM_KIV/>");
+    EXPECT_EQ(memoLines(*core)[0], "<CM_KIV/>");
     EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(MainWindow, ASendWithoutTheLibraryIsShownInTheMemoAndAsksForOneNonModalBox) {
-    TfmTarvisor& w = open();
-    w.send(protocol::msg::kiv());
-    EXPECT_EQ(memoLines(w), (std::vector<std::string>{"<CM_KIV/>"}));
+    panel::MainWindow& w = open();
+    core->send(protocol::msg::kiv());
+    EXPECT_EQ(memoLines(*core), (std::vector<std::string>{"<CM_KIV/>"}));
     ASSERT_EQ(boxes.shown().size(), 1u);
     const common::BoxRequest& box = boxes.shown()[0];
     EXPECT_EQ(box.caption, QStringLiteral("BŁĄD"));
@@ -213,28 +216,57 @@ TEST_F(MainWindow, TheOrderBoxShowsTheFilesOrdersLastFirstWithEmptyTextsAndNoneS
     std::ofstream(test::workDir() / protocol::kOrderFileName, std::ios::binary)
         << protocol::formatOrderFile(kToday, 3, orders, {});
 
-    TfmTarvisor& w = open();
-    ASSERT_EQ(w.Orders().count(), 3u);
-    auto* cmbOrder = w.findChild<QComboBox*>(QStringLiteral("cmbOrder"));
-    ASSERT_NE(cmbOrder, nullptr);
-    ASSERT_EQ(cmbOrder->count(), 3);
+    panel::MainWindow& w = open();
+    ASSERT_EQ(core->state().orders.count(), 3u);
+    auto* orderBox = w.findChild<QComboBox*>(QStringLiteral("cmbOrder"));
+    ASSERT_NE(orderBox, nullptr);
+    ASSERT_EQ(orderBox->count(), 3);
     for (int item = 0; item < 3; ++item) {
-        EXPECT_TRUE(cmbOrder->itemText(item).isEmpty());
+        EXPECT_TRUE(orderBox->itemText(item).isEmpty());
         // bound to the order by its index: the file's last order on top
-        const auto index = cmbOrder->itemData(item).toULongLong();
-        EXPECT_EQ(w.Orders().at(index).ordId, orders[static_cast<std::size_t>(2 - item)].ordId);
+        const auto index = orderBox->itemData(item).toULongLong();
+        EXPECT_EQ(core->state().orders.at(index).ordId, orders[static_cast<std::size_t>(2 - item)].ordId);
     }
-    EXPECT_EQ(cmbOrder->currentIndex(), -1);
+    EXPECT_EQ(orderBox->currentIndex(), -1);
+}
+
+// The window is a view of the core: built on a core that already handled lines, it shows what the
+// core holds, then follows it.
+TEST_F(MainWindow, AWindowBuiltOnACoreThatAlreadyWorkedShowsWhatItHolds) {
+    core = std::make_unique<panel::PanelCore>(coreModules());
+    core->publishPort();
+    auto peer = connectPeer();
+    protocol::NewOrderFields f{"KGHM", "00-22", 1, 10, 150.0f, 0.0f, kToday, 93000, 0};
+    protocol::zelvoOrder order = protocol::makeNewOrder(f, 2, kToday);
+    order.setText(protocol::orderBit::ordId, "A1");
+    ASSERT_TRUE(peer->sendAnswered({protocol::orderCommandText(order), "LOG przedX"}));
+    ASSERT_EQ(core->state().orders.count(), 1u);
+
+    window = std::make_unique<panel::MainWindow>(*core, boxes);
+    window->show();
+    EXPECT_EQ(memoWidgetLines(*window), memoLines(*core));
+    EXPECT_EQ(memoLines(*core)[0], "przed");
+    auto* orderBox = window->findChild<QComboBox*>(QStringLiteral("cmbOrder"));
+    ASSERT_NE(orderBox, nullptr);
+    ASSERT_EQ(orderBox->count(), 1);
+    EXPECT_EQ(orderBox->itemText(0).toStdString(), core->state().orderBox.items()[0].text);
+    EXPECT_EQ(orderBox->currentIndex(), 0);
+
+    // and what comes after
+    ASSERT_TRUE(peer->sendAnswered({"LOG poX"}));
+    EXPECT_TRUE(waitFor([&] { return memoWidgetLines(*window) == memoLines(*core); }));
+    EXPECT_EQ(memoLines(*core)[0], "po");
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(MainWindow, MessagesGoToTheLatestConnectionAndOnlyItsEndClosesThePanel) {
-    TfmTarvisor& w = open();
-    QSignalSpy closed(&w, &TfmTarvisor::closed);
+    panel::MainWindow& w = open();
+    QSignalSpy closed(&w, &panel::MainWindow::closed);
     auto first = connectPeer();
     auto second = connectPeer();
-    ASSERT_TRUE(waitFor([&] { return w.tcp().connectionCount() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return core->server().connectionCount() == 2; }));
 
-    w.LinkKIV();
+    core->reconnect();
     ASSERT_TRUE(second->waitForMessage("<CM_KIV/>"));
     EXPECT_EQ(first->messages(), (std::vector<std::string>{"<CM_ACTIONS CNT=8/>", "<CM_SETUP LOG=1 TIMEOUT=0/>"}));
 
@@ -244,8 +276,8 @@ TEST_F(MainWindow, MessagesGoToTheLatestConnectionAndOnlyItsEndClosesThePanel) {
 
     // the older connection ends: the panel goes on and still serves the newer one
     first->close();
-    ASSERT_TRUE(waitFor([&] { return w.tcp().connectionCount() == 1; }));
-    EXPECT_FALSE(w.forceClose());
+    ASSERT_TRUE(waitFor([&] { return core->server().connectionCount() == 1; }));
+    EXPECT_FALSE(core->libraryGone());
     second->send("OK");
     ASSERT_TRUE(second->waitForReplies(4));  // greeting, two acknowledgements ... and this one
     EXPECT_TRUE(w.isVisible());
@@ -254,8 +286,8 @@ TEST_F(MainWindow, MessagesGoToTheLatestConnectionAndOnlyItsEndClosesThePanel) {
     second->close();
     ASSERT_TRUE(waitFor([&] { return closed.count() == 1; }));
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(memoLines(w)[0], "Odłączony");
-    EXPECT_EQ(std::count(w.memo().lines().begin(), w.memo().lines().end(), "Odłączony"), 1);
+    EXPECT_EQ(memoLines(*core)[0], "Odłączony");
+    EXPECT_EQ(std::count(core->memo().lines().begin(), core->memo().lines().end(), "Odłączony"), 1);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -269,13 +301,13 @@ TEST_F(MainWindow, ThePositionIsRestoredAndSavedOnlyWithSavePos) {
             file.writeInt("DATA", "LEFT", 40);
             file.writeInt("DATA", "TOP", 30);
         }
-        settings.SavePos = savePos;
-        TfmTarvisor& w = open();
+        settings.savePosition = savePos;
+        panel::MainWindow& w = open();
         EXPECT_EQ(w.pos(), savePos ? QPoint(40, 30) : QPoint(0, 0));
 
         w.move(55, 66);
         auto peer = connectPeer();
-        QSignalSpy closed(&w, &TfmTarvisor::closed);
+        QSignalSpy closed(&w, &panel::MainWindow::closed);
         peer->close();
         ASSERT_TRUE(waitFor([&] { return closed.count() == 1; }));
 
@@ -283,29 +315,17 @@ TEST_F(MainWindow, ThePositionIsRestoredAndSavedOnlyWithSavePos) {
         EXPECT_EQ(file.readInt("DATA", "LEFT", -1), savePos ? 55 : 40);
         EXPECT_EQ(file.readInt("DATA", "TOP", -1), savePos ? 66 : 30);
         window.reset();
+        core.reset();
     }
-}
-
-TEST_F(MainWindow, TheWindowCreationMovesTheLogWhenAWeekHasPassed) {
-    {
-        platform::IniFile file(panel::kSettingsFile);
-        file.writeInt("DATA", "DelLog", 1);
-        file.writeInt("DATA", "logsDate", panel::dayNumber({2026, 12, 7}));
-    }
-    std::ofstream(test::workDir() / panel::kLogFileName, std::ios::binary) << "log\r\n";
-    open();
-    EXPECT_FALSE(std::filesystem::exists(test::workDir() / panel::kLogFileName));
-    EXPECT_TRUE(std::filesystem::exists(test::workDir() / panel::kLogCopyName));
-    EXPECT_EQ(platform::IniFile(panel::kSettingsFile).readInt("DATA", "logsDate", 0), panel::dayNumber({2026, 12, 14}));
 }
 
 TEST(MainWindowBoxes, TheSendFailureBoxOfTheRealBoxesRunsNoLoopOfItsOwn) {
     common::QtMessageBoxes boxes;
-    common::ControlStateStore controlStates;
     panel::PanelSettings settings;
     platform::ManualClock clock;
     panel::RecordingSoundPlayer sounds;
-    TfmTarvisor w(TfmTarvisor::Modules{boxes, controlStates, settings, clock, sounds});
+    panel::PanelCore core({settings, clock, sounds});
+    panel::MainWindow w(core, boxes);
     w.show();
     // a modal box would run its own event loop inside send(): this timer would fire in it
     bool nestedLoop = false;
@@ -315,7 +335,7 @@ TEST(MainWindowBoxes, TheSendFailureBoxOfTheRealBoxesRunsNoLoopOfItsOwn) {
             modal->close();
         }
     });
-    w.send(protocol::msg::kiv());
+    core.send(protocol::msg::kiv());
     EXPECT_FALSE(nestedLoop);
 
     QMessageBox* box = w.findChild<QMessageBox*>();
@@ -358,17 +378,18 @@ TEST(PanelStart, TheFirstInstanceShowsItsWindowAndHoldsTheLockUntilItEnds) {
         ASSERT_TRUE(program.start());
         ASSERT_NE(program.mainWindow(), nullptr);
         EXPECT_TRUE(program.mainWindow()->isVisible());
-        EXPECT_EQ(published(protocol::kPanelPortValue), program.mainWindow()->port());
+        EXPECT_EQ(published(protocol::kPanelPortValue), program.core()->port());
         EXPECT_EQ(platform::InstanceLock::tryAcquire(panel::kInstanceLockName).result,
                   platform::InstanceLock::Result::HeldByAnother);
-        // the other windows are created hidden, each bound to the main window's state
+        // the other windows are created hidden, each bound to the core's state
         for (QWidget* other : std::initializer_list<QWidget*>{
-                 program.infoWindow(), program.orderInfoWindow(), program.accountsWindow(), program.securityDialog(),
-                 program.setupDialog(), program.aboutBox(), program.orderWindow(), program.alertWindow()}) {
+                 program.informationWindow(), program.orderDetailsWindow(), program.accountsWindow(),
+                 program.clearProtectionsDialog(), program.settingsDialog(), program.aboutBox(),
+                 program.manualOrderWindow(), program.alertWindow()}) {
             ASSERT_NE(other, nullptr);
             EXPECT_FALSE(other->isVisible()) << other->objectName().toStdString();
         }
-        program.mainWindow()->menuActions().Rachunki1Click();
+        program.core()->menuActions().showAccounts();
         EXPECT_TRUE(QTest::qWaitFor([&] { return program.accountsWindow()->isVisible(); }, 20000));
     }
     EXPECT_NE(platform::InstanceLock::tryAcquire(panel::kInstanceLockName).lock, nullptr);

@@ -24,19 +24,20 @@ class RadioGroup;
 namespace zelvo::panel {
 
 // The settings dialog's own texts.
-inline constexpr char kSetupCaption[] = "Ustawienia";
+inline constexpr char kSettingsCaption[] = "Ustawienia";
 inline constexpr char kSoundDialogTitle[] = "Wybierz plik dźwiękowy";
 
-class TfmSetup : public QDialog {
+class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
     // Builds the dialog and loads the settings (the file is the persistence module's file). The
     // browse buttons ask `dialogs` for a sound file.
-    TfmSetup(common::ControlStateStore& controlStates, PanelSettings& settings, common::FileDialogs& dialogs, QWidget* parent);
+    SettingsDialog(common::ControlStateStore& controlStates, PanelSettings& settings, common::FileDialogs& dialogs,
+                   QWidget* parent);
 
     // The one handler of the ten browse buttons: the file picked goes into the edit of the
     // clicked button's row; a cancel changes nothing.
-    void Button1Click(QPushButton* sender);
+    void chooseSoundFile(QPushButton* sender);
 
     // One row of the sound page.
     struct SoundRow {
@@ -53,11 +54,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildForm();
+    void buildDialog();
     QWidget* buildGeneralPage();
     QWidget* buildSoundPage();
-    void FormCreate();
-    void FormClose();
+    void loadSettings();
+    void saveSettings();
     // The settings into the general page's controls (before the controls are followed).
     void showGeneralSettings();
     // Every control into the settings.
@@ -68,20 +69,20 @@ private:
     PanelSettings& settings_;
     common::FileDialogs& dialogs_;
 
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QCheckBox* cbSavePos = nullptr;
-    QCheckBox* cbShowInfo = nullptr;
-    QSpinBox* csMaxOps = nullptr;
-    common::RadioGroup* rgLogs = nullptr;
-    QSpinBox* csTimeout = nullptr;
-    QLabel* lbTimeout = nullptr;
-    QSpinBox* csMaxLogs = nullptr;
-    QSpinBox* csMaxOrds = nullptr;
-    QCheckBox* cbDelLog = nullptr;
+    QTabWidget* pages = nullptr;
+    QWidget* generalPage = nullptr;
+    QWidget* soundPage = nullptr;
+    QCheckBox* savePositionBox = nullptr;
+    QCheckBox* showInfoBox = nullptr;
+    QSpinBox* operationsSpin = nullptr;
+    common::RadioGroup* logLevelGroup = nullptr;
+    QSpinBox* timeoutSpin = nullptr;
+    QLabel* timeoutLabel = nullptr;
+    QSpinBox* maxLogLinesSpin = nullptr;
+    QSpinBox* maxOrderReportsSpin = nullptr;
+    QCheckBox* weeklyLogMoveBox = nullptr;
     std::array<SoundRow, kSoundEvents> sounds_{};
-    QCheckBox* cbWinKIV = nullptr;
+    QCheckBox* alertWindowBox = nullptr;
 };
 
 }  // namespace zelvo::panel

@@ -1,5 +1,5 @@
 #pragma once
-// The information window `TfmInfo`: the memo the order reports and the operation-limit report
+// The information window "Informacje": the memo the order reports and the operation-limit report
 // are written into, with "&Zapisz..." (to a text file) and "Wyczyść" in its own menu. Created
 // hidden; shown and raised by its model, closed by the user, never modal. The memo is the user's
 // to edit: what it shows is what is saved.
@@ -10,19 +10,19 @@
 
 #include "common/file_dialogs.h"
 #include "common/message_boxes.h"
-#include "panel/core/info_window_model.h"
+#include "panel/core/information_window_model.h"
 
 class QAction;
 class QPlainTextEdit;
 
 namespace zelvo::panel {
 
-class TfmInfo : public QMainWindow {
+class InformationWindow : public QMainWindow {
     Q_OBJECT
 public:
-    TfmInfo(InfoWindowModel& model, common::FileDialogs& dialogs, common::MessageBoxes& boxes,
-            QWidget* parent = nullptr);
-    ~TfmInfo() override;
+    InformationWindow(InformationWindowModel& model, common::FileDialogs& dialogs, common::MessageBoxes& boxes,
+                      QWidget* parent = nullptr);
+    ~InformationWindow() override;
 
     // The memo's lines as they show now.
     std::vector<std::string> memoLines() const;
@@ -31,15 +31,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void follow(InfoWindowModel::Change change);
-    void Zapisz1Click();
+    void follow(InformationWindowModel::Change change);
+    void saveToFile();
 
-    InfoWindowModel& model_;
+    InformationWindowModel& model_;
     common::FileDialogs& dialogs_;
     common::MessageBoxes& boxes_;
     QPlainTextEdit* memo = nullptr;
-    QAction* Zapisz1 = nullptr;
-    QAction* Wyczy1 = nullptr;
+    QAction* saveItem = nullptr;
+    QAction* clearItem = nullptr;
     bool placed_ = false;
 };
 

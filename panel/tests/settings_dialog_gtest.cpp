@@ -31,17 +31,17 @@
 #include "common/message_boxes.h"
 #include "common/radio_group.h"
 #include "panel/core/panel_settings.h"
+#include "panel/core/settings_file.h"
 #include "panel/tests/library_peer.h"
 #include "panel/tests/widget_waits.h"
+#include "panel/ui/main_window.h"
 #include "panel/ui/panel_program.h"
-#include "panel/ui/tfm_setup.h"
-#include "panel/ui/tfm_tarvisor.h"
+#include "panel/ui/settings_dialog.h"
 #include "platform/clock.h"
 #include "platform/ini_file.h"
 
 using namespace zelvo;
-using panel::TfmSetup;
-using panel::TfmTarvisor;
+using panel::MainWindow;
 using panel::test::LibraryPeer;
 using panel::test::pump;
 using panel::test::waitFor;
@@ -62,15 +62,15 @@ protected:
     static platform::IniFile file() { return platform::IniFile(panel::kSettingsFile); }
     static void store(const char* key, const char* value) { ASSERT_TRUE(file().writeString("DATA", key, value)); }
 
-    TfmTarvisor& start() {
+    MainWindow& start() {
         program = std::make_unique<panel::PanelProgram>(boxes, dialogs, clock);
         EXPECT_TRUE(program->start());
         return *program->mainWindow();
     }
-    TfmSetup& fmSetup() { return *program->setupDialog(); }
+    panel::SettingsDialog& dialog() { return *program->settingsDialog(); }
     template <class W>
     W* control(const char* name) {
-        return fmSetup().findChild<W*>(QString::fromLatin1(name));
+        return dialog().findChild<W*>(QString::fromLatin1(name));
     }
     // A click on the tab of the sound page.
     void showSoundPage() {
@@ -88,8 +88,8 @@ protected:
 
     // The user opens "&Ustawienia..." in "&Opcje", does `user` while the dialog is up, then closes
     // it with the window's close button. Returns once the menu item's work is done.
-    void withDialogOpen(const std::function<void(TfmSetup&)>& user) {
-        TfmTarvisor& window = *program->mainWindow();
+    void withDialogOpen(const std::function<void(panel::SettingsDialog&)>& user) {
+        MainWindow& window = *program->mainWindow();
         auto* opcje = window.menuBar()->findChild<QMenu*>(QStringLiteral("Opcje1"));
         ASSERT_NE(opcje, nullptr);
         auto* item = opcje->findChild<QAction*>(QStringLiteral("Ustawienia2"));
@@ -99,11 +99,11 @@ protected:
         QTimer watch;
         watch.setInterval(10);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!fmSetup().isVisible()) return;
+            if (!dialog().isVisible()) return;
             watch.stop();
-            EXPECT_TRUE(fmSetup().isModal());
-            user(fmSetup());
-            fmSetup().close();
+            EXPECT_TRUE(dialog().isModal());
+            user(dialog());
+            dialog().close();
             done = true;
         });
         watch.start();
@@ -112,7 +112,7 @@ protected:
         // the dialog runs its own loop inside this click, until the user closes it
         QTest::mouseClick(opcje, Qt::LeftButton, {}, opcje->actionGeometry(item).center());
         ASSERT_TRUE(waitFor([&] { return done; }));
-        EXPECT_FALSE(fmSetup().isVisible());
+        EXPECT_FALSE(dialog().isVisible());
     }
 };
 
@@ -133,12 +133,12 @@ TEST_F(SettingsDialog, WithoutASettingsFileTheDefaultsAreLoadedAndSent) {
         EXPECT_FALSE(control<QCheckBox>(keys.loop)->isChecked()) << keys.loop;
     }
     EXPECT_FALSE(control<QCheckBox>("cbWinKIV")->isChecked());
-    EXPECT_FALSE(fmSetup().isVisible());
+    EXPECT_FALSE(dialog().isVisible());
 }
 
 TEST_F(SettingsDialog, EveryControlHasItsNameAndTheSoundPageIsWhatThePersistenceVisits) {
     start();
-    EXPECT_EQ(fmSetup().windowTitle(), QStringLiteral("Ustawienia"));
+    EXPECT_EQ(dialog().windowTitle(), QStringLiteral("Ustawienia"));
     auto* pages = control<QTabWidget>("PageControl1");
     ASSERT_NE(pages, nullptr);
     ASSERT_EQ(pages->count(), 2);
@@ -148,8 +148,8 @@ TEST_F(SettingsDialog, EveryControlHasItsNameAndTheSoundPageIsWhatThePersistence
     EXPECT_EQ(sheet2->objectName(), QStringLiteral("TabSheet2"));
     // laid out as the user sees it
     pages->setCurrentIndex(1);
-    fmSetup().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fmSetup()));
+    dialog().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog()));
 
     // each row: its label, its edit, its button and its loop box, side by side
     const std::map<std::string, std::pair<const char*, const char*>> rows = {
@@ -189,7 +189,7 @@ TEST_F(SettingsDialog, EveryControlHasItsNameAndTheSoundPageIsWhatThePersistence
     EXPECT_TRUE(timeout->isHidden());
     EXPECT_EQ(timeout->minimum(), std::numeric_limits<int>::min());
     EXPECT_EQ(timeout->maximum(), std::numeric_limits<int>::max());
-    fmSetup().hide();
+    dialog().hide();
 }
 
 TEST_F(SettingsDialog, StoredValuesAreSentAsTheControlsHoldThem) {
@@ -222,9 +222,10 @@ TEST_F(SettingsDialog, StoredValuesAreSentAsTheControlsHoldThem) {
 TEST_F(SettingsDialog, ClosingWritesEveryKeyAndSendsTheSettingsAgain) {
     store("Timeout", "1500");
     store("LEFT", "40");
-    TfmTarvisor& window = start();
+    start();
+    const panel::PanelCore& core = *program->core();
     auto peer = connectPeer();
-    withDialogOpen([&](TfmSetup&) {
+    withDialogOpen([&](panel::SettingsDialog&) {
         QTest::mouseClick(control<QCheckBox>("cbShowInfo"), Qt::LeftButton);
         auto* ops = control<QSpinBox>("csMaxOps");
         QTest::keyClick(ops, Qt::Key_A, Qt::ControlModifier);
@@ -234,7 +235,7 @@ TEST_F(SettingsDialog, ClosingWritesEveryKeyAndSendsTheSettingsAgain) {
         showSoundPage();
         QTest::mouseClick(control<QCheckBox>("cbSndMod"), Qt::LeftButton);
         // the rest of the panel sees the change at once
-        EXPECT_FALSE(window.state().fmInfo.visible());
+        EXPECT_FALSE(core.state().information.visible());
     });
     ASSERT_TRUE(peer->waitUntil([&] { return peer->messages().size() == 4; }));
     EXPECT_EQ(peer->messages()[2], "<CM_ACTIONS CNT=12/>");
@@ -258,11 +259,11 @@ TEST_F(SettingsDialog, TheBrowseButtonOfARowFillsThatRowsEdit) {
     start();
     dialogs.answerNext(QStringLiteral("/dźwięki/zmiana.wav"));
     dialogs.answerNext(std::nullopt);  // the user cancels the second one
-    withDialogOpen([&](TfmSetup&) {
+    withDialogOpen([&](panel::SettingsDialog&) {
         showSoundPage();
-        auto* leOrdNew = control<common::LabeledEdit>("leOrdNew");
-        QTest::mouseClick(leOrdNew, Qt::LeftButton);
-        QTest::keyClicks(leOrdNew, QStringLiteral("/snd/nowe.wav"));
+        auto* newOrderSound = control<common::LabeledEdit>("leOrdNew");
+        QTest::mouseClick(newOrderSound, Qt::LeftButton);
+        QTest::keyClicks(newOrderSound, QStringLiteral("/snd/nowe.wav"));
         QTest::mouseClick(control<QPushButton>("Button10"), Qt::LeftButton);
         QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
     });
@@ -272,7 +273,7 @@ TEST_F(SettingsDialog, TheBrowseButtonOfARowFillsThatRowsEdit) {
     EXPECT_EQ(open.title, QStringLiteral("Wybierz plik dźwiękowy"));
     EXPECT_EQ(open.filters, (QStringList{"Plik WAVE (*.wav)", "Plik MP3 (*.mp3)", "Dowolny plik (*.*)"}));
     EXPECT_EQ(open.defaultSuffix, QStringLiteral("wav"));
-    EXPECT_EQ(open.owner, &fmSetup());
+    EXPECT_EQ(open.owner, &dialog());
 
     EXPECT_EQ(control<common::LabeledEdit>("leOrdMod")->text(), QStringLiteral("/dźwięki/zmiana.wav"));
     EXPECT_TRUE(control<common::LabeledEdit>("leOrdExec")->text().isEmpty());
@@ -288,28 +289,29 @@ TEST_F(SettingsDialog, TheBrowseButtonOfARowFillsThatRowsEdit) {
 }
 
 TEST_F(SettingsDialog, FewerLogLinesApplyWhileTheDialogIsOpen) {
-    TfmTarvisor& window = start();
+    start();
+    const panel::PanelCore& core = *program->core();
     auto peer = connectPeer();
     for (const char* line : {"LOG jedenX", "LOG dwaX", "LOG trzyX"}) peer->send(line);
     ASSERT_TRUE(peer->waitForReplies(6));  // greeting, two acknowledgements, three lines
-    const std::size_t length = window.memo().lines().size();
+    const std::size_t length = core.memo().lines().size();
     ASSERT_EQ(length, 7u);
 
-    withDialogOpen([&](TfmSetup&) {
+    withDialogOpen([&](panel::SettingsDialog&) {
         auto* maxLogs = control<QSpinBox>("csMaxLogs");
         QTest::keyClick(maxLogs, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(maxLogs, "3");
         // lines keep being served while the dialog is open
         peer->send("LOG czteryX");
         ASSERT_TRUE(peer->waitForReplies(7));
-        const auto& lines = window.memo().lines();
+        const auto& lines = core.memo().lines();
         EXPECT_EQ(lines.size(), length);
         EXPECT_EQ(lines.front(), "cztery");
         EXPECT_EQ(lines.back(), "Połączony");  // the oldest, a blank line, went
     });
     // the two messages after closing each replace the oldest line as well
-    EXPECT_EQ(window.memo().lines().size(), length);
-    EXPECT_EQ(window.memo().lines().front(), "<CM_SETUP LOG=1 TIMEOUT=0/>");
+    EXPECT_EQ(core.memo().lines().size(), length);
+    EXPECT_EQ(core.memo().lines().front(), "<CM_SETUP LOG=1 TIMEOUT=0/>");
 }
 
 }  // namespace
