@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <map>
@@ -37,7 +38,7 @@ class WatchedOps : public OrderFileOps {
 public:
     platform::Outcome writeTemp(const std::filesystem::path& path, std::string_view content,
                                 platform::TempFile& temp) override {
-        spin();
+        pause();
         if (failWrites.load() > 0) {
             --failWrites;
             return platform::Outcome::failure("no space left on device", ENOSPC);
@@ -51,7 +52,7 @@ public:
         return outcome;
     }
     platform::Outcome rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        spin();
+        pause();
         if (failRenames.load() > 0) {
             --failRenames;
             return platform::Outcome::failure("input/output error", EIO);
@@ -115,11 +116,13 @@ public:
 
     std::atomic<int> failWrites{0};
     std::atomic<int> failRenames{0};
-    std::atomic<int> spins{0};  // yields before each write and rename: a slower writer
+    // a pause before each write and rename: a slower writer. A pause in time rather than a count
+    // of yields, which a busy machine stretches without bound by running its other work in each.
+    std::atomic<int> pauseMicroseconds{0};
 
 private:
-    void spin() const {
-        for (int i = spins.load(); i > 0; --i) std::this_thread::yield();
+    void pause() const {
+        if (const int us = pauseMicroseconds.load(); us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
     }
     bool durableLocked() const { return renames_ == 0 || folderSynced_; }
 
@@ -182,7 +185,7 @@ TEST_F(OrderFileSaveTest, ChangesFromSeveralThreadsNeverLeaveAnOlderFile) {
     constexpr int kAdds = 40;
     for (int t = 0; t < kFillers; ++t) book().add(placed("F" + std::to_string(t)));
     ASSERT_EQ(book().save(), kFillers);
-    ops.spins = 200;
+    ops.pauseMicroseconds = 100;
 
     std::atomic<bool> done{false};
     std::vector<std::thread> threads;
