@@ -77,6 +77,14 @@ protected:
     std::vector<std::string> notes;
     int connects = 0;
 
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizers' runtime checks an object's memory through a pipe of its own, which it
+        // cannot open while no descriptor is free: every such check would fail, not the server.
+        GTEST_SKIP() << "no free descriptor is left for the sanitizers' own checks";
+#endif
+    }
+
     std::unique_ptr<CommandServer> start(std::chrono::milliseconds retryPause) {
         CommandServer::Events events;
         events.connected = [this] { ++connects; };
