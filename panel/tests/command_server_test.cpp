@@ -27,6 +27,7 @@ namespace zelvo::panel {
 namespace {
 
 using namespace std::chrono_literals;
+using test::handleUntil;
 
 // The highest descriptor open now.
 int highestDescriptor() {
@@ -92,15 +93,6 @@ protected:
         auto server = std::make_unique<CommandServer>(CommandTable{}, std::move(events), nullptr, retryPause);
         EXPECT_TRUE(server->listen());
         return server;
-    }
-    // Handles the server's events until the condition holds; false when it never did.
-    static bool handleUntil(const std::function<bool()>& condition) {
-        const auto end = std::chrono::steady_clock::now() + test::kPeerWait;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
     }
     std::size_t stallNotes() const {
         return static_cast<std::size_t>(std::count_if(notes.begin(), notes.end(), [](const std::string& line) {

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <chrono>
 #include <filesystem>
@@ -38,13 +36,6 @@ using Texts = std::vector<std::string>;
 namespace cmd = protocol::cmd;
 
 constexpr int kToday = 20261214;
-
-// The core lives on the test's thread: it handles its events while the peer waits.
-void handleEvents(std::chrono::milliseconds slice) {
-    QEventLoop loop;
-    QTimer::singleShot(slice, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Every call of the listener, in order, as a line.
 class HeardListener final : public PanelCore::Listener {
@@ -104,7 +95,7 @@ protected:
     // The library finds the published port and connects; the connect's messages are answered.
     LibraryPeer& connectLibrary() {
         core->publishPort();
-        peer = std::make_unique<LibraryPeer>(handleEvents);
+        peer = std::make_unique<LibraryPeer>(test::handleEvents);
         EXPECT_TRUE(peer->connect());
         // the greeting and the panel's replies to the library's OK for CM_ACTIONS and CM_SETUP
         EXPECT_TRUE(peer->waitForReplies(3));
