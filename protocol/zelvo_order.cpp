@@ -287,6 +287,11 @@ std::string orderCommandText(const zelvoOrder& order) {
     return out;
 }
 
+std::string idAsPanelHoldsIt(const zelvoOrder& order, std::uint32_t bit) {
+    const std::string carried = asChannelCarriesIt(tokenOf(order, bit));
+    return std::string(cutUtf8(carried, limitOf(bit, orderLimit::panelOrdType)));
+}
+
 OrderCommandFill fillFromOrderCommand(const std::vector<std::string>& params) {
     OrderCommandFill result;
     if (params.size() < 14) {

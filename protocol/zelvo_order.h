@@ -147,6 +147,11 @@ zelvoOrder readOrderFileLine(std::string_view line, std::size_t ordTypeLimit = o
 // stays empty; a text that is no order token is sent empty.
 std::string orderCommandText(const zelvoOrder& order);
 
+// An ID as the panel holds it once the order's ORDER line reached it: the line's token as the
+// command channel carries it (a byte that is no part of a UTF-8 character as U+FFFD), cut to the
+// field's limit. `bit` is orderBit::ordId or orderBit::ordId2. The panel names an order by this.
+std::string idAsPanelHoldsIt(const zelvoOrder& order, std::uint32_t bit);
+
 // The panel's reading of an ORDER line's parameters (P0..P14): a cleared record filled by
 // position; needs at least 14 parameters (nothing otherwise, `ok` false). localId, account,
 // instrumentId, tradeDate and txnTime stay empty whatever `present` says; ordType keeps one

@@ -2,6 +2,7 @@
 #include "plugin/orders/order_book.h"
 
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <utility>
 
@@ -72,6 +73,27 @@ std::optional<zelvoOrder> OrderBook::findByID2(std::string_view id) const {
     std::lock_guard lock(state_.stateMutex);
     if (const zelvoOrder* order = list_.findByID2(id)) return *order;
     return std::nullopt;
+}
+
+OrderBook::PanelNamedOrder OrderBook::findNamedByPanel(std::string_view name) const {
+    if (name.empty()) return {};
+    std::lock_guard lock(state_.stateMutex);
+    for (const std::uint32_t bit : {protocol::orderBit::ordId, protocol::orderBit::ordId2}) {
+        const auto id = [bit](const zelvoOrder& order) -> const std::string& {
+            return bit == protocol::orderBit::ordId ? order.ordId : order.ordId2;
+        };
+        const zelvoOrder* first = nullptr;
+        for (const zelvoOrder& order : list_.orders()) {
+            if (protocol::idAsPanelHoldsIt(order, bit) != name) continue;
+            if (first == nullptr) {
+                first = &order;
+            } else if (id(order) != id(*first)) {
+                return {std::nullopt, true};
+            }
+        }
+        if (first != nullptr) return {*first, false};
+    }
+    return {};
 }
 
 zelvoOrder OrderBook::add(zelvoOrder order) {

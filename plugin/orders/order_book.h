@@ -93,6 +93,15 @@ public:
     std::optional<protocol::zelvoOrder> find(std::string_view id) const;
     // The first order whose ordId2 equals `id`; nothing for an empty id.
     std::optional<protocol::zelvoOrder> findByID2(std::string_view id) const;
+    // The order the panel names by `name`, an ID as the panel holds it (idAsPanelHoldsIt): the
+    // first order whose ordId looks so to the panel, else the first whose ordId2 does. When
+    // orders with different IDs look the same to the panel, none is chosen: `several`. Nothing
+    // for an empty name.
+    struct PanelNamedOrder {
+        std::optional<protocol::zelvoOrder> order;
+        bool several = false;
+    };
+    PanelNamedOrder findNamedByPanel(std::string_view name) const;
     // Appends an order (its first valid answer came); answers the stored copy. A text field
     // whose bit is set but which the order file could not carry (empty, or holding a blank or a
     // control byte) is dropped with its bit, so the book holds what a reload would give.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "plugin/base/errors.h"
 #include "plugin/base/module_state.h"
@@ -20,7 +21,6 @@
 #include "plugin/requests/state_check.h"
 #include "protocol/command_texts.h"
 #include "protocol/numbers.h"
-#include "protocol/text_codec.h"
 #include "protocol/zelvo_order.h"
 
 namespace zelvo {
@@ -102,16 +102,14 @@ std::optional<OrderSpec> manualOrderSpec(Parts& parts, const protocol::PanelMess
     return spec;
 }
 
-// The order the panel names. The panel knows IDs as the command channel carried them to it, a
-// byte that is no UTF-8 as U+FFFD: an ID the book does not hold as given is looked for so too.
+// The order the panel names, or nothing (logged) when its name fits orders with different IDs:
+// the panel cannot tell them apart, so acting on the first might touch an order the user did
+// not mean.
 std::optional<protocol::zelvoOrder> orderNamedByPanel(Parts& parts, const std::string& id) {
-    if (auto order = parts.book.find(id)) return order;
-    if (id.empty()) return std::nullopt;
-    for (const protocol::zelvoOrder& order : parts.book.snapshot()) {
-        if (protocol::asChannelCarriesIt(order.ordId) == id || protocol::asChannelCarriesIt(order.ordId2) == id)
-            return order;
-    }
-    return std::nullopt;
+    OrderBook::PanelNamedOrder named = parts.book.findNamedByPanel(id);
+    if (named.several)
+        parts.log.write("ID=" + id + " wskazuje więcej niż jedno zlecenie", std::string_view{}, loglevel::kPanelOnly);
+    return std::move(named.order);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/resource.h>
 #include <set>
@@ -262,6 +263,52 @@ TEST_F(OrderBookTest, AnswersMergeSaveAndTellThePanel) {
     EXPECT_FALSE(book().find(""));
     EXPECT_FALSE(book().findByID2(""));
     EXPECT_EQ(book().earlyReportCount(), 0u);
+}
+
+// The panel names an order by an ID as it holds it: carried by the channel (a byte that is no
+// UTF-8 as U+FFFD) and cut to its field. A name that fits orders with different IDs finds none.
+TEST_F(OrderBookTest, TheNameThePanelHoldsFindsItsOrderOrNoneWhenItFitsSeveral) {
+    book().reset();
+    const auto add = [&](const std::string& ordId, const std::string& ordId2) {
+        auto order = placed(ordId, book().nextID());
+        if (!ordId2.empty()) order.ordId2(ordId2);
+        return book().add(order).localId;
+    };
+    const int plain = add("101", "B101");
+    const int cut = add("\xFF" "1234567890", "");
+    add("\xFF" "1", "");
+    add("\xFE" "1", "");
+    const int byId2 = add("102", "\xFF" "9");
+    add("101", "");  // a stored ID twice: the first is the one found, as ever
+    const int idAndOtherId2 = add("103", "104");
+    const int otherId = add("104", "");  // an ordId before another order's ordId2
+
+    struct Case {
+        const char* name;
+        std::optional<int> found;  // localId; nothing: none found
+        bool several;
+    };
+    const Case cases[] = {
+        {"101", plain, false},
+        {"B101", plain, false},
+        {"\uFFFD" "12345678", cut, false},     // U+FFFD is 3 bytes: the panel keeps 11
+        {"\xFF" "1234567890", std::nullopt, false},  // the ID as stored is no name the panel holds
+        {"\uFFFD" "1", std::nullopt, true},    // "\xFF1" and "\xFE1" look the same to the panel
+        {"\uFFFD" "9", byId2, false},
+        {"104", otherId, false},
+        {"103", idAndOtherId2, false},
+        {"", std::nullopt, false},
+        {"999", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OrderBook::PanelNamedOrder named = book().findNamedByPanel(c.name);
+        EXPECT_EQ(named.several, c.several);
+        ASSERT_EQ(named.order.has_value(), c.found.has_value());
+        if (c.found) {
+            EXPECT_EQ(named.order->localId, *c.found);
+        }
+    }
 }
 
 // A report that comes before the answer that puts its order into the book is kept, and merged

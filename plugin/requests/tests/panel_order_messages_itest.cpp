@@ -19,7 +19,9 @@
 #include "plugin/testing/fixml_test_util.h"
 #include "plugin/testing/sample_order.h"
 #include "plugin/testing/standin_support.h"
+#include "protocol/command_reader.h"
 #include "protocol/panel_message.h"
+#include "protocol/text_codec.h"
 #include "protocol/zelvo_order.h"
 #include "standins/fakepanel/fake_panel.h"
 #include "standins/tradeapp/simulator.h"
@@ -190,6 +192,68 @@ TEST_F(PanelOrderMessagesTest, CancelWhileAnotherRequestRunsSendsNothing) {
     EXPECT_TRUE(requestsSince(from).empty());
     EXPECT_EQ(sim.market().order(o.ordId)->state, tradeapp::OrderState::New);
     EXPECT_EQ(plugin.lastError.get(), err::kSyncBusy);
+}
+
+// The panel holds an ID as the channel carried it to it (a byte that is no UTF-8 as U+FFFD) and
+// cut to its field: its question and its cancel still reach the order it lists. A name that fits
+// orders with different IDs acts on none.
+TEST_F(PanelOrderMessagesTest, ThePanelsNameForAnIdThatIsNoUtf8ReachesItsOrderOrNoneWhenItFitsSeveral) {
+    // The ID the panel holds for the order, read from the ORDER line that reached it.
+    const auto heldId = [&](const zelvoOrder& order) {
+        const std::string line = protocol::orderCommandText(order);
+        EXPECT_TRUE(test::waitUntil([&] { return !linesWith(protocol::asChannelCarriesIt(line)).empty(); },
+                                    std::chrono::milliseconds(kLimitMs)));
+        for (const std::string& heard : panel.lineTexts()) {
+            const protocol::CommandLine command = protocol::matchCommandLine(heard);
+            if (command.word != protocol::CommandWord::ORDER) continue;
+            const protocol::OrderCommandFill fill = protocol::fillFromOrderCommand(command.params);
+            if (fill.ok && fill.order.orderTime == order.orderTime) return fill.order.ordId;
+        }
+        return std::string();
+    };
+    const auto addReported = [&](const std::string& ordId, int orderTime) {
+        const zelvoOrder order = plugin.book.add(test::sampleOrder()
+                                                     .localId(plugin.book.nextID())
+                                                     .ordId(ordId)
+                                                     .ordId2("C" + std::to_string(orderTime))
+                                                     .orderTime(orderTime)
+                                                     .status(st::accepted));
+        plugin.book.reportOrder(order);
+        return order;
+    };
+
+    const zelvoOrder cut = addReported("\xFF" "1234567890", 100001);
+    const std::string held = heldId(cut);
+    EXPECT_EQ(held, "\uFFFD" "12345678");
+    std::size_t from = sim.requestCount();
+    send(protocol::msg::askState(held));
+    send(protocol::msg::cancel(held));
+    auto sent = requestsSince(from);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(contains(sent[0], "<OrdStatReq ")) << sent[0];
+    EXPECT_TRUE(contains(sent[0], "OrdID=\"" + cut.ordId + "\"")) << sent[0];
+    EXPECT_TRUE(contains(sent[1], "<OrdCxlReq ")) << sent[1];
+    EXPECT_TRUE(contains(sent[1], "OrdID2=\"" + cut.ordId2 + "\"")) << sent[1];
+    EXPECT_TRUE(linesWith("Nie można odnaleźć zlecenia").empty());
+    EXPECT_TRUE(linesWith("SND -14").empty());
+
+    // two IDs that differ only in a byte that is no UTF-8: one name for the panel, both untouched
+    const zelvoOrder first = addReported("\xFF" "1", 100002);
+    const zelvoOrder second = addReported("\xFE" "1", 100003);
+    const std::string shared = heldId(first);
+    EXPECT_EQ(shared, "\uFFFD" "1");
+    EXPECT_EQ(heldId(second), shared);
+    from = sim.requestCount();
+    send(protocol::msg::cancel(shared));
+    send(protocol::msg::askState(shared));
+    EXPECT_TRUE(requestsSince(from).empty());
+    const std::string several = "ID=" + shared + " wskazuje więcej niż jedno zlecenie";
+    ASSERT_TRUE(test::waitUntil([&] { return linesWith(several).size() == 2 && !linesWith("SND -14").empty(); },
+                                std::chrono::milliseconds(kLimitMs)));
+    EXPECT_EQ(linesWith("Nie można odnaleźć zlecenia ID=" + shared + " ").size(), 1u);
+    EXPECT_EQ(linesWith("Brak zlecenia o żądanym ID").size(), 1u);
+    EXPECT_EQ(plugin.book.find(first.ordId)->status, st::accepted);
+    EXPECT_EQ(plugin.book.find(second.ordId)->status, st::accepted);
 }
 
 // --- CM_ASK_STATE ----------------------------------------------------------------------------
