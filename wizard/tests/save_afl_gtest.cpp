@@ -3,10 +3,12 @@
 // project never saved, and what a write that fails leaves behind.
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/registry.h"
 #include "wizard/tests/test_files.h"
 #include "wizard/tests/window_test.h"
+#include "wizard/ui/header_date.h"
 
 namespace zelvo::wizard::test {
 namespace {
@@ -149,6 +151,74 @@ const SaveSequence kSequences[] = {
 
 INSTANTIATE_TEST_SUITE_P(Wizard, SaveSequences, testing::ValuesIn(kSequences),
                          [](const testing::TestParamInfo<SaveSequence>& info) { return std::string(info.param.name); });
+
+// The header's date under a locale whose short date has digits or letters the formula's
+// encoding lacks: both buttons write the formula, and its header shows a date.
+struct LocaleCase {
+    const char* name;
+    const char* locale;
+    const char* dateLine;  // the header's third line
+};
+
+class SavingUnderLocale : public SavingFormula, public testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(SavingUnderLocale, TheFormulaIsWrittenWithADateItsEncodingHolds) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(GetParam().locale)));
+    // the minimal formula in plain ASCII: read as Windows-1250, as every such source is
+    std::string source = readFile(dataPath("minimal.afl"));
+    std::erase_if(source, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    open();
+    tickTo("cbComments", Qt::Unchecked);
+    loadSource(source);
+    answerToOrders();
+    answerOrders();
+    next();
+    click("btGeneruj");
+    ASSERT_EQ(state().generatedUnsaved, 1);
+    for (const char* button : {"btZapisz", "btExport"}) {
+        SCOPED_TRACE(button);
+        const std::string path = inWork(std::string(button) + ".afl");
+        boxes.answerNext(common::BoxButton::No);  // the project was never saved: keep only the formula
+        saveWith(button, path);
+        const std::string saved = readFile(path);
+        // the wizard's own Polish texts in Windows-1250: "ł" is 0xB3
+        ASSERT_NE(saved.find("// Formu\xB3" "a AFL"), std::string::npos);
+        const std::size_t second = saved.find("\r\n") + 2;
+        const std::size_t third = saved.find("\r\n", second) + 2;
+        EXPECT_EQ(saved.substr(third, saved.find("\r\n", third) - third), GetParam().dateLine);
+        EXPECT_EQ(state().generatedUnsaved, 0);
+    }
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    for (const common::BoxRequest& box : boxes.shown()) EXPECT_EQ(box.caption, "Uwaga!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizard, SavingUnderLocale,
+                         testing::Values(LocaleCase{"Persian", "fa_IR", "// 2026/3/14"},
+                                         LocaleCase{"Bulgarian", "bg_BG", "// 2026-03-14"}),
+                         [](const testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
+
+// The header's date: the user's short date with the digits 0-9, or yyyy-MM-dd where the formula's
+// encoding has no place for a character of it.
+TEST(HeaderDate, TheUsersShortDateWithDigits0To9OrANumericDate) {
+    const struct {
+        const char* locale;
+        TextEncoding encoding;
+        const char* expected;
+    } cases[] = {
+        {"pl_PL", TextEncoding::windows1250, "14.03.2026"},
+        {"en_US", TextEncoding::windows1250, "3/14/26"},
+        {"fa_IR", TextEncoding::windows1250, "2026/3/14"},  // Persian digits
+        {"fa_IR", TextEncoding::utf8, "2026/3/14"},
+        {"bg_BG", TextEncoding::windows1250, "2026-03-14"},  // "г." is no Windows-1250 letter
+        {"bg_BG", TextEncoding::utf8WithBom, "14.03.26 г."},
+        {"ar_EG", TextEncoding::windows1250, "2026-03-14"},  // Arabic digits and right-to-left marks
+        {"ar_EG", TextEncoding::utf8, "14\u200F/3\u200F/2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(static_cast<int>(c.encoding)));
+        EXPECT_EQ(ui::headerDate(QLocale(QString::fromLatin1(c.locale)), QDate(2026, 3, 14), c.encoding), c.expected);
+    }
+}
 
 // A write that fails: a missing folder, or a folder where the file goes.
 TEST_F(SavingFormula, AFormulaThatCannotBeWrittenIsShownAndLeavesEverythingAsItWas) {

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "wizard/ui/colours.h"
+#include "wizard/ui/header_date.h"
 #include "wizard/ui/rich_edit.h"
 #include "wizard/ui/wizard_window.h"
 
@@ -57,8 +58,9 @@ void WizardWindow::showSummary() {
 
 void WizardWindow::generateFormula() {
     const platform::LocalTime now = modules_.clock.localNow();
-    const QString today = QLocale().toString(QDate(now.year, now.month, now.day), QLocale::ShortFormat);
-    const GenerationShown generation = core_.generate(today.toStdString());
+    const std::string today =
+        headerDate(QLocale(), QDate(now.year, now.month, now.day), core_.state().sourceEncoding);
+    const GenerationShown generation = core_.generate(today);
     generatedEditor->showDocument(core_.generated());
     notesEditor->showNotes(generation.notes);
     editorTabs->setCurrentIndex(2);
