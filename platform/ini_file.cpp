@@ -119,7 +119,9 @@ std::optional<std::string> lookup(const fs::path& path, std::string_view section
     IniText ini = IniText::parse(text);
     Place place = locate(ini, section, key);
     if (!place.keyLine) return std::nullopt;
-    return std::string(unquote(keyOf(ini.lines[*place.keyLine])->value));
+    // read as the writer writes: a NUL or a line break inside a value is dropped
+    const std::string value = oneLine(keyOf(ini.lines[*place.keyLine])->value);
+    return std::string(unquote(trimBlanks(value)));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ public:
     static std::filesystem::path resolve(const std::filesystem::path& nameOrPath);
     const std::filesystem::path& path() const { return path_; }
 
+    // A value never holds a NUL or a line break: they are dropped, as writeString drops them.
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
     int readInt(std::string_view section, std::string_view key, int defaultValue) const;

@@ -190,6 +190,27 @@ TEST(IniFileTest, LineBreaksInAValueCannotAddKeys) {
     EXPECT_EQ(ini.readString("DATA", "a", ""), "x[DATA]b=injected");
 }
 
+// A file may hold what the writer never writes: a NUL, or a CR inside a line. It is read as the
+// writer would write it, so a value read and written back reads the same.
+TEST(IniFileTest, NulsAndLineBreaksInAFileNeverReachAValue) {
+    const fs::path path = zelvo::test::workDir() / "nuls.ini";
+    using namespace std::string_literals;
+    put(path, "[DATA]\r\nFilename=a.afl\0\r\nInner=a\0b\r\nEdges=\0 x \0\r\nLoneCr=a\rb\r\nNum=1\0002\r\n"s);
+    IniFile ini(path);
+    const struct {
+        const char* key;
+        const char* expected;
+    } cases[] = {{"Filename", "a.afl"}, {"Inner", "ab"}, {"Edges", "x"}, {"LoneCr", "ab"}, {"Num", "12"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string read = ini.readString("DATA", c.key, "<default>");
+        EXPECT_EQ(read, c.expected);
+        ASSERT_TRUE(ini.writeString("DATA", c.key, read));
+        EXPECT_EQ(ini.readString("DATA", c.key, "<default>"), read);
+    }
+    EXPECT_EQ(ini.readInt("DATA", "Num", 0), 12);
+}
+
 TEST(IniFileTest, WriteErrorsAreReportedAndLeaveNoFile) {
     // a regular file where the folder should be: fails for root as well
     const fs::path blocker = zelvo::test::workDir() / "blocker";

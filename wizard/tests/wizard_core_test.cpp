@@ -408,6 +408,31 @@ TEST_F(OpenProject, AProjectSavedRightAfterItsSourceOpensOnPageZero) {
     EXPECT_EQ(pageFlags(core.state()), (std::vector<int>{0, 0, 0, 0, 0, 0}));
 }
 
+// A project file may hold a NUL that the wizard never writes: the source's path is read without
+// it, so the project opens its source, and saved as another file it opens with the same path.
+TEST_F(OpenProject, ANulAfterTheSourcesPathIsNoPartOfIt) {
+    PageUser user;
+    const std::string source = write("zrodlo.afl", kPlainSource);
+    const std::string path = inWork("nul.afp");
+    save(path, user, source);
+    std::string text = readFile(path);
+    const std::string line = "Filename=" + source + "\n";
+    ASSERT_NE(text.find(line), std::string::npos);
+    text.replace(text.find(line), line.size(), "Filename=" + source + std::string(1, '\0') + "\n");
+    std::ofstream(path, std::ios::binary) << text;
+
+    WizardCore core;
+    ASSERT_EQ(open(core, path, user.answers()).outcome, ProjectOpen::Outcome::opened);
+    EXPECT_EQ(core.state().projectData.aflFile, source);
+    EXPECT_EQ(core.source().text(), kPlainSource);
+
+    const std::string copy = inWork("nul-kopia.afp");
+    ASSERT_TRUE(core.saveProject(copy, [] { return platform::Outcome{}; }));
+    WizardCore reopened;
+    ASSERT_EQ(open(reopened, copy, user.answers()).outcome, ProjectOpen::Outcome::opened);
+    EXPECT_EQ(reopened.state().projectData.aflFile, source);
+}
+
 TEST(SaveProject, TheFirstFailedWriteEndsTheSaveAndTheProjectKeepsItsFile) {
     WizardCore core;
     const std::string good = inWork("dobry.afp");
