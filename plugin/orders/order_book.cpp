@@ -78,16 +78,18 @@ std::optional<zelvoOrder> OrderBook::findByID2(std::string_view id) const {
 OrderBook::PanelNamedOrder OrderBook::findNamedByPanel(std::string_view name) const {
     if (name.empty()) return {};
     std::lock_guard lock(state_.stateMutex);
-    for (const std::uint32_t bit : {protocol::orderBit::ordId, protocol::orderBit::ordId2}) {
-        const auto id = [bit](const zelvoOrder& order) -> const std::string& {
-            return bit == protocol::orderBit::ordId ? order.ordId : order.ordId2;
-        };
+    struct IdField {
+        std::uint32_t bit;
+        std::string zelvoOrder::*text;
+    };
+    for (const auto& [bit, text] : {IdField{protocol::orderBit::ordId, &zelvoOrder::ordId},
+                                    IdField{protocol::orderBit::ordId2, &zelvoOrder::ordId2}}) {
         const zelvoOrder* first = nullptr;
         for (const zelvoOrder& order : list_.orders()) {
             if (protocol::idAsPanelHoldsIt(order, bit) != name) continue;
             if (first == nullptr) {
                 first = &order;
-            } else if (id(order) != id(*first)) {
+            } else if (order.*text != first->*text) {
                 return {std::nullopt, true};
             }
         }

@@ -169,10 +169,7 @@ TEST_P(SavingUnderLocale, TheFormulaIsWrittenWithADateItsEncodingHolds) {
     std::erase_if(source, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     open();
     tickTo("cbComments", Qt::Unchecked);
-    loadSource(source);
-    answerToOrders();
-    answerOrders();
-    next();
+    walkToSummary(source);
     click("btGeneruj");
     ASSERT_EQ(state().generatedUnsaved, 1);
     for (const char* button : {"btZapisz", "btExport"}) {
